@@ -1,0 +1,30 @@
+// The engine's one state record.
+#pragma once
+
+constexpr int kTextSize = 32; // 31 characters and a terminator
+constexpr int kRegisterCount = 10;
+
+struct CalcState {
+    double x, y, z, t; // the stack; X is the bottom
+    double lastX;
+    double reg[kRegisterCount];
+    double angleFactor; // angle units per radian
+
+    char displayFormat[kTextSize]; // "%-20.nLf" or "%-20.nLe"
+    char xText[kTextSize];         // field X's text; the entry while one is typed
+    char yText[kTextSize];
+    char zText[kTextSize];
+    char tText[kTextSize];
+
+    bool altArmed;
+    bool entering;
+    bool pointTyped;
+    bool exponentTyped;
+    bool decMode, octMode, hexMode;
+    bool fixPending, engPending;
+    bool regPending;
+    bool liftOnEntry;
+    int regOp; // 1013 "sto" or 1014 "rcl" while regPending; 0 before the first
+};
+
+extern CalcState calc;

@@ -1,0 +1,35 @@
+// The six operations the engine needs of its window. The engine declares them
+// and every host program defines them; the engine never reads a field back.
+#pragma once
+
+// The host's window, opaque to the engine and handed back unchanged.
+using HostWindow = void*;
+
+// Field identifiers of the keypad window.
+constexpr int kFieldX = 1201;
+constexpr int kFieldY = 1202;
+constexpr int kFieldZ = 1203;
+constexpr int kFieldT = 1204;
+constexpr int kFieldAlt = 1205;
+constexpr int kFieldAngle = 1206;
+constexpr int kFieldBase = 1207;
+
+// Shows `text` (at most 31 characters, NUL-terminated) in field 1201 to 1207
+// until the next write to that field. The text need not outlive the call.
+void HostSetFieldText(HostWindow window, int field, const char* text);
+
+// Queues `code` to come back through DispatchCommand after the current command
+// has finished, in the order posted, before any key pressed afterwards.
+void HostPostCommand(HostWindow window, int code);
+
+// Shows `text` in a modal warning box titled "Kalvo"; returns once it is closed.
+void HostShowWarning(HostWindow window, const char* text);
+
+// Sounds a tone of `frequency` hertz for `milliseconds`; returns afterwards.
+void HostBeep(HostWindow window, unsigned frequency, unsigned milliseconds);
+
+// Opens the About box modally; returns once it is closed.
+void HostOpenAbout(HostWindow window);
+
+// Closes the window; the program then ends.
+void HostCloseWindow(HostWindow window);
