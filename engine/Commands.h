@@ -1,0 +1,35 @@
+// The 70 commands of the keypad, as data.
+#pragma once
+
+#include "Host.h"
+
+#include <span>
+
+// A command code is a keypad button's identifier, 1001 to 1035 (its primary
+// command), or that identifier plus kShiftOffset (the shifted command printed
+// above the button).
+constexpr int kFirstPrimaryCode = 1001;
+constexpr int kLastPrimaryCode = 1035;
+constexpr int kShiftOffset = 100;
+
+constexpr bool IsPrimaryCode(int code) {
+    return code >= kFirstPrimaryCode && code <= kLastPrimaryCode;
+}
+
+struct Command {
+    int code;
+    const char* caption; // as printed; "" for the two uncaptioned shifted codes
+    char typed;          // the character a digit or letter key types, else 0
+    void (*run)(HostWindow window); // what any other key does; null for typing keys
+};
+
+// The command with this code, or null when the code is no command.
+const Command* FindCommand(int code);
+
+// All 70 commands, primary ones first, each group in code order.
+std::span<const Command> AllCommands();
+
+// One of the ten digit keys, which complete a waiting prefix.
+constexpr bool IsDigitKey(const Command& command) {
+    return command.typed >= '0' && command.typed <= '9';
+}

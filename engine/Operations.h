@@ -1,0 +1,81 @@
+// The engine's procedures, shared between its files. Hosts use Calculator.h.
+#pragma once
+
+#include "CalcState.h"
+#include "Host.h"
+
+// Number entry (NumberEntry.cpp)
+void AppendEntryChar(HostWindow window, char c); // c: '0'-'9' or 'A'-'F'
+void CommitEntry(HostWindow window); // reads an open entry into x and ends it
+void ReadEntry(HostWindow window);   // reads an open entry into x, leaves it open
+void DiscardEntry();                 // ends an open entry unread
+void LiftStack();                    // T takes Z, Z takes Y, Y takes X
+void Enter(HostWindow window);
+void ChangeSign(HostWindow window);
+void OpenExponent(HostWindow window);
+void Backspace(HostWindow window);
+void DecimalPoint(HostWindow window);
+
+// Display and bases (Display.cpp)
+void RefreshDisplay(HostWindow window);
+void ApplyFormatDigit(char c); // c: '0'-'9'
+void DecimalBase(HostWindow window);
+void OctalBase(HostWindow window);
+void HexBase(HostWindow window);
+void FixFormat(HostWindow window);
+void EngFormat(HostWindow window);
+
+// Stack and arithmetic (StackOps.cpp)
+void DropStack(); // Y takes Z, Z takes T
+void ShowDataError(HostWindow window);
+void Add(HostWindow window);
+void Subtract(HostWindow window);
+void Multiply(HostWindow window);
+void Divide(HostWindow window);
+void Remainder(HostWindow window);
+void Reciprocal(HostWindow window);
+void Square(HostWindow window);
+void Factorial(HostWindow window);
+void FactorialProduct(HostWindow window);
+void ExchangeXY(HostWindow window);
+void ExchangeXZ(HostWindow window);
+void ExchangeXT(HostWindow window);
+void RollDown(HostWindow window);
+void RollUp(HostWindow window);
+void RecallLastX(HostWindow window);
+void EnterPi(HostWindow window);
+void EnterE(HostWindow window);
+void ClearStack(HostWindow window);
+
+// Functions and angle modes (Functions.cpp)
+void SquareRoot(HostWindow window);
+void CommonLog(HostWindow window);
+void NaturalLog(HostWindow window);
+void Power(HostWindow window);
+void TenToX(HostWindow window);
+void EToX(HostWindow window);
+void Sine(HostWindow window);
+void Cosine(HostWindow window);
+void Tangent(HostWindow window);
+void ArcSine(HostWindow window);
+void ArcCosine(HostWindow window);
+void ArcTangent(HostWindow window);
+void RadiansToDegrees(HostWindow window);
+void DegreesToRadians(HostWindow window);
+void RectToPolar(HostWindow window);
+void PolarToRect(HostWindow window);
+void DegMode(HostWindow window);
+void RadMode(HostWindow window);
+void GradMode(HostWindow window);
+
+// Registers (Registers.cpp)
+void Store(HostWindow window);
+void Recall(HostWindow window);
+void ApplyRegisterDigit(HostWindow window, char c); // c: '0'-'9'
+
+// ALT prefix and window commands (Dispatch.cpp)
+void ArmAlt(HostWindow window);
+void DisarmAlt(HostWindow window);
+void AltEnter(HostWindow window);
+void Exit(HostWindow window);
+void About(HostWindow window);
