@@ -85,7 +85,8 @@ constexpr int kCodeSpan = kLastPrimaryCode + kShiftOffset - kFirstPrimaryCode + 
 // Table position of each code from 1001 on, -1 where a code is no command.
 constexpr std::array<signed char, kCodeSpan> MakeIndex() {
     std::array<signed char, kCodeSpan> index{};
-    for (auto& slot : index) slot = -1;
+    for (auto& slot : index)
+        slot = -1;
     for (int i = 0; i < static_cast<int>(kCommandTable.size()); ++i)
         index[kCommandTable[i].code - kFirstPrimaryCode] = static_cast<signed char>(i);
     return index;
@@ -113,4 +114,6 @@ const Command* FindCommand(int code) {
     return &kCommandTable[kIndex[slot]];
 }
 
-std::span<const Command> AllCommands() { return kCommandTable; }
+std::span<const Command> AllCommands() {
+    return kCommandTable;
+}

@@ -18,8 +18,8 @@ constexpr bool IsPrimaryCode(int code) {
 
 struct Command {
     int code;
-    const char* caption; // as printed; "" for the two uncaptioned shifted codes
-    char typed;          // the character a digit or letter key types, else 0
+    const char* caption;            // as printed; "" for the two uncaptioned shifted codes
+    char typed;                     // the character a digit or letter key types, else 0
     void (*run)(HostWindow window); // what any other key does; null for typing keys
 };
 

@@ -4,12 +4,22 @@
 #include "CalcState.h"
 #include "Host.h"
 
+// The warning for a state that no command can produce.
+constexpr char kWarningText[] = "Something has gone wrong.";
+
+// The engine's pi is pi rounded to single precision, held as a double; the
+// angle constants derive from it.
+constexpr double kEnginePi = 3.1415927410125732;
+static_assert(kEnginePi == static_cast<double>(static_cast<float>(3.14159265358979323846)));
+constexpr double kDegFactor = 180 / kEnginePi;
+static_assert(kDegFactor == 57.29577791868205);
+
 // Number entry (NumberEntry.cpp)
 void AppendEntryChar(HostWindow window, char c); // c: '0'-'9' or 'A'-'F'
-void CommitEntry(HostWindow window); // reads an open entry into x and ends it
-void ReadEntry(HostWindow window);   // reads an open entry into x, leaves it open
-void DiscardEntry();                 // ends an open entry unread
-void LiftStack();                    // T takes Z, Z takes Y, Y takes X
+void CommitEntry(HostWindow window);             // reads an open entry into x and ends it
+void ReadEntry(HostWindow window);               // reads an open entry into x, leaves it open
+void DiscardEntry();                             // ends an open entry unread
+void LiftStack();                                // T takes Z, Z takes Y, Y takes X
 void Enter(HostWindow window);
 void ChangeSign(HostWindow window);
 void OpenExponent(HostWindow window);
@@ -18,6 +28,9 @@ void DecimalPoint(HostWindow window);
 
 // Display and bases (Display.cpp)
 void RefreshDisplay(HostWindow window);
+// A Y, Z or T text: `value` in the display format, in exponent form where the
+// fixed-point text would not fit.
+void FormatStackText(double value, char (&text)[kTextSize]);
 void ApplyFormatDigit(char c); // c: '0'-'9'
 void DecimalBase(HostWindow window);
 void OctalBase(HostWindow window);
@@ -28,6 +41,10 @@ void EngFormat(HostWindow window);
 // Stack and arithmetic (StackOps.cpp)
 void DropStack(); // Y takes Z, Z takes T
 void ShowDataError(HostWindow window);
+// The end of a computing command: lastX takes the old X, X the result, the
+// next entry lifts, and for two operands the stack drops.
+void FinishUnary(HostWindow window, double result);
+void FinishBinary(HostWindow window, double result);
 void Add(HostWindow window);
 void Subtract(HostWindow window);
 void Multiply(HostWindow window);

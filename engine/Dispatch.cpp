@@ -1,0 +1,82 @@
+#include "Calculator.h"
+#include "Commands.h"
+#include "Operations.h"
+
+#include <cstring>
+
+CalcState calc;
+
+namespace {
+
+constexpr char kInitialFormat[] = "%-20.4Lf";
+constexpr int kDegCode = 1129;
+constexpr int kEnterCode = 1016;
+
+bool PrefixWaits() {
+    return calc.fixPending || calc.engPending || calc.regPending;
+}
+
+} // namespace
+
+void InitCalculator(HostWindow window) {
+    std::memcpy(calc.displayFormat, kInitialFormat, sizeof kInitialFormat);
+    calc.lastX = calc.x = calc.y = calc.z = calc.t = 0;
+    FormatStackText(0, calc.xText);
+    std::memcpy(calc.yText, calc.xText, kTextSize);
+    std::memcpy(calc.zText, calc.xText, kTextSize);
+    std::memcpy(calc.tText, calc.xText, kTextSize);
+    calc.altArmed = calc.entering = calc.pointTyped = calc.exponentTyped = false;
+    calc.decMode = true;
+    calc.octMode = calc.hexMode = false;
+    calc.fixPending = calc.engPending = calc.regPending = calc.liftOnEntry = false;
+    calc.angleFactor = kDegFactor;
+    HostPostCommand(window, kDegCode);
+    for (double& r : calc.reg)
+        r = 0;
+}
+
+bool DispatchCommand(HostWindow window, int code) {
+    const Command* command = FindCommand(code);
+    if (!command) return false;
+
+    // After "alt" the next primary key runs the command printed above it.
+    if (calc.altArmed && IsPrimaryCode(code)) {
+        HostPostCommand(window, code + kShiftOffset);
+        calc.altArmed = false;
+        HostSetFieldText(window, kFieldAlt, " ");
+        return true;
+    }
+    // A waiting prefix takes only a digit; any other key cancels it and is lost.
+    if (PrefixWaits() && !IsDigitKey(*command)) {
+        RefreshDisplay(window);
+        calc.engPending = calc.fixPending = calc.regPending = false;
+        return true;
+    }
+    if (command->typed)
+        AppendEntryChar(window, command->typed);
+    else
+        command->run(window);
+    return true;
+}
+
+void ArmAlt(HostWindow window) {
+    calc.altArmed = true;
+    HostSetFieldText(window, kFieldAlt, "ALT");
+}
+
+// "alt" pressed while armed: the ALT rule has already disarmed the prefix.
+void DisarmAlt(HostWindow window) {
+    HostSetFieldText(window, kFieldAlt, " ");
+}
+
+void AltEnter(HostWindow window) {
+    HostPostCommand(window, kEnterCode);
+}
+
+void Exit(HostWindow window) {
+    HostCloseWindow(window);
+}
+
+void About(HostWindow window) {
+    HostOpenAbout(window);
+}

@@ -1,0 +1,263 @@
+#include "Operations.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+constexpr int kSignificantDigits = 17;
+constexpr int kFieldWidth = 20;         // the format pads to this many characters
+constexpr int kMaxText = kTextSize - 1; // what a stack text can hold
+constexpr int kPrecisionAt = 5;         // positions within displayFormat
+constexpr int kConversionAt = 7;
+
+// |value| as d[0].d[1]...d[16] x 10^exponent.
+struct Digits {
+    char d[kSignificantDigits];
+    int exponent;
+};
+
+// The 17 significant digits of |value| (finite, non-zero), rounded half up on
+// the exact decimal value. to_chars rounds correctly at any precision, so the
+// 18th digit decides unless the digits from it on read 5000...: then the exact
+// value may lie just below the half, and more digits are asked for, up to the
+// exact expansion (767 significant digits at most).
+Digits SeventeenDigits(double value) {
+    constexpr int kPrecisions[] = {kSignificantDigits, 40, 766};
+    char text[800];
+    Digits digits{};
+    for (const int precision : kPrecisions) {
+        const auto result = std::to_chars(text, text + sizeof text, std::fabs(value),
+                                          std::chars_format::scientific, precision);
+        // text is "d.ddd...de[+-]xx"; significant digit k is at k, or k + 1 past the point.
+        auto digitAt = [&](int k) { return text[k == 0 ? 0 : k + 1]; };
+        bool tie = digitAt(kSignificantDigits) == '5';
+        for (int k = kSignificantDigits + 1; tie && k <= precision; ++k)
+            tie = digitAt(k) == '0';
+        if (tie && precision != kPrecisions[2]) continue;
+
+        for (int k = 0; k < kSignificantDigits; ++k)
+            digits.d[k] = digitAt(k);
+        const char* exponentText = text + precision + 3;
+        if (*exponentText == '+') ++exponentText;
+        std::from_chars(exponentText, result.ptr, digits.exponent);
+        if (digitAt(kSignificantDigits) >= '5') {
+            int k = kSignificantDigits - 1;
+            for (; k >= 0 && digits.d[k] == '9'; --k)
+                digits.d[k] = '0';
+            if (k >= 0) {
+                ++digits.d[k];
+            } else {
+                digits.d[0] = '1';
+                ++digits.exponent;
+            }
+        }
+        break;
+    }
+    return digits;
+}
+
+// Keeps the first `keep` digits, rounding half away from zero on the next one.
+void RoundToDigits(Digits& digits, int keep) {
+    if (keep >= kSignificantDigits) return;
+    const bool up = keep >= 0 && digits.d[keep] >= '5';
+    for (int k = keep < 0 ? 0 : keep; k < kSignificantDigits; ++k)
+        digits.d[k] = '0';
+    if (!up) return;
+    int k = keep - 1;
+    for (; k >= 0 && digits.d[k] == '9'; --k)
+        digits.d[k] = '0';
+    if (k >= 0) {
+        ++digits.d[k];
+    } else {
+        digits.d[0] = '1';
+        ++digits.exponent;
+    }
+}
+
+char DigitAt(const Digits& digits, int k) {
+    return k >= 0 && k < kSignificantDigits ? digits.d[k] : '0';
+}
+
+// Writes at most kMaxText characters of a text that may be longer.
+struct Writer {
+    char* out;
+    int length = 0;
+    void Put(char c) {
+        if (length < kMaxText) out[length] = c;
+        ++length;
+    }
+    void Put(const char* s) {
+        while (*s)
+            Put(*s++);
+    }
+    // Pads to the field width and terminates; returns the full length.
+    int Finish() {
+        while (length < kFieldWidth)
+            Put(' ');
+        out[length < kMaxText ? length : kMaxText] = '\0';
+        return length;
+    }
+};
+
+// Length of the fixed-point text, before padding.
+int FixedLength(const Digits& digits, int precision, bool negative) {
+    const int integerDigits = digits.exponent >= 0 ? digits.exponent + 1 : 1;
+    return negative + integerDigits + (precision > 0 ? precision + 1 : 0);
+}
+
+void WriteFixed(Writer& w, const Digits& digits, int precision) {
+    if (digits.exponent < 0) w.Put('0');
+    for (int k = 0; k <= digits.exponent; ++k)
+        w.Put(DigitAt(digits, k));
+    if (precision > 0) w.Put('.');
+    for (int place = 1; place <= precision; ++place)
+        w.Put(DigitAt(digits, digits.exponent + place));
+}
+
+void WriteExponent(Writer& w, Digits digits, int precision) {
+    RoundToDigits(digits, precision + 1);
+    w.Put(digits.d[0]);
+    if (precision > 0) w.Put('.');
+    for (int k = 1; k <= precision; ++k)
+        w.Put(digits.d[k]);
+    w.Put('e');
+    w.Put(digits.exponent < 0 ? '-' : '+');
+    const int magnitude = std::abs(digits.exponent);
+    w.Put(static_cast<char>('0' + magnitude / 100));
+    w.Put(static_cast<char>('0' + magnitude / 10 % 10));
+    w.Put(static_cast<char>('0' + magnitude % 10));
+}
+
+// Formats `value` with displayFormat into `text`. A fixed-point text longer
+// than `maxFixed` characters is written in exponent form instead.
+void FormatDecimal(double value, int maxFixed, char (&text)[kTextSize]) {
+    Writer w{text};
+    if (std::isnan(value)) {
+        w.Put("nan");
+    } else if (std::isinf(value)) {
+        w.Put(value < 0 ? "-inf" : "inf");
+    } else {
+        const int precision = calc.displayFormat[kPrecisionAt] - '0';
+        const bool negative = value < 0; // a zero shows no sign
+        Digits digits{};
+        if (value == 0) {
+            std::memset(digits.d, '0', sizeof digits.d);
+        } else {
+            digits = SeventeenDigits(value);
+        }
+        Digits fixed = digits;
+        RoundToDigits(fixed, fixed.exponent + 1 + precision);
+        if (negative) w.Put('-');
+        if (calc.displayFormat[kConversionAt] == 'f' &&
+            FixedLength(fixed, precision, negative) <= maxFixed) {
+            WriteFixed(w, fixed, precision);
+        } else {
+            WriteExponent(w, digits, precision);
+        }
+    }
+    w.Finish();
+}
+
+// The low 32 bits of `value` truncated to a 64-bit integer; values that do not
+// fit, infinities and NaNs give the integer -2^63, whose low bits are 0.
+std::uint32_t IntegerView(double value) {
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    const std::int64_t whole =
+        std::fabs(value) < kTwoTo63 ? static_cast<std::int64_t>(value) : INT64_MIN;
+    return static_cast<std::uint32_t>(whole);
+}
+
+void FormatInteger(double value, unsigned base, char (&text)[kTextSize]) {
+    char digits[kTextSize];
+    int count = 0;
+    std::uint32_t rest = IntegerView(value);
+    do {
+        digits[count++] = "0123456789ABCDEF"[rest % base];
+        rest /= base;
+    } while (rest != 0);
+    for (int k = 0; k < count; ++k)
+        text[k] = digits[count - 1 - k];
+    text[count] = '\0';
+}
+
+void ChooseBase(HostWindow window, bool dec, bool oct, bool hex) {
+    calc.decMode = dec;
+    calc.octMode = oct;
+    calc.hexMode = hex;
+    calc.liftOnEntry = true;
+    RefreshDisplay(window);
+}
+
+// "fix" and "eng": read an open entry without ending it, prompt, and wait.
+void AwaitFormatDigit(HostWindow window, const char* prompt, bool& pending) {
+    ReadEntry(window);
+    HostSetFieldText(window, kFieldX, prompt);
+    pending = true;
+}
+
+} // namespace
+
+void FormatStackText(double value, char (&text)[kTextSize]) {
+    FormatDecimal(value, kMaxText, text);
+}
+
+void RefreshDisplay(HostWindow window) {
+    if (calc.octMode) {
+        HostSetFieldText(window, kFieldBase, "OCT");
+    } else if (calc.hexMode) {
+        HostSetFieldText(window, kFieldBase, "HEX");
+    } else if (calc.decMode) {
+        HostSetFieldText(window, kFieldBase, "DEC");
+    } else {
+        HostShowWarning(window, kWarningText);
+    }
+
+    if (calc.decMode) {
+        if (!calc.entering) FormatDecimal(calc.x, kFieldWidth, calc.xText);
+        FormatStackText(calc.y, calc.yText);
+        FormatStackText(calc.z, calc.zText);
+        FormatStackText(calc.t, calc.tText);
+        HostSetFieldText(window, kFieldX, calc.xText);
+        HostSetFieldText(window, kFieldY, calc.yText);
+        HostSetFieldText(window, kFieldZ, calc.zText);
+        HostSetFieldText(window, kFieldT, calc.tText);
+    } else if (calc.octMode || calc.hexMode) {
+        const unsigned base = calc.octMode ? 8 : 16;
+        if (!calc.entering) FormatInteger(calc.x, base, calc.xText);
+        HostSetFieldText(window, kFieldX, calc.xText);
+        FormatInteger(calc.y, base, calc.yText);
+        HostSetFieldText(window, kFieldY, calc.yText);
+        FormatInteger(calc.z, base, calc.zText);
+        HostSetFieldText(window, kFieldZ, calc.zText);
+        FormatInteger(calc.t, base, calc.tText);
+        HostSetFieldText(window, kFieldT, calc.tText);
+    }
+}
+
+void DecimalBase(HostWindow window) {
+    ChooseBase(window, true, false, false);
+}
+void OctalBase(HostWindow window) {
+    ChooseBase(window, false, true, false);
+}
+void HexBase(HostWindow window) {
+    ChooseBase(window, false, false, true);
+}
+
+void FixFormat(HostWindow window) {
+    AwaitFormatDigit(window, "FIX _", calc.fixPending);
+}
+void EngFormat(HostWindow window) {
+    AwaitFormatDigit(window, "ENG _", calc.engPending);
+}
+
+void ApplyFormatDigit(char c) {
+    if (calc.fixPending) std::memcpy(calc.displayFormat, "%-20. Lf", 9);
+    if (calc.engPending) std::memcpy(calc.displayFormat, "%-20. Le", 9);
+    calc.displayFormat[kPrecisionAt] = c;
+    calc.entering = calc.pointTyped = calc.exponentTyped = false;
+    calc.fixPending = calc.engPending = false;
+}
