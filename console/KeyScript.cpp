@@ -1,0 +1,248 @@
+#include "KeyScript.h"
+
+#include "CalcState.h"
+#include "Commands.h"
+
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+constexpr int kFirstField = 1201;
+constexpr int kLastField = 1207;
+constexpr int kLargestRawCode = 65535;
+
+// Tokens that stand for a caption a terminal cannot type easily.
+struct CaptionAlias {
+    std::string_view token;
+    std::string_view caption;
+};
+constexpr CaptionAlias kCaptionAliases[] = {
+    {"/", "\xC3\xB7"}, // the divide key, U+00F7 in UTF-8
+};
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// A caption as one token: its blanks left out.
+bool TokenMatchesCaption(std::string_view token, std::string_view caption) {
+    std::size_t at = 0;
+    for (char c : caption) {
+        if (c == ' ') continue;
+        if (at == token.size() || token[at] != c) return false;
+        ++at;
+    }
+    return at == token.size();
+}
+
+const Command* FindCaption(std::string_view token) {
+    if (token.empty()) return nullptr;
+    for (const CaptionAlias& alias : kCaptionAliases)
+        if (token == alias.token) token = alias.caption;
+    for (const Command& command : AllCommands())
+        if (command.caption[0] != '\0' && TokenMatchesCaption(token, command.caption))
+            return &command;
+    return nullptr;
+}
+
+std::optional<int> ReadRawCode(std::string_view token) {
+    if (token.size() < 2 || token[0] != '@') return std::nullopt;
+    const char* first = token.data() + 1;
+    const char* last = token.data() + token.size();
+    if (*first < '0' || *first > '9') // from_chars would take a sign
+        return std::nullopt;
+    int code = 0;
+    auto [end, error] = std::from_chars(first, last, code);
+    if (error != std::errc() || end != last || code > kLargestRawCode) return std::nullopt;
+    return code;
+}
+
+bool IsDigitRunChar(char c) {
+    return (c >= '0' && c <= '9') || c == '.' || (c >= 'A' && c <= 'F');
+}
+
+// Appends the key of each character of a digit run; false when it is none.
+bool ReadDigitRun(std::string_view token, std::vector<KeyPress>& presses) {
+    std::vector<KeyPress> keys;
+    for (char c : token) {
+        std::optional<KeyPress> press;
+        if (IsDigitRunChar(c)) press = FindKeyToken(std::string_view(&c, 1));
+        if (!press) return false;
+        keys.push_back(std::move(*press));
+    }
+    presses.insert(presses.end(), keys.begin(), keys.end());
+    return true;
+}
+
+std::string Quoted(std::string_view name, std::string_view text) {
+    std::string line(name);
+    line += " \"";
+    line += text;
+    line += "\"\n";
+    return line;
+}
+
+std::string NumberLine(std::string_view name, double value) {
+    char hex[17];
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    for (int i = 15; i >= 0; --i, bits >>= 4)
+        hex[i] = "0123456789ABCDEF"[bits & 0xF];
+    hex[16] = '\0';
+    // Fixed-precision general form is printf's %.17g in the C locale.
+    char digits[40];
+    auto result =
+        std::to_chars(std::begin(digits), std::end(digits), value, std::chars_format::general, 17);
+    std::string line(name);
+    line += " 0x";
+    line += hex;
+    line += ' ';
+    line.append(digits, result.ptr);
+    line += '\n';
+    return line;
+}
+
+std::string FlagLine(std::string_view name, bool value) {
+    std::string line(name);
+    line += value ? " 1\n" : " 0\n";
+    return line;
+}
+
+} // namespace
+
+std::vector<std::string> SplitTokens(std::string_view text, bool comments) {
+    std::vector<std::string> tokens;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (IsBlank(text[at])) {
+            ++at;
+        } else if (comments && text[at] == '#') {
+            while (at < text.size() && text[at] != '\n')
+                ++at;
+        } else {
+            std::size_t start = at;
+            while (at < text.size() && !IsBlank(text[at]) && !(comments && text[at] == '#'))
+                ++at;
+            tokens.emplace_back(text.substr(start, at - start));
+        }
+    }
+    return tokens;
+}
+
+std::optional<KeyPress> FindKeyToken(std::string_view token) {
+    if (const Command* command = FindCaption(token)) {
+        KeyKind kind = IsPrimaryCode(command->code) ? KeyKind::Button : KeyKind::Command;
+        return KeyPress{kind, command->code, std::string(token)};
+    }
+    if (std::optional<int> code = ReadRawCode(token))
+        return KeyPress{KeyKind::Command, *code, std::string(token)};
+    return std::nullopt;
+}
+
+ParsedKeys ParseKeys(const std::vector<std::string>& tokens, const HostTokenReader& hostTokens) {
+    ParsedKeys parsed;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const std::string& token = tokens[i];
+        if (std::optional<KeyPress> press = FindKeyToken(token)) {
+            parsed.presses.push_back(std::move(*press));
+            continue;
+        }
+        if (ReadDigitRun(token, parsed.presses)) continue;
+        if (hostTokens) {
+            if (std::optional<int> value = hostTokens(token)) {
+                parsed.presses.push_back(KeyPress{KeyKind::Host, *value, token});
+                continue;
+            }
+        }
+        parsed.presses.clear();
+        parsed.badPosition = i + 1;
+        parsed.badToken = token;
+        break;
+    }
+    return parsed;
+}
+
+void FieldTexts::Set(int field, std::string_view text) {
+    if (field >= kFirstField && field <= kLastField) texts[field - kFirstField] = text;
+}
+
+const std::string& FieldTexts::Get(int field) const {
+    static const std::string kNone;
+    if (field < kFirstField || field > kLastField) return kNone;
+    return texts[field - kFirstField];
+}
+
+std::string FormatFields(const FieldTexts& fields) {
+    struct Row {
+        std::string_view name;
+        int field;
+    };
+    static constexpr Row kRows[] = {
+        {"ALT", kFieldAlt}, {"ANGLE", kFieldAngle}, {"BASE", kFieldBase}, {"T", kFieldT},
+        {"Z", kFieldZ},     {"Y", kFieldY},         {"X", kFieldX},
+    };
+    std::string block;
+    for (const Row& row : kRows)
+        block += Quoted(row.name, fields.Get(row.field));
+    return block;
+}
+
+std::string FormatTraceKey(const KeyPress& press) {
+    return "> " + press.text + "\n";
+}
+
+std::string FormatBeep(unsigned frequency, unsigned milliseconds) {
+    return "beep " + std::to_string(frequency) + " " + std::to_string(milliseconds) + "\n";
+}
+
+std::string FormatWarning(std::string_view text) {
+    return Quoted("warning", text);
+}
+
+std::string FormatAbout() {
+    return "about\n";
+}
+
+std::string FormatClose() {
+    return "close\n";
+}
+
+std::string FormatBadKey(std::string_view program, const ParsedKeys& parsed) {
+    std::string message(program);
+    message += ": bad key '";
+    message += parsed.badToken;
+    message += "' at position ";
+    message += std::to_string(parsed.badPosition);
+    message += '\n';
+    return message;
+}
+
+std::string FormatState(const CalcState& state) {
+    std::string lines;
+    lines += NumberLine("x", state.x);
+    lines += NumberLine("y", state.y);
+    lines += NumberLine("z", state.z);
+    lines += NumberLine("t", state.t);
+    lines += NumberLine("lastX", state.lastX);
+    for (int i = 0; i < kRegisterCount; ++i)
+        lines += NumberLine("reg" + std::to_string(i), state.reg[i]);
+    lines += NumberLine("angleFactor", state.angleFactor);
+    lines += Quoted("displayFormat", state.displayFormat);
+    lines += Quoted("xText", state.xText);
+    lines += FlagLine("altArmed", state.altArmed);
+    lines += FlagLine("entering", state.entering);
+    lines += FlagLine("pointTyped", state.pointTyped);
+    lines += FlagLine("exponentTyped", state.exponentTyped);
+    lines += FlagLine("decMode", state.decMode);
+    lines += FlagLine("octMode", state.octMode);
+    lines += FlagLine("hexMode", state.hexMode);
+    lines += FlagLine("fixPending", state.fixPending);
+    lines += FlagLine("engPending", state.engPending);
+    lines += FlagLine("regPending", state.regPending);
+    lines += FlagLine("liftOnEntry", state.liftOnEntry);
+    lines += "regOp " + std::to_string(state.regOp) + "\n";
+    return lines;
+}

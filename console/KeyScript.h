@@ -1,0 +1,78 @@
+// Key scripts: the text form of key presses that the console host reads and
+// that test drivers replay, and the text form of what the calculator shows.
+//
+// A token is a caption of the command table (primary or shifted, exactly as
+// printed; "/" also stands for the divide key and a caption's blanks are left
+// out, so "last x" is "lastx"), or "@N" with N from 0 to 65535 (that raw code,
+// command or not), or a run of the characters 0-9, "." and A-F that is not a
+// caption, pressed one key per character. A host may accept further tokens of
+// its own through a HostTokenReader. Standard C++ only: hosts on every platform
+// link this library.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct CalcState;
+
+enum class KeyKind {
+    Button,  // a primary caption, or a digit or "." of a digit run: a keypad button
+    Command, // a shifted caption, a letter of a digit run, or "@N": sent as a command code
+    Host,    // a token that the host's own reader accepted
+};
+
+struct KeyPress {
+    KeyKind kind;
+    int code;         // the command code; for KeyKind::Host, what the host's reader returned
+    std::string text; // the key as the trace shows it: the token, or one character of a run
+};
+
+// Returns the host's own value for a token it accepts, or nothing for a bad token.
+// Consulted only for tokens that are none of the forms above.
+using HostTokenReader = std::function<std::optional<int>(std::string_view token)>;
+
+struct ParsedKeys {
+    std::vector<KeyPress> presses; // in order; empty when a token was bad
+    std::size_t badPosition = 0;   // the first bad token, counting from 1; 0 when all were good
+    std::string badToken;
+    bool ok() const { return badPosition == 0; }
+};
+
+// Splits text into blank-separated tokens. With `comments`, "#" starts a
+// comment that runs to the end of the line (key files and standard input).
+std::vector<std::string> SplitTokens(std::string_view text, bool comments);
+
+// Checks every token and turns them into key presses. Nothing is pressed here:
+// on a bad token the result holds only where it is.
+ParsedKeys ParseKeys(const std::vector<std::string>& tokens,
+                     const HostTokenReader& hostTokens = nullptr);
+
+// The press for one token that is a caption or "@N", or nothing.
+std::optional<KeyPress> FindKeyToken(std::string_view token);
+
+// The texts of the seven fields 1201 to 1207, as last written ("" until then).
+class FieldTexts {
+  public:
+    // Keeps `text` for `field`; identifiers outside 1201 to 1207 are ignored.
+    void Set(int field, std::string_view text);
+    const std::string& Get(int field) const;
+
+  private:
+    std::array<std::string, 7> texts;
+};
+
+// Output lines, each ending in "\n".
+std::string FormatFields(const FieldTexts& fields); // ALT, ANGLE, BASE, T, Z, Y, X
+std::string FormatTraceKey(const KeyPress& press);  // "> TEXT"
+std::string FormatBeep(unsigned frequency, unsigned milliseconds);
+std::string FormatWarning(std::string_view text);
+std::string FormatAbout();
+std::string FormatClose();
+std::string FormatBadKey(std::string_view program, const ParsedKeys& parsed);
+// The engine state, one "NAME VALUE" line each; numbers as bit pattern and %.17g.
+std::string FormatState(const CalcState& state);
