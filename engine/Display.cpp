@@ -19,6 +19,20 @@ struct Digits {
     int exponent;
 };
 
+// Adds one unit at digit `last`, carrying; a carry past the first digit (or a
+// `last` of -1) leaves 1 followed by zeros, one decimal place higher.
+void AddUnitAt(Digits& digits, int last) {
+    int k = last;
+    for (; k >= 0 && digits.d[k] == '9'; --k)
+        digits.d[k] = '0';
+    if (k >= 0) {
+        ++digits.d[k];
+    } else {
+        digits.d[0] = '1';
+        ++digits.exponent;
+    }
+}
+
 // The 17 significant digits of |value| (finite, non-zero), rounded half up on
 // the exact decimal value. to_chars rounds correctly at any precision, so the
 // 18th digit decides unless the digits from it on read 5000...: then the exact
@@ -43,17 +57,7 @@ Digits SeventeenDigits(double value) {
         const char* exponentText = text + precision + 3;
         if (*exponentText == '+') ++exponentText;
         std::from_chars(exponentText, result.ptr, digits.exponent);
-        if (digitAt(kSignificantDigits) >= '5') {
-            int k = kSignificantDigits - 1;
-            for (; k >= 0 && digits.d[k] == '9'; --k)
-                digits.d[k] = '0';
-            if (k >= 0) {
-                ++digits.d[k];
-            } else {
-                digits.d[0] = '1';
-                ++digits.exponent;
-            }
-        }
+        if (digitAt(kSignificantDigits) >= '5') AddUnitAt(digits, kSignificantDigits - 1);
         break;
     }
     return digits;
@@ -65,16 +69,7 @@ void RoundToDigits(Digits& digits, int keep) {
     const bool up = keep >= 0 && digits.d[keep] >= '5';
     for (int k = keep < 0 ? 0 : keep; k < kSignificantDigits; ++k)
         digits.d[k] = '0';
-    if (!up) return;
-    int k = keep - 1;
-    for (; k >= 0 && digits.d[k] == '9'; --k)
-        digits.d[k] = '0';
-    if (k >= 0) {
-        ++digits.d[k];
-    } else {
-        digits.d[0] = '1';
-        ++digits.exponent;
-    }
+    if (up) AddUnitAt(digits, keep - 1);
 }
 
 char DigitAt(const Digits& digits, int k) {
