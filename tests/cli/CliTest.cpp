@@ -64,6 +64,41 @@ CliRun RunCli(const std::vector<std::string>& arguments, const std::string& inpu
     return run;
 }
 
+// Runs kalvo-cli with a terminal on its standard input, typing `input` into it.
+CliRun RunCliOnTerminal(const std::string& input) {
+    CliRun run;
+    int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) return run;
+    char dir[] = "/tmp/kalvo-cli-test-XXXXXX";
+    if (!mkdtemp(dir)) return run;
+    const std::string base = dir;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, ptsname(terminal), O_RDONLY | O_NOCTTY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, (base + "/out").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, (base + "/err").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    char* argv[] = {const_cast<char*>(KALVO_CLI), nullptr};
+    // The terminal holds the typed lines until the program reads them.
+    if (write(terminal, input.data(), input.size()) == static_cast<ssize_t>(input.size())) {
+        pid_t pid;
+        if (posix_spawn(&pid, KALVO_CLI, &actions, nullptr, argv, environ) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    close(terminal);
+    run.out = ReadFile(base + "/out");
+    run.err = ReadFile(base + "/err");
+    for (const char* file : {"/out", "/err"})
+        std::remove((base + file).c_str());
+    rmdir(dir);
+    return run;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -190,6 +225,26 @@ TEST(CliTrace, OneStepPerKeyWithItsEvents) {
     ASSERT_EQ(lines.size(), 49u) << run.out;
     for (const auto& [index, line] : expected)
         EXPECT_EQ(lines[index], line) << "line " << index << " of\n" << run.out;
+}
+
+// On a terminal: the fields after every line; a bad line is refused alone; a
+// closed window or the end of input ends the session.
+TEST(CliInteractive, LineAtATime) {
+    auto fields = [](const std::string& y, const std::string& x) {
+        return "ALT \"\"\nANGLE \"DEG\"\nBASE \"DEC\"\nT " + kZero + "\nZ " + kZero + "\nY " + y +
+               "\nX " + x + "\n";
+    };
+    const std::string eight = "\"8.0000              \"";
+    for (const std::string& end : {std::string("exit\n9\n"), std::string("\x04")}) {
+        SCOPED_TRACE(end);
+        CliRun run = RunCliOnTerminal("5 enter 3\n+ foo\n+ # add\n" + end);
+        EXPECT_EQ(run.status, 0);
+        std::string expected = fields(kZero, kZero) + fields("\"5.0000              \"", "\"3\"") +
+                               fields(kZero, eight);
+        if (end.starts_with("exit")) expected += "close\n" + fields(kZero, eight);
+        EXPECT_EQ(run.out, expected);
+        EXPECT_EQ(run.err, "kalvo-cli: bad key 'foo' at position 2\n");
+    }
 }
 
 TEST(CliState, FollowsTheFields) {
