@@ -1,0 +1,148 @@
+// What one keystroke costs inside the engine: DispatchCommand, the commands it
+// posts and the display refresh, with a host whose field writes only keep the
+// text's address (a window's own drawing is not the engine's cost).
+#include "CalcState.h"
+#include "Calculator.h"
+#include "Operations.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+HostWindow const kWindow = nullptr;
+
+constexpr int kEnter = 1016;
+constexpr int kAdd = 1024;
+constexpr int kSine = 1008;
+constexpr int kClearStack = 1119;
+constexpr int kFix = 1117;
+constexpr int kNine = 1023;
+constexpr int kDecimal = 1113;
+constexpr int kOctal = 1114;
+constexpr int kHex = 1115;
+constexpr std::array kDigitKeys{1029, 1030, 1031, 1025, 1026, 1027, 1021, 1022, 1023, 1033};
+
+struct QuietHost {
+    std::array<const char*, kFieldBase - kFieldX + 1> fields;
+    std::array<int, 16> posted;
+    unsigned head, tail;
+};
+QuietHost host;
+
+void Press(int code) {
+    DispatchCommand(kWindow, code);
+    while (host.head != host.tail)
+        DispatchCommand(kWindow, host.posted[host.head++ % host.posted.size()]);
+}
+
+void StartUp() {
+    host = QuietHost{};
+    InitCalculator(kWindow);
+    HostPostCommand(kWindow, kEnter);
+    Press(host.posted[host.head++]);
+}
+
+void SetStack(double x, double y, double z, double t) {
+    calc.x = x;
+    calc.y = y;
+    calc.z = z;
+    calc.t = t;
+}
+
+// A digit appended to an open entry. Every 15 digits the entry is cleared and
+// begun again outside the timed part, so the text never fills up.
+void BM_DigitWhileTyping(benchmark::State& state) {
+    StartUp();
+    SetStack(1234.5, 2, 3, 4);
+    std::size_t typed = 0;
+    for (auto _ : state) {
+        if (typed % 15 == 0) {
+            state.PauseTiming();
+            Press(kClearStack);
+            Press(kDigitKeys[0]);
+            state.ResumeTiming();
+        }
+        Press(kDigitKeys[typed++ % kDigitKeys.size()]);
+    }
+}
+BENCHMARK(BM_DigitWhileTyping);
+
+// "enter" with no entry open: the stack lifts and all four levels are shown.
+void BM_Enter(benchmark::State& state) {
+    StartUp();
+    SetStack(1234.5, 678.25, 9, 0.001);
+    for (auto _ : state)
+        Press(kEnter);
+}
+BENCHMARK(BM_Enter);
+
+// "+" on the same operands every time: sum, lastX, drop and refresh.
+void BM_Add(benchmark::State& state) {
+    StartUp();
+    SetStack(1234, 5678, 91, 0.5);
+    for (auto _ : state) {
+        calc.x = 1234;
+        calc.y = 5678;
+        Press(kAdd);
+    }
+}
+BENCHMARK(BM_Add);
+
+// "sin" of 30 degrees every time.
+void BM_Sine(benchmark::State& state) {
+    StartUp();
+    SetStack(30, 5678, 91, 0.5);
+    for (auto _ : state) {
+        calc.x = 30;
+        Press(kSine);
+    }
+}
+BENCHMARK(BM_Sine);
+
+// "fix" and then 9: the prompt, the digit that completes it and the refresh in
+// the new format. Two keys per iteration.
+void BM_FixNineThenRefresh(benchmark::State& state) {
+    StartUp();
+    SetStack(3.14159265358979, 2.5e-7, 123456.789, -42);
+    for (auto _ : state) {
+        Press(kFix);
+        Press(kNine);
+    }
+}
+BENCHMARK(BM_FixNineThenRefresh);
+
+// RefreshDisplay alone, in each base, with small values or with values whose
+// fixed-point text is long (X falls back to exponent form; the integer view wraps).
+void BM_RefreshDisplay(benchmark::State& state) {
+    constexpr int kBases[] = {kDecimal, kOctal, kHex};
+    constexpr const char* kBaseNames[] = {"dec", "oct", "hex"};
+    const auto base = static_cast<std::size_t>(state.range(0));
+    const bool large = state.range(1) != 0;
+    StartUp();
+    Press(kBases[base]);
+    if (large)
+        SetStack(1.2345678901234567e300, -9.87654321e25, std::ldexp(1.0, 70), 1e19);
+    else
+        SetStack(1.5, -0.25, 42, 3.25);
+    state.SetLabel(std::string(kBaseNames[base]) + (large ? " large" : " small"));
+    for (auto _ : state)
+        RefreshDisplay(kWindow);
+}
+BENCHMARK(BM_RefreshDisplay)->ArgsProduct({{0, 1, 2}, {0, 1}})->ArgNames({"base", "large"});
+
+} // namespace
+
+void HostSetFieldText(HostWindow, int field, const char* text) {
+    host.fields[static_cast<std::size_t>(field - kFieldX)] = text;
+    benchmark::DoNotOptimize(text);
+}
+void HostPostCommand(HostWindow, int code) {
+    host.posted[host.tail++ % host.posted.size()] = code;
+}
+void HostShowWarning(HostWindow, const char*) {}
+void HostBeep(HostWindow, unsigned, unsigned) {}
+void HostOpenAbout(HostWindow) {}
+void HostCloseWindow(HostWindow) {}
