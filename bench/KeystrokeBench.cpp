@@ -114,6 +114,20 @@ void BM_FixNineThenRefresh(benchmark::State& state) {
 }
 BENCHMARK(BM_FixNineThenRefresh);
 
+// One addition as the throughput file types it, "5678 +": four digits and "+",
+// five keys and five refreshes. The engine's share of kalvo-cli's time per addition.
+void BM_FourDigitAddition(benchmark::State& state) {
+    constexpr int kKeys[] = {1026, 1027, 1021, 1022, kAdd}; // 5 6 7 8 +
+    StartUp();
+    SetStack(1234, 0, 0, 0);
+    for (auto _ : state) {
+        for (const int key : kKeys)
+            Press(key);
+        calc.x = 1234; // the sum stays a four-digit number
+    }
+}
+BENCHMARK(BM_FourDigitAddition);
+
 // RefreshDisplay alone, in each base, with small values or with values whose
 // fixed-point text is long (X falls back to exponent form; the integer view wraps).
 void BM_RefreshDisplay(benchmark::State& state) {

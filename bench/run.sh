@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Reproduces the figures of docs/BENCHMARKS.md: the machine, keystroke costs,
+# kalvo-cli against dc on one million additions, start-up under Wine against a
+# minimal dialog program, and program sizes. Raw results go to build/bench/figures/.
+#   RUNS      timed runs of each program in the throughput and start-up parts (default 9)
+#   KALVO_EXE the kalvo.exe to time (default: the one the bench-mingw preset builds)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${RUNS:-9}
+out=build/bench/figures
+mkdir -p "$out"
+export WINEDEBUG=-all
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+elapsed_us() { # COMMAND...: runs it, prints its wall time in microseconds
+    local start end
+    start=$(date +%s%N)
+    "$@"
+    end=$(date +%s%N)
+    echo $(((end - start) / 1000))
+}
+
+echo "== machine"
+{
+    echo "nproc: $(nproc)"
+    lscpu | sed -n 's/^Model name: *//p' | sed 's/^/cpu: /'
+    echo "kernel: $(uname -sr)"
+    echo "g++: $(g++ --version | head -n 1)"
+    echo "mingw: $(x86_64-w64-mingw32-g++ --version | head -n 1)"
+    echo "wine: $(wine --version)"
+    echo "dc: $(dc --version | head -n 1)"
+} | tee "$out/machine.txt"
+
+echo "== build"
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j "$(nproc)" >/dev/null
+cmake --preset bench-mingw >/dev/null
+cmake --build --preset bench-mingw -j "$(nproc)" >/dev/null
+
+echo "== keystrokes (medians of 9 repetitions)"
+build/bench/bench/keystroke_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
+    --benchmark_out="$out/keystrokes.json" --benchmark_out_format=json 2>/dev/null |
+    grep -E '_median' | tee "$out/keystrokes.txt"
+
+echo "== one million additions: kalvo-cli against dc"
+cli=build/bench/console/kalvo-cli
+keys=$out/additions.keys
+script=$out/additions.dc
+# The same operands for both: "1234 enter" then "5678 +" for kalvo-cli, "1234" then "5678+" for dc.
+expected=$(awk -v keys="$keys" -v script="$script" 'BEGIN {
+    srand(7); n = 1000000
+    a = 1000 + int(rand() * 9000); sum = a
+    printf "%d enter\n", a > keys; printf "%d\n", a > script
+    for (i = 0; i < n; i++) {
+        b = 1000 + int(rand() * 9000); sum += b
+        printf "%d +\n", b > keys; printf "%d+\n", b > script
+    }
+    printf "p\n" > script
+    printf "%.0f\n", sum }')
+cli_sum=$("$cli" <"$keys" | sed -n 's/^X "\([0-9]*\)\..*/\1/p')
+dc_sum=$(dc "$script")
+echo "sum: expected $expected, kalvo-cli $cli_sum, dc $dc_sum"
+[ "$cli_sum" = "$expected" ] && [ "$dc_sum" = "$expected" ] || { echo "sums differ"; exit 1; }
+: >"$out/cli.us"
+: >"$out/dc.us"
+for ((i = 0; i < runs; i++)); do
+    elapsed_us "$cli" <"$keys" >/dev/null >>"$out/cli.us"
+    elapsed_us dc "$script" >/dev/null >>"$out/dc.us"
+done
+cli_us=$(median <"$out/cli.us")
+dc_us=$(median <"$out/dc.us")
+awk -v cli="$cli_us" -v dc="$dc_us" -v runs="$runs" 'BEGIN {
+    printf "kalvo-cli: %.0f ms median of %d runs, %.2f us per addition\n", cli / 1000, runs, cli / 1e6
+    printf "dc:        %.0f ms median of %d runs, %.2f us per addition\n", dc / 1000, runs, dc / 1e6
+    printf "dc time / kalvo-cli time: %.2f\n", dc / cli }' | tee "$out/throughput.txt"
+
+echo "== start-up under Wine: launch to window shown"
+exe=${KALVO_EXE:-build/bench-mingw/shell/kalvo.exe}
+timer=build/bench-mingw/bench/startup-timer.exe
+xvfb-run -a sh -c "wine '$timer' '$runs' \
+    \"\$(winepath -w '$exe')\" Kalvo \
+    \"\$(winepath -w build/bench-mingw/bench/keypad-dialog.exe)\" Kalvo \
+    \"\$(winepath -w build/bench-mingw/bench/minimal-dialog.exe)\" MinimalDialog" 2>/dev/null |
+    tee "$out/startup.txt"
+
+echo "== sizes (bytes, stripped)"
+x86_64-w64-mingw32-strip -o "$out/kalvo.exe" "$exe"
+x86_64-w64-mingw32-strip -o "$out/minimal-dialog.exe" build/bench-mingw/bench/minimal-dialog.exe
+strip -o "$out/kalvo-cli" "$cli"
+for program in kalvo.exe minimal-dialog.exe kalvo-cli; do
+    echo "$program $(stat -c %s "$out/$program")"
+done | tee "$out/sizes.txt"
+echo "kalvo-cli as built: $(stat -c %s "$cli")" | tee -a "$out/sizes.txt"
