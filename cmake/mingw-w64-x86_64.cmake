@@ -10,3 +10,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # Wine runs the cross-compiled tests.
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# Programs carry the C and C++ runtimes inside, so that neither Windows nor Wine
+# needs a DLL of the compiler.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# The native compiler that builds the generators the cross build runs on the
+# build machine (the icon).
+set(KALVO_HOST_CXX c++ CACHE STRING "Native C++ compiler for build-time tools")

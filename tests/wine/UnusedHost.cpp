@@ -1,0 +1,11 @@
+// The test programs read the engine's command table (captions and codes) but
+// never run a command: kalvo.exe does that. The table's procedures still need
+// host operations to link; these do nothing.
+#include "Host.h"
+
+void HostSetFieldText(HostWindow, int, const char*) {}
+void HostPostCommand(HostWindow, int) {}
+void HostShowWarning(HostWindow, const char*) {}
+void HostBeep(HostWindow, unsigned, unsigned) {}
+void HostOpenAbout(HostWindow) {}
+void HostCloseWindow(HostWindow) {}
