@@ -12,10 +12,11 @@ mkdir -p "$out"
 export WINEDEBUG=-all
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
-elapsed_us() { # COMMAND...: runs it, prints its wall time in microseconds
-    local start end
+elapsed_us() { # INPUT COMMAND...: runs it on INPUT, prints its wall time in microseconds
+    local input=$1 start end
+    shift
     start=$(date +%s%N)
-    "$@"
+    "$@" <"$input" >/dev/null
     end=$(date +%s%N)
     echo $(((end - start) / 1000))
 }
@@ -64,8 +65,8 @@ echo "sum: expected $expected, kalvo-cli $cli_sum, dc $dc_sum"
 : >"$out/cli.us"
 : >"$out/dc.us"
 for ((i = 0; i < runs; i++)); do
-    elapsed_us "$cli" <"$keys" >/dev/null >>"$out/cli.us"
-    elapsed_us dc "$script" >/dev/null >>"$out/dc.us"
+    elapsed_us "$keys" "$cli" >>"$out/cli.us"
+    elapsed_us /dev/null dc "$script" >>"$out/dc.us"
 done
 cli_us=$(median <"$out/cli.us")
 dc_us=$(median <"$out/dc.us")
