@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds kalvo.exe, opens it under Wine on a private Xvfb display and saves a
+# picture of its window as docs/kalvo.png (or the file given).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+output=${1:-docs/kalvo.png}
+state=build/mingw/wine-screenshot
+session=tests/wine/wine-session.sh
+
+cmake --preset mingw >/dev/null
+cmake --build --preset mingw -j "$(nproc)" --target kalvo >/dev/null
+"$session" start "$state" >/dev/null
+trap '"$session" stop "$state"' EXIT
+export DISPLAY=":$(cat "$state/display")"
+
+"$session" run "$state" build/mingw/shell/kalvo.exe &
+window=""
+for _ in $(seq 200); do
+    window=$(xwininfo -root -tree | awk '/"Kalvo": \("kalvo.exe"/ { print $1; exit }')
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || { echo "screenshot: no Kalvo window appeared" >&2; exit 1; }
+
+# The window is ready once two pictures in a row are the same.
+previous=$(mktemp --suffix=.png)
+current=$(mktemp --suffix=.png)
+trap 'rm -f "$previous" "$current"; "$session" stop "$state"' EXIT
+import -window "$window" "$previous"
+for _ in $(seq 50); do
+    sleep 0.2
+    import -window "$window" "$current"
+    cmp -s "$previous" "$current" && break
+    cp "$current" "$previous"
+done
+mkdir -p "$(dirname "$output")"
+cp "$current" "$output"
+echo "screenshot: $output"
