@@ -16,6 +16,7 @@
 #include "Calculator.h"
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -128,6 +129,17 @@ void CheckFormat() {
           "displayFormat out of shape:", format);
 }
 
+// The integer view of a stack value: truncated to 64 bits (magnitudes from 2^63,
+// infinities and NaNs taken as -2^63), shown by its low 32 bits.
+void CheckIntegerView(int field, double value) {
+    const bool inRange = std::fabs(value) < 9223372036854775808.0;
+    const auto view = static_cast<std::uint32_t>(
+        inRange ? static_cast<std::uint64_t>(static_cast<std::int64_t>(value)) : 0);
+    char text[kTextSize];
+    std::snprintf(text, sizeof text, calc.octMode ? "%o" : "%X", static_cast<unsigned>(view));
+    Check(std::strcmp(Field(field), text) == 0, "integer view differs:", Field(field));
+}
+
 void CheckInvariants(Mode mode) {
     Check(calc.decMode + calc.octMode + calc.hexMode == 1, "not exactly one number base");
     Check(calc.entering || (!calc.pointTyped && !calc.exponentTyped),
@@ -147,6 +159,11 @@ void CheckInvariants(Mode mode) {
     Check(std::strcmp(Field(kFieldY), calc.yText) == 0, "field Y differs from yText:", calc.yText);
     Check(std::strcmp(Field(kFieldZ), calc.zText) == 0, "field Z differs from zText:", calc.zText);
     Check(std::strcmp(Field(kFieldT), calc.tText) == 0, "field T differs from tText:", calc.tText);
+    if (!calc.decMode) {
+        CheckIntegerView(kFieldY, calc.y);
+        CheckIntegerView(kFieldZ, calc.z);
+        CheckIntegerView(kFieldT, calc.t);
+    }
     const char* base = calc.octMode ? "OCT" : calc.hexMode ? "HEX" : "DEC";
     Check(std::strcmp(Field(kFieldBase), base) == 0,
           "base field differs from the base:", Field(kFieldBase));
