@@ -5,15 +5,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 output=${1:-docs/kalvo.png}
 state=build/mingw/wine-screenshot
-session=tests/wine/wine-session.sh
+wine_env=tests/wine/wine-env.sh
 
 cmake --preset mingw >/dev/null
 cmake --build --preset mingw -j "$(nproc)" --target kalvo >/dev/null
-"$session" start "$state" >/dev/null
-trap '"$session" stop "$state"' EXIT
+"$wine_env" start "$state" >/dev/null
+trap '"$wine_env" stop "$state"' EXIT
 export DISPLAY=":$(cat "$state/display")"
 
-"$session" run "$state" build/mingw/shell/kalvo.exe &
+"$wine_env" run "$state" build/mingw/shell/kalvo.exe &
 window=""
 for _ in $(seq 200); do
     window=$(xwininfo -root -tree | awk '/"Kalvo": \("kalvo.exe"/ { print $1; exit }')
@@ -25,7 +25,7 @@ done
 # The window is ready once two pictures in a row are the same.
 previous=$(mktemp --suffix=.png)
 current=$(mktemp --suffix=.png)
-trap 'rm -f "$previous" "$current"; "$session" stop "$state"' EXIT
+trap 'rm -f "$previous" "$current"; "$wine_env" stop "$state"' EXIT
 import -window "$window" "$previous"
 for _ in $(seq 50); do
     sleep 0.2

@@ -18,7 +18,7 @@
 //
 // A beep leaves nothing in the window to read back, so the window's output has
 // no beep lines; comparisons drop them from the other side and say so.
-#include "KalvoSession.h"
+#include "RunningKalvo.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -97,31 +97,31 @@ Run RunWindow(const std::wstring& kalvo, const std::vector<std::string>& tokens,
         run.error = FormatBadKey("kalvo-wine-driver", parsed);
         return run;
     }
-    KalvoSession session;
-    if (!session.Start(kalvo, run.error)) return run;
+    RunningKalvo program;
+    if (!program.Start(kalvo, run.error)) return run;
     for (const KeyPress& press : parsed.presses) {
-        if (!session.Running()) break;
+        if (!program.Running()) break;
         if (trace) run.output += FormatTraceKey(press);
         switch (press.kind) {
         case KeyKind::Button:
-            session.ClickButton(press.code);
+            program.ClickButton(press.code);
             break;
         case KeyKind::Command:
-            session.PostCommand(press.code);
+            program.PostCommand(press.code);
             break;
         case KeyKind::Host:
             if (press.code == kHostSystemClose)
-                session.SystemMenuClose();
+                program.SystemMenuClose();
             else
-                session.PressKey({static_cast<UINT>(press.code & 0xFFFF),
+                program.PressKey({static_cast<UINT>(press.code & 0xFFFF),
                                   (press.code & kHostAltKey) != 0});
             break;
         }
-        run.output += session.Settle(run.error);
+        run.output += program.Settle(run.error);
         if (!run.error.empty()) return run;
-        if (trace) run.output += FormatFields(session.Fields());
+        if (trace) run.output += FormatFields(program.Fields());
     }
-    run.output += FormatFields(session.Fields());
+    run.output += FormatFields(program.Fields());
     return run;
 }
 

@@ -4,7 +4,7 @@
 //
 //   kalvo-window-checks KALVO.EXE
 #include "Commands.h"
-#include "KalvoSession.h"
+#include "RunningKalvo.h"
 
 #include <cstdio>
 #include <string>
@@ -232,13 +232,13 @@ void CheckKeypad(HWND window) {
     Check(controls == 35 + 33 + 7 + 4, "no other controls", "79", std::to_string(controls));
 }
 
-void CheckAboutBox(KalvoSession& session) {
-    const FieldTexts before = session.Fields();
-    session.PostCommand(1101);
+void CheckAboutBox(RunningKalvo& kalvo) {
+    const FieldTexts before = kalvo.Fields();
+    kalvo.PostCommand(1101);
     HWND box = nullptr;
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < 10000) {
-        std::vector<HWND> boxes = session.OpenBoxes();
+        std::vector<HWND> boxes = kalvo.OpenBoxes();
         if (!boxes.empty() && IsWindowVisible(boxes[0])) {
             box = boxes[0];
             break;
@@ -252,8 +252,8 @@ void CheckAboutBox(KalvoSession& session) {
     const LONG style = StyleOf(box);
     Check((style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION, "About box: pop-up, no caption");
     Check((GetWindowLongW(box, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME) != 0, "About box: modal frame");
-    Check(GetWindow(box, GW_OWNER) == session.Window(), "About box: owned by the keypad window");
-    Check(!IsWindowEnabled(session.Window()), "About box: modal");
+    Check(GetWindow(box, GW_OWNER) == kalvo.Window(), "About box: owned by the keypad window");
+    Check(!IsWindowEnabled(kalvo.Window()), "About box: modal");
     RECT client{};
     GetClientRect(box, &client);
     const RECT size = ToPixels(box, {0, 0, 165, 135});
@@ -308,12 +308,12 @@ void CheckAboutBox(KalvoSession& session) {
     if (ok) CheckPlace(box, ok, {15, 89, 58, 36}, "About box: OK button");
 
     std::string error;
-    const std::string events = session.Settle(error); // presses OK
+    const std::string events = kalvo.Settle(error); // presses OK
     Check(events == FormatAbout(), "About box: closes with OK", FormatAbout(), events);
-    Check(session.OpenBoxes().empty() && IsWindowEnabled(session.Window()),
+    Check(kalvo.OpenBoxes().empty() && IsWindowEnabled(kalvo.Window()),
           "About box: gone after OK");
-    Check(FormatFields(session.Fields()) == FormatFields(before), "About box leaves the fields",
-          FormatFields(before), FormatFields(session.Fields()));
+    Check(FormatFields(kalvo.Fields()) == FormatFields(before), "About box leaves the fields",
+          FormatFields(before), FormatFields(kalvo.Fields()));
 }
 
 void CheckIcon(const std::wstring& program) {
@@ -374,15 +374,15 @@ int main(int argc, char** argv) {
     }
     CheckIcon(program);
 
-    KalvoSession session;
+    RunningKalvo kalvo;
     std::string error;
-    if (!session.Start(program, error)) {
+    if (!kalvo.Start(program, error)) {
         std::printf("FAIL start: %s\n", error.c_str());
         return 1;
     }
-    CheckMainWindow(session.Window());
-    CheckKeypad(session.Window());
-    CheckAboutBox(session);
+    CheckMainWindow(kalvo.Window());
+    CheckKeypad(kalvo.Window());
+    CheckAboutBox(kalvo);
 
     std::printf("%s\n", failures == 0 ? "all window checks passed"
                                       : (std::to_string(failures) + " checks failed").c_str());

@@ -17,12 +17,12 @@ struct KeyboardKey {
     bool alt; // held down with Alt
 };
 
-class KalvoSession {
+class RunningKalvo {
   public:
-    KalvoSession() = default;
-    KalvoSession(const KalvoSession&) = delete;
-    KalvoSession& operator=(const KalvoSession&) = delete;
-    ~KalvoSession(); // ends the program if it still runs
+    RunningKalvo() = default;
+    RunningKalvo(const RunningKalvo&) = delete;
+    RunningKalvo& operator=(const RunningKalvo&) = delete;
+    ~RunningKalvo(); // ends the program if it still runs
 
     // Starts `program` and waits for its window of class "Kalvo" and for the
     // start-up commands to have run. False with `error` filled on failure.

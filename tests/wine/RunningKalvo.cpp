@@ -1,4 +1,4 @@
-#include "KalvoSession.h"
+#include "RunningKalvo.h"
 
 #include "Host.h"
 
@@ -74,7 +74,7 @@ std::string WindowTextUtf8(HWND window) {
     return std::string(utf8, bytes > 0 ? bytes : 0);
 }
 
-KalvoSession::~KalvoSession() {
+RunningKalvo::~RunningKalvo() {
     if (process.hProcess) {
         if (!ended) {
             TerminateProcess(process.hProcess, 1);
@@ -85,7 +85,7 @@ KalvoSession::~KalvoSession() {
     }
 }
 
-bool KalvoSession::Start(const std::wstring& program, std::string& error) {
+bool RunningKalvo::Start(const std::wstring& program, std::string& error) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     std::wstring commandLine = L"\"" + program + L"\"";
@@ -117,19 +117,19 @@ bool KalvoSession::Start(const std::wstring& program, std::string& error) {
     return error.empty();
 }
 
-void KalvoSession::ClickButton(int code) {
+void RunningKalvo::ClickButton(int code) {
     // A click runs its command before BM_CLICK returns, unless the command
     // opens a box; then the send times out and Settle answers the box.
     SendMessageTimeoutW(GetDlgItem(window, code), BM_CLICK, 0, 0, SMTO_NORMAL, kSendTimeout,
                         nullptr);
 }
 
-void KalvoSession::PostCommand(int code) {
+void RunningKalvo::PostCommand(int code) {
     constexpr WORD kFromAccelerator = 1;
     PostMessageW(window, WM_COMMAND, MAKEWPARAM(code, kFromAccelerator), 0);
 }
 
-void KalvoSession::PressKey(const KeyboardKey& key) {
+void RunningKalvo::PressKey(const KeyboardKey& key) {
     GUITHREADINFO gui{};
     gui.cbSize = sizeof gui;
     HWND target = GetGUIThreadInfo(threadId, &gui) && gui.hwndFocus ? gui.hwndFocus : window;
@@ -159,9 +159,9 @@ void KalvoSession::PressKey(const KeyboardKey& key) {
     AttachThreadInput(GetCurrentThreadId(), threadId, FALSE);
 }
 
-void KalvoSession::SystemMenuClose() { PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); }
+void RunningKalvo::SystemMenuClose() { PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); }
 
-std::vector<HWND> KalvoSession::OpenBoxes() const {
+std::vector<HWND> RunningKalvo::OpenBoxes() const {
     std::vector<HWND> boxes;
     BoxSearch search{window, &boxes};
     EnumThreadWindows(threadId, CollectBox, reinterpret_cast<LPARAM>(&search));
@@ -172,7 +172,7 @@ std::vector<HWND> KalvoSession::OpenBoxes() const {
 // are for; so once the marker posted now has arrived, everything posted
 // before it has run. Sent messages (the reads) overtake posted ones, which is
 // why the marker is posted, not sent. False when kalvo ended or hangs.
-bool KalvoSession::WaitForMarker(std::string& error) {
+bool RunningKalvo::WaitForMarker(std::string& error) {
     marker = marker % kMarkerRange + 1;
     const WPARAM value = kFirstMarker + marker;
     const DWORD start = GetTickCount();
@@ -199,7 +199,7 @@ bool KalvoSession::WaitForMarker(std::string& error) {
     return false;
 }
 
-bool KalvoSession::ReadFields() {
+bool RunningKalvo::ReadFields() {
     for (int field = kFieldX; field <= kFieldBase; ++field) {
         char text[256] = "";
         DWORD_PTR length = 0;
@@ -212,7 +212,7 @@ bool KalvoSession::ReadFields() {
     return true;
 }
 
-std::string KalvoSession::Settle(std::string& error) {
+std::string RunningKalvo::Settle(std::string& error) {
     // A command can post another, which then lands behind the marker; so
     // markers go round until one finds no box and no field changed.
     std::string events;

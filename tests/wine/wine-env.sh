@@ -2,11 +2,11 @@
 # A private place to run Windows programs: an Xvfb display and a Wine prefix of
 # their own under STATE (a build folder), never the user's display or ~/.wine.
 #
-#   wine-session.sh start STATE         start Xvfb and a persistent wineserver;
+#   wine-env.sh start STATE         start Xvfb and a persistent wineserver;
 #                                       create the prefix on first use
-#   wine-session.sh run STATE PROGRAM [ARG ...]
-#                                       run PROGRAM.exe under Wine in the session
-#   wine-session.sh stop STATE          stop every Wine process, wineserver, Xvfb
+#   wine-env.sh run STATE PROGRAM [ARG ...]
+#                                       run PROGRAM.exe under Wine in the kalvo
+#   wine-env.sh stop STATE          stop every Wine process, wineserver, Xvfb
 #
 # Between start and stop one wineserver serves every program, so each launch
 # costs a fraction of a second instead of a Wine start-up. Should stop never
@@ -14,8 +14,8 @@
 # the end of its lifetime limit.
 set -euo pipefail
 
-command=${1:?usage: wine-session.sh start|run|stop STATE [PROGRAM ARG ...]}
-state=${2:?usage: wine-session.sh start|run|stop STATE [PROGRAM ARG ...]}
+command=${1:?usage: wine-env.sh start|run|stop STATE [PROGRAM ARG ...]}
+state=${2:?usage: wine-env.sh start|run|stop STATE [PROGRAM ARG ...]}
 shift 2
 mkdir -p "$state"
 state=$(cd "$state" && pwd)
@@ -30,11 +30,11 @@ lifetime_limit=1800   # seconds Xvfb may live if stop is never called
 server_idle_limit=60  # seconds the wineserver outlives its last program
 
 use_display() {
-    [ -s "$state/display" ] || { echo "wine-session: not started in $state" >&2; exit 1; }
+    [ -s "$state/display" ] || { echo "wine-env: not started in $state" >&2; exit 1; }
     export DISPLAY=":$(cat "$state/display")"
 }
 
-stop_session() {
+stop_all() {
     if [ -d "$WINEPREFIX" ]; then
         wineserver -k 2>/dev/null || true
         timeout 20 wineserver -w 2>/dev/null || true
@@ -47,7 +47,7 @@ stop_session() {
 
 case "$command" in
 start)
-    stop_session # whatever a run that was cut short left behind
+    stop_all # whatever a run that was cut short left behind
     # Xvfb picks a free display number and writes it once it takes connections.
     : >"$state/display"
     setsid timeout "$lifetime_limit" Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
@@ -62,25 +62,25 @@ start)
     mkdir -p "$WINEPREFIX"
     wineserver -p"$server_idle_limit" </dev/null >/dev/null 2>&1
     if [ ! -f "$state/prefix.ready" ]; then
-        echo "wine-session: creating the Wine prefix $WINEPREFIX"
+        echo "wine-env: creating the Wine prefix $WINEPREFIX"
         timeout "$start_limit" wine wineboot -i >"$state/wineboot.log" 2>&1 ||
-            { cat "$state/wineboot.log" >&2; stop_session; exit 1; }
+            { cat "$state/wineboot.log" >&2; stop_all; exit 1; }
         # Wine draws the windows' frames itself, as there is no window manager.
         wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
             >>"$state/wineboot.log" 2>&1
         touch "$state/prefix.ready"
     fi
-    echo "wine-session: display $DISPLAY, prefix $WINEPREFIX"
+    echo "wine-env: display $DISPLAY, prefix $WINEPREFIX"
     ;;
 run)
     use_display
     exec wine "$@"
     ;;
 stop)
-    stop_session
+    stop_all
     ;;
 *)
-    echo "wine-session: unknown command $command" >&2
+    echo "wine-env: unknown command $command" >&2
     exit 2
     ;;
 esac
