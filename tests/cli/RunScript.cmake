@@ -1,9 +1,9 @@
 # Runs kalvo-cli on one key script and compares its standard output with the
-# expected text. Variables: CLI, KEYS, EXPECTED, and EMULATOR when cross-compiled.
+# expected text. Variables: CLI, KEYS, EXPECTED.
 file(READ "${KEYS}" keys)
 file(READ "${EXPECTED}" expected)
 execute_process(
-    COMMAND ${EMULATOR} "${CLI}"
+    COMMAND "${CLI}"
     INPUT_FILE "${KEYS}"
     OUTPUT_VARIABLE actual
     ERROR_VARIABLE errors
