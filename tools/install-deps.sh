@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     cmake g++ make googletest libgtest-dev               # engine, console host, unit tests
     g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64       # the Windows program
-    wine wine64 xvfb xauth x11-utils imagemagick         # running and testing it under Wine
+    wine wine64 fonts-wine xvfb x11-utils imagemagick    # running and testing it under Wine
     clang libclang-rt-14-dev libbenchmark-dev dc         # sanitizers, fuzzer, benchmarks
 )
 
@@ -20,4 +20,4 @@ echo "Installing: ${missing[*]}"
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 "${sudo[@]}" apt-get update -q
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "${missing[@]}"
