@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 runs=${RUNS:-9}
 out=build/bench/figures
 mkdir -p "$out"
-export WINEDEBUG=-all
+# A prefix of its own, so that no other Wine program shares its wineserver.
+export WINEPREFIX="$PWD/build/bench/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 elapsed_us() { # INPUT COMMAND...: runs it on INPUT, prints its wall time in microseconds
@@ -78,6 +79,7 @@ awk -v cli="$cli_us" -v dc="$dc_us" -v runs="$runs" 'BEGIN {
 echo "== start-up under Wine: launch to window shown"
 exe=${KALVO_EXE:-build/bench-mingw/shell/kalvo.exe}
 timer=build/bench-mingw/bench/startup-timer.exe
+[ -d "$WINEPREFIX" ] || xvfb-run -a wine wineboot -i >/dev/null 2>&1
 xvfb-run -a sh -c "wine '$timer' '$runs' \
     \"\$(winepath -w '$exe')\" Kalvo \
     \"\$(winepath -w build/bench-mingw/bench/keypad-dialog.exe)\" Kalvo \
