@@ -115,10 +115,15 @@ struct Snapshot {
 };
 
 void CheckHandled(int code, bool handled, const Snapshot& before) {
+    const char* fault = nullptr;
+    if (handled != IsCommandCode(code))
+        fault = "handled differs from being a command code:";
+    else if (!handled && !before.Unchanged())
+        fault = "a code that is no command changed CalcState:";
+    if (!fault) return;
     char detail[16];
     std::snprintf(detail, sizeof detail, "%d", code);
-    Check(handled == IsCommandCode(code), "handled differs from being a command code:", detail);
-    if (!handled) Check(before.Unchanged(), "a code that is no command changed CalcState:", detail);
+    Fail(fault, detail);
 }
 
 void CheckFormat() {
