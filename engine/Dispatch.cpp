@@ -21,10 +21,7 @@ bool PrefixWaits() {
 void InitCalculator(HostWindow window) {
     std::memcpy(calc.displayFormat, kInitialFormat, sizeof kInitialFormat);
     calc.lastX = calc.x = calc.y = calc.z = calc.t = 0;
-    FormatStackText(0, calc.xText);
-    std::memcpy(calc.yText, calc.xText, kTextSize);
-    std::memcpy(calc.zText, calc.xText, kTextSize);
-    std::memcpy(calc.tText, calc.xText, kTextSize);
+    ResetStackTexts();
     calc.altArmed = calc.entering = calc.pointTyped = calc.exponentTyped = false;
     calc.decMode = true;
     calc.octMode = calc.hexMode = false;

@@ -1,5 +1,6 @@
 #include "Operations.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -178,6 +179,28 @@ void FormatInteger(double value, unsigned base, char (&text)[kTextSize]) {
     text[count] = '\0';
 }
 
+// What a Y, Z or T text was last formatted from: its value's bits and the
+// view, the decimal format or "o" or "X". Typing changes only X, so a refresh
+// formats an upper level again only when its value or the view changed.
+struct TextSource {
+    std::uint64_t bits;
+    char view[kTextSize];
+};
+TextSource ySource, zSource, tSource;
+
+void ShowLevel(double value, char (&text)[kTextSize], TextSource& source) {
+    const char* view = calc.decMode ? calc.displayFormat : calc.octMode ? "o" : "X";
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    if (source.bits == bits && std::strcmp(source.view, view) == 0) return;
+    if (calc.decMode) {
+        FormatDecimal(value, kMaxText, text);
+    } else {
+        FormatInteger(value, calc.octMode ? 8 : 16, text);
+    }
+    source.bits = bits;
+    std::strcpy(source.view, view);
+}
+
 void ChooseBase(HostWindow window, bool dec, bool oct, bool hex) {
     calc.decMode = dec;
     calc.octMode = oct;
@@ -195,8 +218,12 @@ void AwaitFormatDigit(HostWindow window, const char* prompt, bool& pending) {
 
 } // namespace
 
-void FormatStackText(double value, char (&text)[kTextSize]) {
-    FormatDecimal(value, kMaxText, text);
+void ResetStackTexts() {
+    FormatDecimal(0, kFieldWidth, calc.xText);
+    std::memcpy(calc.yText, calc.xText, kTextSize);
+    std::memcpy(calc.zText, calc.xText, kTextSize);
+    std::memcpy(calc.tText, calc.xText, kTextSize);
+    ySource.view[0] = zSource.view[0] = tSource.view[0] = '\0';
 }
 
 void RefreshDisplay(HostWindow window) {
@@ -212,22 +239,21 @@ void RefreshDisplay(HostWindow window) {
 
     if (calc.decMode) {
         if (!calc.entering) FormatDecimal(calc.x, kFieldWidth, calc.xText);
-        FormatStackText(calc.y, calc.yText);
-        FormatStackText(calc.z, calc.zText);
-        FormatStackText(calc.t, calc.tText);
+        ShowLevel(calc.y, calc.yText, ySource);
+        ShowLevel(calc.z, calc.zText, zSource);
+        ShowLevel(calc.t, calc.tText, tSource);
         HostSetFieldText(window, kFieldX, calc.xText);
         HostSetFieldText(window, kFieldY, calc.yText);
         HostSetFieldText(window, kFieldZ, calc.zText);
         HostSetFieldText(window, kFieldT, calc.tText);
     } else if (calc.octMode || calc.hexMode) {
-        const unsigned base = calc.octMode ? 8 : 16;
-        if (!calc.entering) FormatInteger(calc.x, base, calc.xText);
+        if (!calc.entering) FormatInteger(calc.x, calc.octMode ? 8 : 16, calc.xText);
         HostSetFieldText(window, kFieldX, calc.xText);
-        FormatInteger(calc.y, base, calc.yText);
+        ShowLevel(calc.y, calc.yText, ySource);
         HostSetFieldText(window, kFieldY, calc.yText);
-        FormatInteger(calc.z, base, calc.zText);
+        ShowLevel(calc.z, calc.zText, zSource);
         HostSetFieldText(window, kFieldZ, calc.zText);
-        FormatInteger(calc.t, base, calc.tText);
+        ShowLevel(calc.t, calc.tText, tSource);
         HostSetFieldText(window, kFieldT, calc.tText);
     }
 }

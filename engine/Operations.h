@@ -28,9 +28,8 @@ void DecimalPoint(HostWindow window);
 
 // Display and bases (Display.cpp)
 void RefreshDisplay(HostWindow window);
-// A Y, Z or T text: `value` in the display format, in exponent form where the
-// fixed-point text would not fit.
-void FormatStackText(double value, char (&text)[kTextSize]);
+// Sets the four stack texts to 0 in the display format, as at start-up.
+void ResetStackTexts();
 void ApplyFormatDigit(char c); // c: '0'-'9'
 void DecimalBase(HostWindow window);
 void OctalBase(HostWindow window);
