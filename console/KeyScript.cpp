@@ -3,6 +3,7 @@
 #include "CalcState.h"
 #include "Commands.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -28,25 +29,38 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// A caption as one token: its blanks left out.
-bool TokenMatchesCaption(std::string_view token, std::string_view caption) {
-    std::size_t at = 0;
-    for (char c : caption) {
-        if (c == ' ') continue;
-        if (at == token.size() || token[at] != c) return false;
-        ++at;
-    }
-    return at == token.size();
+struct CaptionToken {
+    std::string token; // the caption with its blanks left out
+    const Command* command;
+    bool operator<(const CaptionToken& other) const { return token < other.token; }
+};
+
+// Every caption as a token, with the aliases, sorted for lookup.
+const std::vector<CaptionToken>& CaptionTokens() {
+    static const std::vector<CaptionToken> tokens = [] {
+        std::vector<CaptionToken> list;
+        for (const Command& command : AllCommands()) {
+            std::string token;
+            for (const char* c = command.caption; *c != '\0'; ++c)
+                if (*c != ' ') token += *c;
+            if (!token.empty()) list.push_back({std::move(token), &command});
+        }
+        for (const CaptionAlias& alias : kCaptionAliases)
+            for (const Command& command : AllCommands())
+                if (alias.caption == command.caption)
+                    list.push_back({std::string(alias.token), &command});
+        std::sort(list.begin(), list.end());
+        return list;
+    }();
+    return tokens;
 }
 
 const Command* FindCaption(std::string_view token) {
-    if (token.empty()) return nullptr;
-    for (const CaptionAlias& alias : kCaptionAliases)
-        if (token == alias.token) token = alias.caption;
-    for (const Command& command : AllCommands())
-        if (command.caption[0] != '\0' && TokenMatchesCaption(token, command.caption))
-            return &command;
-    return nullptr;
+    const std::vector<CaptionToken>& tokens = CaptionTokens();
+    const auto found = std::lower_bound(
+        tokens.begin(), tokens.end(), token,
+        [](const CaptionToken& entry, std::string_view key) { return entry.token < key; });
+    return found != tokens.end() && found->token == token ? found->command : nullptr;
 }
 
 std::optional<int> ReadRawCode(std::string_view token) {
@@ -67,14 +81,10 @@ bool IsDigitRunChar(char c) {
 
 // Appends the key of each character of a digit run; false when it is none.
 bool ReadDigitRun(std::string_view token, std::vector<KeyPress>& presses) {
-    std::vector<KeyPress> keys;
-    for (char c : token) {
-        std::optional<KeyPress> press;
-        if (IsDigitRunChar(c)) press = FindKeyToken(std::string_view(&c, 1));
-        if (!press) return false;
-        keys.push_back(std::move(*press));
-    }
-    presses.insert(presses.end(), keys.begin(), keys.end());
+    if (!std::all_of(token.begin(), token.end(), IsDigitRunChar)) return false;
+    // Each of these characters is the caption of its key.
+    for (const char& c : token)
+        presses.push_back(*FindKeyToken(std::string_view(&c, 1)));
     return true;
 }
 
