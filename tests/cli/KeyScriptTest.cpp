@@ -87,12 +87,3 @@ TEST(KeyScript, FieldBlockTopOfWindowFirst) {
 }
 
 } // namespace
-
-// The command table comes with the engine, which calls out to its host; these
-// tests press no key.
-void HostSetFieldText(HostWindow, int, const char*) {}
-void HostPostCommand(HostWindow, int) {}
-void HostShowWarning(HostWindow, const char*) {}
-void HostBeep(HostWindow, unsigned, unsigned) {}
-void HostOpenAbout(HostWindow) {}
-void HostCloseWindow(HostWindow) {}

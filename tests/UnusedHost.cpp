@@ -1,6 +1,6 @@
-// The test programs read the engine's command table (captions and codes) but
-// never run a command: kalvo.exe does that. The table's procedures still need
-// host operations to link; these do nothing.
+// For test programs that read the engine's command table (captions and codes)
+// but run no command: the table's procedures still need host operations to
+// link, and these do nothing.
 #include "Host.h"
 
 void HostSetFieldText(HostWindow, int, const char*) {}
