@@ -129,23 +129,31 @@ void BM_FourDigitAddition(benchmark::State& state) {
 BENCHMARK(BM_FourDigitAddition);
 
 // RefreshDisplay alone, in each base, with small values or with values whose
-// fixed-point text is long (X falls back to exponent form; the integer view wraps).
+// fixed-point text is long (X falls back to exponent form; the integer view
+// wraps), and with Y, Z and T either changed since the last refresh (all four
+// levels formatted) or unchanged (only X formatted, as while typing elsewhere).
 void BM_RefreshDisplay(benchmark::State& state) {
     constexpr int kBases[] = {kDecimal, kOctal, kHex};
     constexpr const char* kBaseNames[] = {"dec", "oct", "hex"};
     const auto base = static_cast<std::size_t>(state.range(0));
     const bool large = state.range(1) != 0;
+    const bool changed = state.range(2) != 0;
     StartUp();
     Press(kBases[base]);
     if (large)
         SetStack(1.2345678901234567e300, -9.87654321e25, std::ldexp(1.0, 70), 1e19);
     else
         SetStack(1.5, -0.25, 42, 3.25);
-    state.SetLabel(std::string(kBaseNames[base]) + (large ? " large" : " small"));
-    for (auto _ : state)
+    state.SetLabel(std::string(kBaseNames[base]) + (large ? " large" : " small") +
+                   (changed ? ", all changed" : ", Y Z T unchanged"));
+    for (auto _ : state) {
+        if (changed) SetStack(calc.x, -calc.y, -calc.z, -calc.t);
         RefreshDisplay(kWindow);
+    }
 }
-BENCHMARK(BM_RefreshDisplay)->ArgsProduct({{0, 1, 2}, {0, 1}})->ArgNames({"base", "large"});
+BENCHMARK(BM_RefreshDisplay)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}, {1, 0}})
+    ->ArgNames({"base", "large", "changed"});
 
 } // namespace
 
