@@ -7,6 +7,12 @@
 namespace {
 
 TEST(Dispatch, StartUp) {
+    recording = Recording{};
+    InitCalculator(nullptr);
+    EXPECT_EQ(recording.posted, std::vector<int>{1129})
+        << "deg runs first, before the host's enter";
+    EXPECT_EQ(FormatFields(recording.fields), FormatFields(FieldTexts{})) << "no field is written";
+
     StartCalculator();
     const std::string zero = "0.0000              ";
     for (int field = 1201; field <= 1204; ++field)
