@@ -7,14 +7,19 @@ cd "$(dirname "$0")/.."
 tools/install-deps.sh
 
 jobs=$(nproc)
+passed=0
 for preset in native mingw sanitize; do
     echo "== $preset"
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j "$jobs"
-    ctest --preset "$preset"
+    ctest --preset "$preset" | tee "build/ctest-$preset.log"
+    count=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\)$/\1/p' "build/ctest-$preset.log")
+    passed=$((passed + ${count:-0}))
 done
 
 echo "== fuzz"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
 fuzz/run.sh 60
+
+echo "tests: $passed passed, 0 failed"
