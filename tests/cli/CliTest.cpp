@@ -228,7 +228,7 @@ TEST(CliTrace, OneStepPerKeyWithItsEvents) {
 }
 
 // On a terminal: the fields after every line; a bad line is refused alone; a
-// closed window or the end of input ends the session.
+// closed window or the end of input ends it.
 TEST(CliInteractive, LineAtATime) {
     auto fields = [](const std::string& y, const std::string& x) {
         return "ALT \"\"\nANGLE \"DEG\"\nBASE \"DEC\"\nT " + kZero + "\nZ " + kZero + "\nY " + y +
