@@ -55,7 +55,24 @@ const std::vector<CaptionToken>& CaptionTokens() {
     return tokens;
 }
 
+// The commands whose caption is one character (the digits, ".", the letters,
+// "+" and the like), by that character: most keys typed.
+const std::array<const Command*, 128>& OneCharacterCaptions() {
+    static const std::array<const Command*, 128> captions = [] {
+        std::array<const Command*, 128> byCharacter{};
+        for (const CaptionToken& entry : CaptionTokens())
+            if (entry.token.size() == 1 && static_cast<unsigned char>(entry.token[0]) < 128)
+                byCharacter[static_cast<unsigned char>(entry.token[0])] = entry.command;
+        return byCharacter;
+    }();
+    return captions;
+}
+
 const Command* FindCaption(std::string_view token) {
+    if (token.size() == 1) {
+        const auto c = static_cast<unsigned char>(token[0]);
+        return c < 128 ? OneCharacterCaptions()[c] : nullptr;
+    }
     const std::vector<CaptionToken>& tokens = CaptionTokens();
     const auto found = std::lower_bound(
         tokens.begin(), tokens.end(), token,
@@ -152,24 +169,29 @@ std::optional<KeyPress> FindKeyToken(std::string_view token) {
     return std::nullopt;
 }
 
+bool ReadKeyToken(std::string_view token, std::vector<KeyPress>& presses,
+                  const HostTokenReader& hostTokens) {
+    if (std::optional<KeyPress> press = FindKeyToken(token)) {
+        presses.push_back(std::move(*press));
+        return true;
+    }
+    if (ReadDigitRun(token, presses)) return true;
+    if (hostTokens) {
+        if (std::optional<int> value = hostTokens(token)) {
+            presses.push_back(KeyPress{KeyKind::Host, *value, std::string(token)});
+            return true;
+        }
+    }
+    return false;
+}
+
 ParsedKeys ParseKeys(const std::vector<std::string>& tokens, const HostTokenReader& hostTokens) {
     ParsedKeys parsed;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-        const std::string& token = tokens[i];
-        if (std::optional<KeyPress> press = FindKeyToken(token)) {
-            parsed.presses.push_back(std::move(*press));
-            continue;
-        }
-        if (ReadDigitRun(token, parsed.presses)) continue;
-        if (hostTokens) {
-            if (std::optional<int> value = hostTokens(token)) {
-                parsed.presses.push_back(KeyPress{KeyKind::Host, *value, token});
-                continue;
-            }
-        }
+        if (ReadKeyToken(tokens[i], parsed.presses, hostTokens)) continue;
         parsed.presses.clear();
         parsed.badPosition = i + 1;
-        parsed.badToken = token;
+        parsed.badToken = tokens[i];
         break;
     }
     return parsed;

@@ -47,6 +47,11 @@ struct ParsedKeys {
 // comment that runs to the end of the line (key files and standard input).
 std::vector<std::string> SplitTokens(std::string_view text, bool comments);
 
+// Appends the key presses of one token; false, with nothing appended, for a
+// bad token.
+bool ReadKeyToken(std::string_view token, std::vector<KeyPress>& presses,
+                  const HostTokenReader& hostTokens = nullptr);
+
 // Checks every token and turns them into key presses. Nothing is pressed here:
 // on a bad token the result holds only where it is.
 ParsedKeys ParseKeys(const std::vector<std::string>& tokens,

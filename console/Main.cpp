@@ -81,12 +81,34 @@ bool ReadLine(std::FILE* in, std::string& line) {
     return c != EOF || !line.empty();
 }
 
-void PressKeys(ConsoleWindow& window, const std::vector<KeyPress>& presses, bool trace) {
-    for (const KeyPress& press : presses) {
-        if (window.closed) break;
-        if (trace) Print(FormatTraceKey(press));
-        PressKey(window, press);
-        if (trace) Print(FormatFields(window.fields));
+// Reports the first bad token on standard error; false when there is one.
+bool CheckTokens(const std::vector<std::string>& tokens) {
+    std::vector<KeyPress> presses;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        presses.clear();
+        if (ReadKeyToken(tokens[i], presses)) continue;
+        ParsedKeys bad;
+        bad.badPosition = i + 1;
+        bad.badToken = tokens[i];
+        std::fputs(FormatBadKey(kProgramName, bad).c_str(), stderr);
+        return false;
+    }
+    return true;
+}
+
+// Presses the keys of tokens already checked, reading each token again as it
+// comes, so that no list of every key press is kept.
+void PressTokens(ConsoleWindow& window, const std::vector<std::string>& tokens, bool trace) {
+    std::vector<KeyPress> presses;
+    for (const std::string& token : tokens) {
+        presses.clear();
+        ReadKeyToken(token, presses);
+        for (const KeyPress& press : presses) {
+            if (window.closed) return;
+            if (trace) Print(FormatTraceKey(press));
+            PressKey(window, press);
+            if (trace) Print(FormatFields(window.fields));
+        }
     }
 }
 
@@ -102,12 +124,9 @@ void RunInteractive(ConsoleWindow& window, const Options& options) {
     std::fflush(stdout);
     std::string line;
     while (!window.closed && ReadLine(stdin, line)) {
-        ParsedKeys parsed = ParseKeys(SplitTokens(line, true));
-        if (!parsed.ok()) {
-            std::fputs(FormatBadKey(kProgramName, parsed).c_str(), stderr);
-            continue;
-        }
-        PressKeys(window, parsed.presses, options.trace);
+        const std::vector<std::string> tokens = SplitTokens(line, true);
+        if (!CheckTokens(tokens)) continue;
+        PressTokens(window, tokens, options.trace);
         PrintResult(window, options.state);
         std::fflush(stdout);
     }
@@ -134,14 +153,10 @@ int main(int argc, char** argv) {
 
     const std::vector<std::string> tokens =
         options.keysFromArguments ? options.tokens : SplitTokens(ReadAll(stdin), true);
-    ParsedKeys parsed = ParseKeys(tokens);
-    if (!parsed.ok()) {
-        std::fputs(FormatBadKey(kProgramName, parsed).c_str(), stderr);
-        return kExitBadInput;
-    }
+    if (!CheckTokens(tokens)) return kExitBadInput;
 
     StartCalculator(window);
-    PressKeys(window, parsed.presses, options.trace);
+    PressTokens(window, tokens, options.trace);
     PrintResult(window, options.state);
     return 0;
 }
