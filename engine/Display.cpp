@@ -77,24 +77,23 @@ char DigitAt(const Digits& digits, int k) {
     return k >= 0 && k < kSignificantDigits ? digits.d[k] : '0';
 }
 
-// Writes at most kMaxText characters of a text that may be longer.
+// Appends to a stack text. The texts chosen always fit; the bound only keeps
+// a mistake from running past the buffer.
 struct Writer {
     char* out;
     int length = 0;
     void Put(char c) {
-        if (length < kMaxText) out[length] = c;
-        ++length;
+        if (length < kMaxText) out[length++] = c;
     }
     void Put(const char* s) {
         while (*s)
             Put(*s++);
     }
-    // Pads to the field width and terminates; returns the full length.
-    int Finish() {
+    // Pads to the field width and terminates.
+    void Finish() {
         while (length < kFieldWidth)
             Put(' ');
-        out[length < kMaxText ? length : kMaxText] = '\0';
-        return length;
+        out[length] = '\0';
     }
 };
 
