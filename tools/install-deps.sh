@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    cmake g++ make googletest libgtest-dev               # engine, console host, unit tests
+    cmake g++ make googletest libgtest-dev python3       # engine, console host, tests
     g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64       # the Windows program
     wine wine64 fonts-wine xvfb x11-utils imagemagick    # running and testing it under Wine
     clang libclang-rt-14-dev libbenchmark-dev dc         # sanitizers, fuzzer, benchmarks
