@@ -26,7 +26,7 @@ constexpr int kHex = 1115;
 constexpr std::array kDigitKeys{1029, 1030, 1031, 1025, 1026, 1027, 1021, 1022, 1023, 1033};
 
 struct QuietHost {
-    std::array<const char*, kFieldBase - kFieldX + 1> fields;
+    std::array<const char*, ID_FIELD_BASE - ID_FIELD_X + 1> fields;
     std::array<int, 16> posted;
     unsigned head, tail;
 };
@@ -158,7 +158,7 @@ BENCHMARK(BM_RefreshDisplay)
 } // namespace
 
 void HostSetFieldText(HostWindow, int field, const char* text) {
-    host.fields[static_cast<std::size_t>(field - kFieldX)] = text;
+    host.fields[static_cast<std::size_t>(field - ID_FIELD_X)] = text;
     benchmark::DoNotOptimize(text);
 }
 void HostPostCommand(HostWindow, int code) {

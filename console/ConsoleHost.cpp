@@ -1,10 +1,8 @@
 #include "ConsoleHost.h"
 
-#include "Calculator.h"
+#include "PostedCommands.h"
 
 namespace {
-
-constexpr int kEnterCode = 1016;
 
 ConsoleWindow& Console(HostWindow window) {
     return *static_cast<ConsoleWindow*>(window);
@@ -14,34 +12,15 @@ void Print(ConsoleWindow& window, const std::string& text) {
     std::fputs(text.c_str(), window.out);
 }
 
-void RunPosted(ConsoleWindow& window) {
-    while (!window.posted.empty() && !window.closed) {
-        int code = window.posted.front();
-        window.posted.pop_front();
-        DispatchCommand(&window, code);
-    }
-}
-
 } // namespace
-
-void StartCalculator(ConsoleWindow& window) {
-    InitCalculator(&window);
-    HostPostCommand(&window, kEnterCode);
-    RunPosted(window);
-}
 
 void PressKey(ConsoleWindow& window, const KeyPress& press) {
     if (window.closed) return;
-    DispatchCommand(&window, press.code);
-    RunPosted(window);
+    PressCommand(&window, press.code);
 }
 
 void HostSetFieldText(HostWindow window, int field, const char* text) {
     Console(window).fields.Set(field, text);
-}
-
-void HostPostCommand(HostWindow window, int code) {
-    Console(window).posted.push_back(code);
 }
 
 void HostShowWarning(HostWindow window, const char* text) {
@@ -62,5 +41,5 @@ void HostCloseWindow(HostWindow window) {
     ConsoleWindow& console = Console(window);
     Print(console, FormatClose());
     console.closed = true;
-    console.posted.clear();
+    DropPostedCommands();
 }

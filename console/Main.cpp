@@ -2,7 +2,9 @@
 // from the arguments or standard input, printing events and the seven fields.
 #include "CalcState.h"
 #include "ConsoleHost.h"
-#include "KeyScript.h"
+#include "KeyTokens.h"
+#include "PostedCommands.h"
+#include "Transcript.h"
 
 #include <cstdio>
 #include <string>
@@ -119,7 +121,7 @@ void PrintResult(const ConsoleWindow& window, bool state) {
 
 // A line at a time; a bad token rejects only its own line.
 void RunInteractive(ConsoleWindow& window, const Options& options) {
-    StartCalculator(window);
+    StartCalculator(&window);
     PrintResult(window, options.state);
     std::fflush(stdout);
     std::string line;
@@ -155,7 +157,7 @@ int main(int argc, char** argv) {
         options.keysFromArguments ? options.tokens : SplitTokens(ReadAll(stdin), true);
     if (!CheckTokens(tokens)) return kExitBadInput;
 
-    StartCalculator(window);
+    StartCalculator(&window);
     PressTokens(window, tokens, options.trace);
     PrintResult(window, options.state);
     return 0;

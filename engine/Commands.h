@@ -1,6 +1,7 @@
 // The 70 commands of the keypad, as data.
 #pragma once
 
+#include "CommandCodes.h"
 #include "Host.h"
 
 #include <span>
@@ -8,9 +9,10 @@
 // A command code is a keypad button's identifier, 1001 to 1035 (its primary
 // command), or that identifier plus kShiftOffset (the shifted command printed
 // above the button).
-constexpr int kFirstPrimaryCode = 1001;
-constexpr int kLastPrimaryCode = 1035;
+constexpr int kFirstPrimaryCode = ID_EXIT;
+constexpr int kLastPrimaryCode = ID_LAST_X;
 constexpr int kShiftOffset = 100;
+constexpr int kButtonCount = kLastPrimaryCode - kFirstPrimaryCode + 1;
 
 constexpr bool IsPrimaryCode(int code) {
     return code >= kFirstPrimaryCode && code <= kLastPrimaryCode;

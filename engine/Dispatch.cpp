@@ -9,8 +9,6 @@ CalcState calc;
 namespace {
 
 constexpr char kInitialFormat[] = "%-20.4Lf";
-constexpr int kDegCode = 1129;
-constexpr int kEnterCode = 1016;
 
 bool PrefixWaits() {
     return calc.fixPending || calc.engPending || calc.regPending;
@@ -27,7 +25,7 @@ void InitCalculator(HostWindow window) {
     calc.octMode = calc.hexMode = false;
     calc.fixPending = calc.engPending = calc.regPending = calc.liftOnEntry = false;
     calc.angleFactor = kDegFactor;
-    HostPostCommand(window, kDegCode);
+    HostPostCommand(window, ID_DEG);
     for (double& r : calc.reg)
         r = 0;
 }
@@ -40,7 +38,7 @@ bool DispatchCommand(HostWindow window, int code) {
     if (calc.altArmed && IsPrimaryCode(code)) {
         HostPostCommand(window, code + kShiftOffset);
         calc.altArmed = false;
-        HostSetFieldText(window, kFieldAlt, " ");
+        HostSetFieldText(window, ID_FIELD_ALT, " ");
         return true;
     }
     // A waiting prefix takes only a digit; any other key cancels it and is lost.
@@ -58,16 +56,16 @@ bool DispatchCommand(HostWindow window, int code) {
 
 void ArmAlt(HostWindow window) {
     calc.altArmed = true;
-    HostSetFieldText(window, kFieldAlt, "ALT");
+    HostSetFieldText(window, ID_FIELD_ALT, "ALT");
 }
 
 // "alt" pressed while armed: the ALT rule has already disarmed the prefix.
 void DisarmAlt(HostWindow window) {
-    HostSetFieldText(window, kFieldAlt, " ");
+    HostSetFieldText(window, ID_FIELD_ALT, " ");
 }
 
 void AltEnter(HostWindow window) {
-    HostPostCommand(window, kEnterCode);
+    HostPostCommand(window, ID_ENTER);
 }
 
 void Exit(HostWindow window) {

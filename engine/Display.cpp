@@ -211,7 +211,7 @@ void ChooseBase(HostWindow window, bool dec, bool oct, bool hex) {
 // "fix" and "eng": read an open entry without ending it, prompt, and wait.
 void AwaitFormatDigit(HostWindow window, const char* prompt, bool& pending) {
     ReadEntry(window);
-    HostSetFieldText(window, kFieldX, prompt);
+    HostSetFieldText(window, ID_FIELD_X, prompt);
     pending = true;
 }
 
@@ -227,11 +227,11 @@ void ResetStackTexts() {
 
 void RefreshDisplay(HostWindow window) {
     if (calc.octMode) {
-        HostSetFieldText(window, kFieldBase, "OCT");
+        HostSetFieldText(window, ID_FIELD_BASE, "OCT");
     } else if (calc.hexMode) {
-        HostSetFieldText(window, kFieldBase, "HEX");
+        HostSetFieldText(window, ID_FIELD_BASE, "HEX");
     } else if (calc.decMode) {
-        HostSetFieldText(window, kFieldBase, "DEC");
+        HostSetFieldText(window, ID_FIELD_BASE, "DEC");
     } else {
         HostShowWarning(window, kWarningText);
     }
@@ -241,19 +241,19 @@ void RefreshDisplay(HostWindow window) {
         ShowLevel(calc.y, calc.yText, ySource);
         ShowLevel(calc.z, calc.zText, zSource);
         ShowLevel(calc.t, calc.tText, tSource);
-        HostSetFieldText(window, kFieldX, calc.xText);
-        HostSetFieldText(window, kFieldY, calc.yText);
-        HostSetFieldText(window, kFieldZ, calc.zText);
-        HostSetFieldText(window, kFieldT, calc.tText);
+        HostSetFieldText(window, ID_FIELD_X, calc.xText);
+        HostSetFieldText(window, ID_FIELD_Y, calc.yText);
+        HostSetFieldText(window, ID_FIELD_Z, calc.zText);
+        HostSetFieldText(window, ID_FIELD_T, calc.tText);
     } else if (calc.octMode || calc.hexMode) {
         if (!calc.entering) FormatInteger(calc.x, calc.octMode ? 8 : 16, calc.xText);
-        HostSetFieldText(window, kFieldX, calc.xText);
+        HostSetFieldText(window, ID_FIELD_X, calc.xText);
         ShowLevel(calc.y, calc.yText, ySource);
-        HostSetFieldText(window, kFieldY, calc.yText);
+        HostSetFieldText(window, ID_FIELD_Y, calc.yText);
         ShowLevel(calc.z, calc.zText, zSource);
-        HostSetFieldText(window, kFieldZ, calc.zText);
+        HostSetFieldText(window, ID_FIELD_Z, calc.zText);
         ShowLevel(calc.t, calc.tText, tSource);
-        HostSetFieldText(window, kFieldT, calc.tText);
+        HostSetFieldText(window, ID_FIELD_T, calc.tText);
     }
 }
 

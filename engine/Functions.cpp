@@ -37,7 +37,7 @@ void ApplyInverse(HostWindow window, double (*function)(double)) {
 
 void SetAngleMode(HostWindow window, double factor, const char* indicator) {
     calc.angleFactor = factor;
-    HostSetFieldText(window, kFieldAngle, indicator);
+    HostSetFieldText(window, ID_FIELD_ANGLE, indicator);
     calc.liftOnEntry = true;
 }
 

@@ -2,20 +2,13 @@
 // and every host program defines them; the engine never reads a field back.
 #pragma once
 
+#include "CommandCodes.h" // the field identifiers
+
 // The host's window, opaque to the engine and handed back unchanged.
 using HostWindow = void*;
 
-// Field identifiers of the keypad window.
-constexpr int kFieldX = 1201;
-constexpr int kFieldY = 1202;
-constexpr int kFieldZ = 1203;
-constexpr int kFieldT = 1204;
-constexpr int kFieldAlt = 1205;
-constexpr int kFieldAngle = 1206;
-constexpr int kFieldBase = 1207;
-
-// Shows `text` (at most 31 characters, NUL-terminated) in field 1201 to 1207
-// until the next write to that field. The text need not outlive the call.
+// Shows `text` (at most 31 characters, NUL-terminated) in one of the seven fields (ID_FIELD_X to
+// ID_FIELD_BASE) until the next write to that field. The text need not outlive the call.
 void HostSetFieldText(HostWindow window, int field, const char* text);
 
 // Queues `code` to come back through DispatchCommand after the current command

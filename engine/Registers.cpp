@@ -2,14 +2,11 @@
 
 namespace {
 
-constexpr int kStoreCode = 1013;
-constexpr int kRecallCode = 1014;
-
 // "sto" and "rcl": read an open entry without ending it, prompt, and wait for
 // the register digit.
 void AwaitRegisterDigit(HostWindow window, const char* prompt, int op) {
     ReadEntry(window);
-    HostSetFieldText(window, kFieldX, prompt);
+    HostSetFieldText(window, ID_FIELD_X, prompt);
     calc.regPending = true;
     calc.regOp = op;
 }
@@ -17,17 +14,17 @@ void AwaitRegisterDigit(HostWindow window, const char* prompt, int op) {
 } // namespace
 
 void Store(HostWindow window) {
-    AwaitRegisterDigit(window, "STO _", kStoreCode);
+    AwaitRegisterDigit(window, "STO _", ID_STO);
 }
 void Recall(HostWindow window) {
-    AwaitRegisterDigit(window, "RCL _", kRecallCode);
+    AwaitRegisterDigit(window, "RCL _", ID_RCL);
 }
 
 void ApplyRegisterDigit(HostWindow window, char c) {
     double& reg = calc.reg[c - '0'];
-    if (calc.regOp == kStoreCode) {
+    if (calc.regOp == ID_STO) {
         reg = calc.x;
-    } else if (calc.regOp == kRecallCode) {
+    } else if (calc.regOp == ID_RCL) {
         calc.x = reg;
     } else {
         HostShowWarning(window, kWarningText);

@@ -27,7 +27,7 @@ namespace {
 
 HostWindow const kWindow = reinterpret_cast<HostWindow>(static_cast<std::uintptr_t>(0x4B41));
 
-constexpr int kFieldCount = kFieldBase - kFieldX + 1;
+constexpr int kFieldCount = ID_FIELD_BASE - ID_FIELD_X + 1;
 constexpr int kDecimalXWidth = 20;  // X in decimal, with no entry open, after its fallback
 constexpr int kMaxPostedPerKey = 4; // the ALT rule posts one code, 1116 one more
 
@@ -99,7 +99,7 @@ void Check(bool condition, const char* what, const char* detail = "") {
 }
 
 const char* Field(int field) {
-    return host.fields[field - kFieldX];
+    return host.fields[field - ID_FIELD_X];
 }
 
 bool TextFits(const char (&text)[kTextSize]) {
@@ -161,22 +161,22 @@ void CheckInvariants(Mode mode) {
     Check(!calc.exponentTyped || std::strlen(calc.xText) >= 5, "exponent entry shorter than e+000");
 
     // The fields show what RefreshDisplay formatted last.
-    Check(std::strcmp(Field(kFieldY), calc.yText) == 0, "field Y differs from yText:", calc.yText);
-    Check(std::strcmp(Field(kFieldZ), calc.zText) == 0, "field Z differs from zText:", calc.zText);
-    Check(std::strcmp(Field(kFieldT), calc.tText) == 0, "field T differs from tText:", calc.tText);
+    Check(std::strcmp(Field(ID_FIELD_Y), calc.yText) == 0, "field Y differs from yText:", calc.yText);
+    Check(std::strcmp(Field(ID_FIELD_Z), calc.zText) == 0, "field Z differs from zText:", calc.zText);
+    Check(std::strcmp(Field(ID_FIELD_T), calc.tText) == 0, "field T differs from tText:", calc.tText);
     if (!calc.decMode) {
-        CheckIntegerView(kFieldY, calc.y);
-        CheckIntegerView(kFieldZ, calc.z);
-        CheckIntegerView(kFieldT, calc.t);
+        CheckIntegerView(ID_FIELD_Y, calc.y);
+        CheckIntegerView(ID_FIELD_Z, calc.z);
+        CheckIntegerView(ID_FIELD_T, calc.t);
     }
     const char* base = calc.octMode ? "OCT" : calc.hexMode ? "HEX" : "DEC";
-    Check(std::strcmp(Field(kFieldBase), base) == 0,
-          "base field differs from the base:", Field(kFieldBase));
+    Check(std::strcmp(Field(ID_FIELD_BASE), base) == 0,
+          "base field differs from the base:", Field(ID_FIELD_BASE));
 
     if (mode == Mode::Window) {
         Check(!(calc.altArmed && waiting), "ALT armed while a prefix waits");
-        Check(calc.altArmed == (std::strcmp(Field(kFieldAlt), "ALT") == 0),
-              "ALT field differs from the ALT prefix:", Field(kFieldAlt));
+        Check(calc.altArmed == (std::strcmp(Field(ID_FIELD_ALT), "ALT") == 0),
+              "ALT field differs from the ALT prefix:", Field(ID_FIELD_ALT));
     }
 }
 
@@ -209,8 +209,8 @@ void StartUp() {
         Check(!written, "InitCalculator wrote a field");
     HostPostCommand(kWindow, 1016);
     Press(host.posted[host.postedHead++], Mode::Window);
-    for (int field = kFieldX; field <= kFieldBase; ++field)
-        Check(field == kFieldAlt || host.written[field - kFieldX], "start-up left a field empty");
+    for (int field = ID_FIELD_X; field <= ID_FIELD_BASE; ++field)
+        Check(field == ID_FIELD_ALT || host.written[field - ID_FIELD_X], "start-up left a field empty");
     host.started = true;
     CheckInvariants(Mode::Window);
 }
@@ -219,15 +219,15 @@ void StartUp() {
 
 void HostSetFieldText(HostWindow window, int field, const char* text) {
     Check(window == kWindow, "host operation on another window");
-    Check(field >= kFieldX && field <= kFieldBase, "text for a field that does not exist");
+    Check(field >= ID_FIELD_X && field <= ID_FIELD_BASE, "text for a field that does not exist");
     Check(text != nullptr, "null field text");
     const std::size_t length = strnlen(text, kTextSize);
     Check(length < kTextSize, "field text longer than 31 characters");
-    if (field == kFieldX && calc.decMode && !calc.entering)
+    if (field == ID_FIELD_X && calc.decMode && !calc.entering)
         Check(length <= kDecimalXWidth, "decimal X longer than 20 characters:", text);
     if (kTrace) std::fprintf(stderr, "  %d \"%s\"\n", field, text);
-    std::memcpy(host.fields[field - kFieldX], text, length + 1);
-    host.written[field - kFieldX] = true;
+    std::memcpy(host.fields[field - ID_FIELD_X], text, length + 1);
+    host.written[field - ID_FIELD_X] = true;
 
     // An edit control notifies its parent of the change before the write returns.
     if (!host.inNotification) {

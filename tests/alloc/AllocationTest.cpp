@@ -3,7 +3,8 @@
 // as well (when no sanitizer owns malloc), while long key sequences run.
 #include "CalcState.h"
 #include "Calculator.h"
-#include "KeyScript.h"
+#include "KeyTokens.h"
+#include "Transcript.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +119,7 @@ void* realloc(void* block, std::size_t size) {
 namespace {
 
 HostWindow const kWindow = nullptr;
-constexpr int kFieldCount = kFieldBase - kFieldX + 1;
+constexpr int kFieldCount = ID_FIELD_BASE - ID_FIELD_X + 1;
 
 // A host that keeps what a window would keep, in fixed storage.
 struct FixedHost {
@@ -227,8 +228,8 @@ TEST(Allocation, CountersSeeAllocations) {
 } // namespace
 
 void HostSetFieldText(HostWindow, int field, const char* text) {
-    if (field < kFieldX || field > kFieldBase) return;
-    std::strncpy(host.fields[field - kFieldX], text, kTextSize - 1);
+    if (field < ID_FIELD_X || field > ID_FIELD_BASE) return;
+    std::strncpy(host.fields[field - ID_FIELD_X], text, kTextSize - 1);
 }
 void HostPostCommand(HostWindow, int code) {
     host.posted[host.tail++ % host.posted.size()] = code;

@@ -1,5 +1,6 @@
 // The key script library as the hosts use it: what each token presses.
-#include "KeyScript.h"
+#include "KeyTokens.h"
+#include "Transcript.h"
 #include "Host.h"
 
 #include <gtest/gtest.h>

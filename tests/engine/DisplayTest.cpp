@@ -67,20 +67,20 @@ TEST(Display, DecimalTexts) {
         SetFormat(c.format);
         calc.x = calc.y = c.value;
         RefreshDisplay(nullptr);
-        EXPECT_EQ(recording.fields.Get(kFieldX), Padded(c.x))
+        EXPECT_EQ(recording.fields.Get(ID_FIELD_X), Padded(c.x))
             << c.format << " of " << c.value << " in X";
-        EXPECT_EQ(recording.fields.Get(kFieldY), Padded(c.y))
+        EXPECT_EQ(recording.fields.Get(ID_FIELD_Y), Padded(c.y))
             << c.format << " of " << c.value << " in Y";
-        EXPECT_EQ(recording.fields.Get(kFieldBase), "DEC");
+        EXPECT_EQ(recording.fields.Get(ID_FIELD_BASE), "DEC");
     }
 }
 
 TEST(Display, OpenEntryShowsAsTyped) {
     StartCalculator();
     PressKeys("1 2 . 5 0 0");
-    EXPECT_EQ(recording.fields.Get(kFieldX), "12.500");
+    EXPECT_EQ(recording.fields.Get(ID_FIELD_X), "12.500");
     PressKeys("exp 7");
-    EXPECT_EQ(recording.fields.Get(kFieldX), "12.500e+007");
+    EXPECT_EQ(recording.fields.Get(ID_FIELD_X), "12.500e+007");
 }
 
 struct IntegerCase {
@@ -109,12 +109,12 @@ TEST(Display, IntegerViews) {
         StartCalculator();
         calc.x = calc.t = c.value;
         PressKeys("alt cmb");
-        EXPECT_EQ(recording.fields.Get(kFieldX), c.hex) << c.value;
-        EXPECT_EQ(recording.fields.Get(kFieldT), c.hex) << c.value;
-        EXPECT_EQ(recording.fields.Get(kFieldBase), "HEX");
+        EXPECT_EQ(recording.fields.Get(ID_FIELD_X), c.hex) << c.value;
+        EXPECT_EQ(recording.fields.Get(ID_FIELD_T), c.hex) << c.value;
+        EXPECT_EQ(recording.fields.Get(ID_FIELD_BASE), "HEX");
         PressKeys("alt rcl");
-        EXPECT_EQ(recording.fields.Get(kFieldX), c.oct) << c.value;
-        EXPECT_EQ(recording.fields.Get(kFieldBase), "OCT");
+        EXPECT_EQ(recording.fields.Get(ID_FIELD_X), c.oct) << c.value;
+        EXPECT_EQ(recording.fields.Get(ID_FIELD_BASE), "OCT");
         EXPECT_EQ(std::bit_cast<std::uint64_t>(calc.x), std::bit_cast<std::uint64_t>(c.value))
             << "the base changes only the view";
     }
@@ -124,14 +124,14 @@ TEST(Display, FormatDigitsAndTheirPrefix) {
     StartCalculator();
     PressKeys("2 enter 3 +");
     PressKeys("alt chs");
-    EXPECT_EQ(recording.fields.Get(kFieldX), "FIX _");
+    EXPECT_EQ(recording.fields.Get(ID_FIELD_X), "FIX _");
     PressKeys("2"); // lifts first: the result is copied into Y
-    EXPECT_EQ(recording.fields.Get(kFieldX), Padded("5.00"));
-    EXPECT_EQ(recording.fields.Get(kFieldY), Padded("5.00"));
+    EXPECT_EQ(recording.fields.Get(ID_FIELD_X), Padded("5.00"));
+    EXPECT_EQ(recording.fields.Get(ID_FIELD_Y), Padded("5.00"));
     EXPECT_STREQ(calc.displayFormat, "%-20.2Lf");
     PressKeys("alt exp 3");
     EXPECT_STREQ(calc.displayFormat, "%-20.3Le");
-    EXPECT_EQ(recording.fields.Get(kFieldX), Padded("5.000e+000"));
+    EXPECT_EQ(recording.fields.Get(ID_FIELD_X), Padded("5.000e+000"));
 
     // A letter cancels the prefix in hexadecimal and is not typed.
     PressKeys("alt cmb alt chs A");
@@ -141,7 +141,7 @@ TEST(Display, FormatDigitsAndTheirPrefix) {
     // Octal refuses 8 and 9 while the prefix waits.
     PressKeys("alt rcl alt chs 8 9");
     EXPECT_TRUE(calc.fixPending);
-    EXPECT_EQ(recording.fields.Get(kFieldX), "FIX _");
+    EXPECT_EQ(recording.fields.Get(ID_FIELD_X), "FIX _");
     PressKeys("3 alt sto");
     EXPECT_STREQ(calc.displayFormat, "%-20.3Lf");
 }
@@ -151,16 +151,16 @@ TEST(Display, FormatReadsAnOpenEntryInItsBase) {
     PressKeys("alt cmb 1 F alt chs 2");
     EXPECT_EQ(calc.x, 31);
     EXPECT_FALSE(calc.entering);
-    EXPECT_EQ(recording.fields.Get(kFieldX), "1F");
+    EXPECT_EQ(recording.fields.Get(ID_FIELD_X), "1F");
     PressKeys("alt sto");
-    EXPECT_EQ(recording.fields.Get(kFieldX), Padded("31.00"));
+    EXPECT_EQ(recording.fields.Get(ID_FIELD_X), Padded("31.00"));
 }
 
 TEST(Display, BaseChangeKeepsTheEntryOpen) {
     StartCalculator();
     PressKeys("alt cmb 1 F alt sto");
     EXPECT_TRUE(calc.entering);
-    EXPECT_EQ(recording.fields.Get(kFieldX), "1F");
+    EXPECT_EQ(recording.fields.Get(ID_FIELD_X), "1F");
     PressKeys("enter"); // read as decimal: 1, then the F stops it
     EXPECT_EQ(calc.x, 1);
 }
@@ -172,8 +172,8 @@ TEST(Display, MissingBaseWarnsAndWritesNoStackField) {
     RefreshDisplay(nullptr);
     ASSERT_EQ(recording.events.size(), 1u);
     EXPECT_EQ(recording.events[0], "warning \"Something has gone wrong.\"\n");
-    EXPECT_EQ(recording.fields.Get(kFieldX), "");
-    EXPECT_EQ(recording.fields.Get(kFieldBase), "");
+    EXPECT_EQ(recording.fields.Get(ID_FIELD_X), "");
+    EXPECT_EQ(recording.fields.Get(ID_FIELD_BASE), "");
 }
 
 } // namespace

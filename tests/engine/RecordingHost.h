@@ -2,7 +2,8 @@
 #pragma once
 
 #include "CalcState.h"
-#include "KeyScript.h"
+#include "KeyTokens.h"
+#include "Transcript.h"
 
 #include <string>
 #include <vector>

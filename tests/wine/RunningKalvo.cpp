@@ -10,7 +10,7 @@ constexpr DWORD kPatience = 10000; // ms for anything kalvo should do at once
 constexpr DWORD kSendTimeout = 2000;
 // Settling posts a marker to this edit field: a text limit that kalvo never
 // sets and that only limits typing into the field, which is read-only anyway.
-constexpr int kMarkerFieldId = kFieldAlt;
+constexpr int kMarkerFieldId = ID_FIELD_ALT;
 constexpr UINT kFirstMarker = 40000;
 constexpr UINT kMarkerRange = 20000;
 
@@ -200,7 +200,7 @@ bool RunningKalvo::WaitForMarker(std::string& error) {
 }
 
 bool RunningKalvo::ReadFields() {
-    for (int field = kFieldX; field <= kFieldBase; ++field) {
+    for (int field = ID_FIELD_X; field <= ID_FIELD_BASE; ++field) {
         char text[256] = "";
         DWORD_PTR length = 0;
         if (!SendMessageTimeoutA(GetDlgItem(window, field), WM_GETTEXT, sizeof text,

@@ -4,7 +4,8 @@
 // of the program.
 #pragma once
 
-#include "KeyScript.h"
+#include "KeyTokens.h"
+#include "Transcript.h"
 
 #include <windows.h>
 

@@ -131,9 +131,9 @@ struct FieldPlace {
     Place place;
 };
 const FieldPlace kFieldPlaces[] = {
-    {kFieldAlt, {10, 4, 30, 12}},  {kFieldAngle, {47, 4, 30, 12}}, {kFieldBase, {85, 4, 30, 12}},
-    {kFieldT, {10, 20, 105, 12}},  {kFieldZ, {10, 35, 105, 12}},   {kFieldY, {10, 50, 105, 12}},
-    {kFieldX, {10, 65, 105, 12}},
+    {ID_FIELD_ALT, {10, 4, 30, 12}},  {ID_FIELD_ANGLE, {47, 4, 30, 12}}, {ID_FIELD_BASE, {85, 4, 30, 12}},
+    {ID_FIELD_T, {10, 20, 105, 12}},  {ID_FIELD_Z, {10, 35, 105, 12}},   {ID_FIELD_Y, {10, 50, 105, 12}},
+    {ID_FIELD_X, {10, 65, 105, 12}},
 };
 
 struct LabelPlace {

@@ -1,5 +1,5 @@
-// Key scripts: the text form of key presses that the console host reads and
-// that test drivers replay, and the text form of what the calculator shows.
+// Key tokens: the text form of key presses that the console host reads and
+// that every host's driver replays.
 //
 // A token is a caption of the command table (primary or shifted, exactly as
 // printed; "/" also stands for the divide key and a caption's blanks are left
@@ -10,15 +10,12 @@
 // link this library.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-struct CalcState;
 
 enum class KeyKind {
     Button,  // a primary caption, or a digit or "." of a digit run: a keypad button
@@ -59,25 +56,3 @@ ParsedKeys ParseKeys(const std::vector<std::string>& tokens,
 
 // The press for one token that is a caption or "@N", or nothing.
 std::optional<KeyPress> FindKeyToken(std::string_view token);
-
-// The texts of the seven fields 1201 to 1207, as last written ("" until then).
-class FieldTexts {
-  public:
-    // Keeps `text` for `field`; identifiers outside 1201 to 1207 are ignored.
-    void Set(int field, std::string_view text);
-    const std::string& Get(int field) const;
-
-  private:
-    std::array<std::string, 7> texts;
-};
-
-// Output lines, each ending in "\n".
-std::string FormatFields(const FieldTexts& fields); // ALT, ANGLE, BASE, T, Z, Y, X
-std::string FormatTraceKey(const KeyPress& press);  // "> TEXT"
-std::string FormatBeep(unsigned frequency, unsigned milliseconds);
-std::string FormatWarning(std::string_view text);
-std::string FormatAbout();
-std::string FormatClose();
-std::string FormatBadKey(std::string_view program, const ParsedKeys& parsed);
-// The engine state, one "NAME VALUE" line each; numbers as bit pattern and %.17g.
-std::string FormatState(const CalcState& state);
