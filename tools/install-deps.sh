@@ -1,13 +1,24 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building and testing Kalvo need, if any is missing.
+# Installs the Debian 12 packages that building and testing Kalvo need, if any
+# is missing. With group names, only those groups (and the base); without, all.
+#   tools/install-deps.sh [base|win32|bench ...]
 set -euo pipefail
 
-packages=(
-    cmake g++ make googletest libgtest-dev python3       # engine, console host, tests
-    g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64       # the Windows program
-    wine wine64 fonts-wine xvfb x11-utils imagemagick    # running and testing it under Wine
-    clang libclang-rt-14-dev libbenchmark-dev dc         # sanitizers, fuzzer, benchmarks
+declare -A groups=(
+    [base]="cmake g++ make googletest libgtest-dev python3"
+    [win32]="g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64 fonts-wine xvfb x11-utils imagemagick"
+    [bench]="clang libclang-rt-14-dev libbenchmark-dev dc"
 )
+order=(base win32 bench)
+
+wanted=(base "$@")
+[ $# -eq 0 ] && wanted=("${order[@]}")
+packages=()
+for group in "${wanted[@]}"; do
+    [ -n "${groups[$group]+set}" ] || { echo "install-deps: no group '$group'" >&2; exit 2; }
+    read -ra list <<<"${groups[$group]}"
+    packages+=("${list[@]}")
+done
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,23 +1,32 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds kalvo.exe and opens it under Wine. The Wine
-# prefix lives under build/, so ~/.wine is never touched. Without an X display
-# the calculator opens on a private Xvfb display instead (see it with
-# tools/screenshot.sh, or point a VNC server at that display).
+# Installs what is missing, builds the calculator and opens it.
+#   tools/run.sh            the Win32 program, kalvo.exe, under Wine
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/install-deps.sh
+host=${1:-win32}
 
-cmake --preset mingw >/dev/null
-cmake --build --preset mingw -j "$(nproc)" --target kalvo
-kalvo=build/mingw/shell/kalvo.exe
-
-if [ -z "${DISPLAY:-}" ]; then
-    state=build/mingw/wine-run
-    tests/wine/wine-env.sh start "$state"
-    trap 'tests/wine/wine-env.sh stop "$state"' EXIT
-    tests/wine/wine-env.sh run "$state" "$kalvo"
-else
-    export WINEPREFIX="$PWD/build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-    [ -d "$WINEPREFIX" ] || wineboot --init >/dev/null 2>&1
-    wine "$kalvo"
-fi
+case "$host" in
+win32)
+    tools/install-deps.sh win32
+    cmake --preset mingw >/dev/null
+    cmake --build --preset mingw -j "$(nproc)" --target kalvo
+    kalvo=build/mingw/shell/kalvo.exe
+    # The Wine prefix lives under build/, so ~/.wine is never touched. Without
+    # an X display the calculator opens on a private Xvfb display instead (see
+    # it with tools/screenshot.sh, or point a VNC server at that display).
+    if [ -z "${DISPLAY:-}" ]; then
+        state=build/mingw/wine-run
+        tests/wine/wine-env.sh start "$state"
+        trap 'tests/wine/wine-env.sh stop "$state"' EXIT
+        tests/wine/wine-env.sh run "$state" "$kalvo"
+    else
+        export WINEPREFIX="$PWD/build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+        [ -d "$WINEPREFIX" ] || wineboot --init >/dev/null 2>&1
+        wine "$kalvo"
+    fi
+    ;;
+*)
+    echo "usage: tools/run.sh [win32]" >&2
+    exit 2
+    ;;
+esac
