@@ -226,12 +226,14 @@ class RunningTerm {
             if (AboutShown(screen)) {
                 output += FormatAbout();
                 CloseAbout();
-                if (!WaitFor(tmux, [](const ScreenLines& s) { return !AboutShown(s); }, screen))
+                if (!WaitFor(
+                        tmux, [](const ScreenLines& s) { return !AboutShown(s); }, screen))
                     return Fail("the About box stayed open");
             } else if (WarningShown(screen)) {
                 output += FormatWarning(WarningText(screen));
                 tmux.SendKeys({"Enter"});
-                if (!WaitFor(tmux, [](const ScreenLines& s) { return !WarningShown(s); }, screen))
+                if (!WaitFor(
+                        tmux, [](const ScreenLines& s) { return !WarningShown(s); }, screen))
                     return Fail("the warning stayed open");
             } else if (Ended(screen)) {
                 output += FormatClose();
@@ -254,8 +256,8 @@ std::string WithPlainBeeps(const std::string& text) {
     return kept;
 }
 
-std::string RunTokens(const std::string& term, const std::vector<std::string>& tokens,
-                      bool clicks, std::string& error) {
+std::string RunTokens(const std::string& term, const std::vector<std::string>& tokens, bool clicks,
+                      std::string& error) {
     RunningTerm run(clicks ? "clicks" : "commands", term, clicks);
     std::vector<KeyPress> presses;
     for (const std::string& token : tokens) {
@@ -296,15 +298,15 @@ int RunScript(const std::string& term, const std::string& keysPath,
 // The tmux keys for a "key:NAME" token.
 std::vector<std::string> PaneKeys(std::string_view name) {
     static const std::map<std::string_view, std::vector<std::string>> kShared = {
-        {"Numpad0", {"KP0"}},  {"Numpad1", {"KP1"}},  {"Numpad2", {"KP2"}},
-        {"Numpad3", {"KP3"}},  {"Numpad4", {"KP4"}},  {"Numpad5", {"KP5"}},
-        {"Numpad6", {"KP6"}},  {"Numpad7", {"KP7"}},  {"Numpad8", {"KP8"}},
-        {"Numpad9", {"KP9"}},  {"Decimal", {"KP."}},  {"Add", {"KP+"}},
-        {"Subtract", {"KP-"}}, {"Multiply", {"KP*"}}, {"Divide", {"KP/"}},
-        {"Return", {"Enter"}}, {"Back", {"BSpace"}},
+        {"Numpad0", {"KP0"}},  {"Numpad1", {"KP1"}},  {"Numpad2", {"KP2"}}, {"Numpad3", {"KP3"}},
+        {"Numpad4", {"KP4"}},  {"Numpad5", {"KP5"}},  {"Numpad6", {"KP6"}}, {"Numpad7", {"KP7"}},
+        {"Numpad8", {"KP8"}},  {"Numpad9", {"KP9"}},  {"Decimal", {"KP."}}, {"Add", {"KP+"}},
+        {"Subtract", {"KP-"}}, {"Multiply", {"KP*"}}, {"Divide", {"KP/"}},  {"Return", {"Enter"}},
+        {"Back", {"BSpace"}},
     };
     if (auto found = kShared.find(name); found != kShared.end()) return found->second;
-    if (name.starts_with("Alt+") && name.size() == 5) return {"Escape", std::string(name.substr(4))};
+    if (name.starts_with("Alt+") && name.size() == 5)
+        return {"Escape", std::string(name.substr(4))};
     return {std::string(name)};
 }
 
@@ -366,9 +368,9 @@ std::string ScreenRestored(RunningTerm& run, int status) {
     ScreenLines& screen = run.screen;
     if (!WaitFor(run.tmux, Ended, screen)) return "kalvo-term never ended\n";
     std::string problems;
-    problems += Expect(EndStatus(screen) == status,
-                       "exit status " + std::to_string(EndStatus(screen)) + ", not " +
-                           std::to_string(status));
+    problems +=
+        Expect(EndStatus(screen) == status, "exit status " + std::to_string(EndStatus(screen)) +
+                                                ", not " + std::to_string(status));
     problems += Expect(ScreenHas(screen, kBeforeMarker), "the shell's screen is gone");
     problems += Expect(!ScreenHas(screen, "enter"), "the keypad is left on the screen");
     const std::string modes = run.tmux.Format(
@@ -377,10 +379,11 @@ std::string ScreenRestored(RunningTerm& run, int status) {
     run.tmux.Run({"set-buffer", "pasted"});
     run.tmux.Run({"paste-buffer", "-p", "-t", "kalvo"});
     run.tmux.SendKeys({"Enter"});
-    problems += Expect(WaitFor(run.tmux, [](const ScreenLines& s) { return ScreenHas(s, "pasted"); },
-                               screen) &&
-                           !ScreenHas(screen, "[200~"),
-                       "bracketed paste is still on");
+    problems +=
+        Expect(WaitFor(
+                   run.tmux, [](const ScreenLines& s) { return ScreenHas(s, "pasted"); }, screen) &&
+                   !ScreenHas(screen, "[200~"),
+               "bracketed paste is still on");
     return problems;
 }
 
@@ -425,7 +428,8 @@ std::string CheckResize(const std::string& term) {
     run.CommandLine("5");
     run.tmux.Run({"resize-window", "-t", "kalvo", "-x", "60", "-y", "20"});
     std::string problems = Expect(
-        WaitFor(run.tmux, [](const ScreenLines& s) { return ScreenHas(s, kTooSmall); }, run.screen),
+        WaitFor(
+            run.tmux, [](const ScreenLines& s) { return ScreenHas(s, kTooSmall); }, run.screen),
         "no word of the size needed");
     run.tmux.Run({"resize-window", "-t", "kalvo", "-x", "80", "-y", "24"});
     problems += Expect(WaitFor(run.tmux, KeypadShown, run.screen), "the keypad did not come back");
@@ -458,14 +462,14 @@ std::string CheckWarning(const std::string& term) {
     RunningTerm run("warning", term, false, "KALVO_TERM_TEST_NO_BASE=1");
     run.tmux.SendLiteral(":enter");
     run.tmux.SendKeys({"Enter"});
-    std::string problems =
-        Expect(WaitFor(run.tmux, WarningShown, run.screen), "no warning box");
+    std::string problems = Expect(WaitFor(run.tmux, WarningShown, run.screen), "no warning box");
     problems += Expect(WarningText(run.screen) == "Something has gone wrong.",
                        "the warning says " + WarningText(run.screen));
     run.tmux.SendKeys({"Space"});
-    problems += Expect(
-        WaitFor(run.tmux, [](const ScreenLines& s) { return !WarningShown(s); }, run.screen),
-        "a key did not close the warning");
+    problems +=
+        Expect(WaitFor(
+                   run.tmux, [](const ScreenLines& s) { return !WarningShown(s); }, run.screen),
+               "a key did not close the warning");
     return problems + run.error;
 }
 
@@ -475,11 +479,11 @@ std::string CheckCopy(const std::string& term) {
     std::string problems;
     for (const char* expected : {"12.5", "12.5000"}) {
         run.tmux.SendKeys({"y"});
-        problems += Expect(WaitFor(
-                               run.tmux,
-                               [](const ScreenLines& s) { return ScreenHas(s, "Copied X"); },
-                               run.screen),
-                           "no word of the copy");
+        problems +=
+            Expect(WaitFor(
+                       run.tmux, [](const ScreenLines& s) { return ScreenHas(s, "Copied X"); },
+                       run.screen),
+                   "no word of the copy");
         std::string buffer = run.tmux.Run({"show-buffer"});
         problems += Expect(buffer == expected, "copied '" + buffer + "', not " + expected);
         run.CommandLine("enter");
@@ -492,19 +496,18 @@ std::string CheckPaste(const std::string& term) {
     std::string problems;
     run.tmux.Run({"set-buffer", " -1.5e-3 "});
     run.tmux.Run({"paste-buffer", "-p", "-t", "kalvo"});
-    problems += Expect(WaitFor(
-                           run.tmux,
-                           [](const ScreenLines& s) {
-                               return ReadFields(s).Get(ID_FIELD_X) == "-1.5e-003";
-                           },
-                           run.screen),
-                       "the pasted number is not in X");
+    problems += Expect(
+        WaitFor(
+            run.tmux,
+            [](const ScreenLines& s) { return ReadFields(s).Get(ID_FIELD_X) == "-1.5e-003"; },
+            run.screen),
+        "the pasted number is not in X");
     run.tmux.Run({"set-buffer", "12abc"});
     run.tmux.Run({"paste-buffer", "-p", "-t", "kalvo"});
     run.CommandLine("#"); // the paste has been read
     problems += Expect(run.output == "beep\n", "a refused paste rang no bell: " + run.output);
-    problems += Expect(ReadFields(run.screen).Get(ID_FIELD_X) == "-1.5e-003",
-                       "a refused paste changed X");
+    problems +=
+        Expect(ReadFields(run.screen).Get(ID_FIELD_X) == "-1.5e-003", "a refused paste changed X");
     return problems + run.error;
 }
 
@@ -554,10 +557,10 @@ std::string CheckHangUp(const std::string& term) {
 }
 
 constexpr std::pair<std::string_view, Check> kChecks[] = {
-    {"layout", CheckLayout},       {"ascii-locale", CheckAsciiLocale}, {"resize", CheckResize},
-    {"about", CheckAbout},         {"warning", CheckWarning},          {"copy", CheckCopy},
-    {"paste", CheckPaste},         {"bad-token", CheckBadToken},       {"exit", CheckExit},
-    {"control-c", CheckControlC},  {"control-d", CheckControlD},       {"sigterm", CheckTerminate},
+    {"layout", CheckLayout},      {"ascii-locale", CheckAsciiLocale}, {"resize", CheckResize},
+    {"about", CheckAbout},        {"warning", CheckWarning},          {"copy", CheckCopy},
+    {"paste", CheckPaste},        {"bad-token", CheckBadToken},       {"exit", CheckExit},
+    {"control-c", CheckControlC}, {"control-d", CheckControlD},       {"sigterm", CheckTerminate},
     {"hangup", CheckHangUp},
 };
 
@@ -570,7 +573,8 @@ int main(int argc, char** argv) {
     unsetenv("TMUX");
     try {
         const std::string term = options["--term"];
-        if (options.count("--keys")) return RunScript(term, options["--keys"], options["--expected"]);
+        if (options.count("--keys"))
+            return RunScript(term, options["--keys"], options["--expected"]);
         if (options.count("--pairs")) return RunPairs(term, options["--cli"], options["--pairs"]);
         for (const auto& [name, check] : kChecks) {
             if (name != options["--check"]) continue;

@@ -30,7 +30,7 @@ class Tmux {
     std::string Run(const std::vector<std::string>& arguments);
 
     ScreenLines Capture();
-    std::string Format(const std::string& format); // display-message -p, without the newline
+    std::string Format(const std::string& format);       // display-message -p, without the newline
     void SendKeys(const std::vector<std::string>& keys); // tmux key names
     void SendLiteral(std::string_view text);             // bytes as they are
     int Bells();                                         // bells the pane has rung
@@ -46,8 +46,7 @@ std::string Encode(std::u32string_view text);
 
 // Polls the screen until `ready` holds on two captures in a row that are the
 // same, or until the time is up; returns the last capture and whether it held.
-bool WaitFor(Tmux& tmux, const std::function<bool(const ScreenLines&)>& ready,
-             ScreenLines& screen);
+bool WaitFor(Tmux& tmux, const std::function<bool(const ScreenLines&)>& ready, ScreenLines& screen);
 
 // Whether any line holds `text`.
 bool ScreenHas(const ScreenLines& screen, std::string_view text);
