@@ -129,10 +129,6 @@ InputWait WaitForInput() {
     }
 }
 
-bool QuitRequested() {
-    return quitSignal != 0;
-}
-
 void WriteToTerminal(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());

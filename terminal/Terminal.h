@@ -29,8 +29,5 @@ enum class InputWait {
 // as Ready.
 InputWait WaitForInput();
 
-// Whether a signal asked the program to end.
-bool QuitRequested();
-
 // Writes bytes straight to the terminal, behind the screen's last update.
 void WriteToTerminal(std::string_view bytes);

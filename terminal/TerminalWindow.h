@@ -1,6 +1,7 @@
 // The terminal's window: what the keypad shows besides the engine's fields.
 #pragma once
 
+#include "CommandCodes.h"
 #include "Transcript.h"
 
 #include <string>
@@ -9,9 +10,9 @@ enum class BoxKind { None, Warning, About };
 
 struct TerminalWindow {
     FieldTexts fields;
-    int focus = 15;           // the button the arrow keys move and Space presses: "enter"
-    int pressed = -1;         // the button the mouse holds down, or -1
-    bool commandLine = false; // the status line takes key tokens
+    int focus = ID_ENTER - ID_EXIT; // the button that the arrows move and Space presses
+    int pressed = -1;               // the button the mouse holds down, or -1
+    bool commandLine = false;       // the status line takes key tokens
     std::string commandText;
     std::string message; // on the status line until the next input
     BoxKind box = BoxKind::None;

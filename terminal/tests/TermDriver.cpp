@@ -98,10 +98,11 @@ std::string WarningText(const ScreenLines& screen) {
     for (std::size_t i = 0; i + 1 < screen.size(); ++i) {
         const std::size_t at = screen[i].find(title);
         if (at == std::u32string::npos) continue;
+        // The title starts a column after the frame's corner: the text line's
+        // inside starts there too.
         const std::u32string& line = screen[i + 1];
-        const std::size_t left = at - 1 + 1;
-        const std::size_t right = line.find(U'\u2502', left + 1);
-        std::u32string text = line.substr(left + 1, right - left - 1);
+        const std::size_t right = line.find(U'\u2502', at);
+        std::u32string text = line.substr(at, right - at);
         while (!text.empty() && text.back() == U' ')
             text.pop_back();
         while (!text.empty() && text.front() == U' ')
