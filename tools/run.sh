@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the calculator and opens it.
 #   tools/run.sh            the Win32 program, kalvo.exe, under Wine
+#   tools/run.sh terminal   the keypad in this terminal, kalvo-term
 set -euo pipefail
 cd "$(dirname "$0")/.."
 host=${1:-win32}
@@ -25,8 +26,14 @@ win32)
         wine "$kalvo"
     fi
     ;;
+terminal)
+    tools/install-deps.sh terminal
+    cmake --preset native >/dev/null
+    cmake --build --preset native -j "$(nproc)" --target kalvo-term
+    exec build/native/terminal/kalvo-term
+    ;;
 *)
-    echo "usage: tools/run.sh [win32]" >&2
+    echo "usage: tools/run.sh [win32|terminal]" >&2
     exit 2
     ;;
 esac

@@ -1,0 +1,237 @@
+#include "Screen.h"
+
+#include "Commands.h"
+
+#include <curses.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr short kShiftedPair = 1;
+constexpr std::string_view kDivideCaption = "\xC3\xB7";
+constexpr std::string_view kAsciiDivideCaption = "/";
+constexpr std::string_view kFieldFill = "\xC2\xB7"; // a middle dot marks the field past its text
+constexpr std::string_view kOk = "OK";
+constexpr std::string_view kHint =
+    "   : command line   y copy X   arrows, Space: key   Ctrl+C quit";
+
+// Columns that a UTF-8 text takes: one per character.
+int Width(std::string_view text) {
+    int width = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++width;
+    return width;
+}
+
+void Put(int line, int column, std::string_view text, attr_t attributes = A_NORMAL) {
+    attron(attributes);
+    mvaddnstr(line, column, text.data(), static_cast<int>(text.size()));
+    attroff(attributes);
+}
+
+void PutCentred(const CellRect& cells, int line, std::string_view text,
+                attr_t attributes = A_NORMAL) {
+    Put(line, cells.column + (cells.width - Width(text)) / 2, text, attributes);
+}
+
+void Fill(const CellRect& cells) {
+    for (int line = cells.line; line < cells.line + cells.height; ++line)
+        mvhline(line, cells.column, ' ', cells.width);
+}
+
+void Frame(const CellRect& cells) {
+    const int right = cells.column + cells.width - 1;
+    const int bottom = cells.line + cells.height - 1;
+    mvhline(cells.line, cells.column + 1, ACS_HLINE, cells.width - 2);
+    mvhline(bottom, cells.column + 1, ACS_HLINE, cells.width - 2);
+    mvvline(cells.line + 1, cells.column, ACS_VLINE, cells.height - 2);
+    mvvline(cells.line + 1, right, ACS_VLINE, cells.height - 2);
+    mvaddch(cells.line, cells.column, ACS_ULCORNER);
+    mvaddch(cells.line, right, ACS_URCORNER);
+    mvaddch(bottom, cells.column, ACS_LLCORNER);
+    mvaddch(bottom, right, ACS_LRCORNER);
+}
+
+std::string_view ButtonCaption(const TerminalWindow& window, const LayoutControl& button) {
+    const std::string_view caption = CaptionOf(button);
+    return caption == kDivideCaption && !window.utf8 ? kAsciiDivideCaption : caption;
+}
+
+// "[ caption ]" across the button's cells; held down, it narrows to " [caption] ".
+void DrawButton(const TerminalWindow& window, int index) {
+    const CellRect cells = ButtonCells(index);
+    const bool pressed = index == window.pressed;
+    const bool focused = index == window.focus;
+    const int inset = pressed ? 1 : 0;
+    const attr_t attributes = focused ? A_REVERSE : A_NORMAL;
+    const CellRect inside{cells.column + inset, cells.line, cells.width - 2 * inset, 1};
+    attron(attributes);
+    mvhline(cells.line, inside.column, ' ', inside.width);
+    mvaddch(cells.line, inside.column, '[');
+    mvaddch(cells.line, inside.column + inside.width - 1, ']');
+    attroff(attributes);
+    PutCentred(inside, cells.line, ButtonCaption(window, kKeypadLayout.buttons[index]),
+               attributes | (pressed ? A_BOLD : A_NORMAL));
+}
+
+// The text between brackets, and past it a dim fill, so that the text's own
+// blanks show.
+void DrawField(const TerminalWindow& window, const LayoutControl& field) {
+    const CellRect cells = ToCells(field.rect, kKeypadScale);
+    const int inside = cells.width - 2;
+    std::string_view text = window.fields.Get(field.id);
+    if (static_cast<int>(text.size()) > inside) text = text.substr(0, inside);
+    mvaddch(cells.line, cells.column, '[');
+    Put(cells.line, cells.column + 1, text);
+    move(cells.line, cells.column + 1 + static_cast<int>(text.size()));
+    attron(A_DIM);
+    for (int i = static_cast<int>(text.size()); i < inside; ++i) {
+        if (window.utf8)
+            addnstr(kFieldFill.data(), static_cast<int>(kFieldFill.size()));
+        else
+            addch(ACS_BULLET);
+    }
+    attroff(A_DIM);
+    addch(']');
+}
+
+void DrawKeypad(const TerminalWindow& window) {
+    for (const LayoutControl& field : kKeypadLayout.fields)
+        DrawField(window, field);
+    for (const LayoutText& label : kKeypadLayout.labels) {
+        const CellRect cells = ToCells(label.rect, kKeypadScale);
+        PutCentred(cells, cells.line, label.text, A_BOLD);
+    }
+    const attr_t shifted = window.colour ? COLOR_PAIR(kShiftedPair) : A_NORMAL;
+    for (const LayoutControl& caption : kKeypadLayout.shiftedCaptions) {
+        const CellRect cells = ToCells(caption.rect, kKeypadScale);
+        Put(cells.line, cells.column, CaptionOf(caption), shifted);
+    }
+    for (int i = 0; i < static_cast<int>(kKeypadLayout.buttons.size()); ++i)
+        DrawButton(window, i);
+}
+
+void DrawStatusLine(const TerminalWindow& window) {
+    move(kStatusLine, 0);
+    clrtoeol();
+    if (window.commandLine) {
+        Put(kStatusLine, 0, ":" + window.commandText);
+    } else if (!window.message.empty()) {
+        Put(kStatusLine, 0, window.message, A_BOLD);
+    } else {
+        Put(kStatusLine, 0, kKeypadLayout.title, A_BOLD);
+        Put(kStatusLine, Width(kKeypadLayout.title), kHint);
+    }
+}
+
+void DrawOkButton(const CellRect& cells) {
+    if (cells.height >= 3) {
+        Frame(cells);
+        PutCentred(cells, cells.line + (cells.height - 1) / 2, kOk, A_BOLD);
+    } else {
+        PutCentred(cells, cells.line, "[ OK ]", A_REVERSE);
+    }
+}
+
+void DrawWarning(const TerminalWindow& window) {
+    const CellRect frame = WarningFrame(window.boxText);
+    Fill(frame);
+    Frame(frame);
+    Put(frame.line, frame.column + 2, std::string(" ") + kKeypadLayout.title + " ", A_BOLD);
+    PutCentred(frame, frame.line + 1, window.boxText);
+    DrawOkButton(OkButtonCells(window));
+}
+
+void DrawAbout() {
+    Fill(kAboutFrame);
+    Frame(kAboutFrame);
+    for (const LayoutText& text : kAboutLayout.centredTexts) {
+        const CellRect cells = AboutControlCells(text.rect);
+        PutCentred(cells, cells.line, text.text);
+    }
+    const CellRect note = AboutControlCells(kAboutLayout.note.rect);
+    std::string_view lines = kAboutLayout.note.text;
+    for (int line = note.line; !lines.empty(); ++line) {
+        const std::size_t end = lines.find('\n');
+        Put(line, note.column, lines.substr(0, end));
+        lines = end == std::string_view::npos ? std::string_view() : lines.substr(end + 1);
+    }
+    for (const LayoutText& text : kAboutLayout.contactLines) {
+        const CellRect cells = AboutControlCells(text.rect);
+        Put(cells.line, cells.column, text.text);
+    }
+    DrawOkButton(AboutControlCells(kAboutLayout.okButton.rect));
+}
+
+// The size the keypad needs, in words that wrap at the terminal's width.
+void DrawTooSmall() {
+    const std::string text = "Kalvo needs a terminal of at least " +
+                             std::to_string(kKeypadCells.width) + " columns by " +
+                             std::to_string(kKeypadCells.height) + " lines; this one is " +
+                             std::to_string(COLS) + " by " + std::to_string(LINES) + ".";
+    int line = 0, column = 0;
+    std::size_t start = 0;
+    while (start < text.size() && line < LINES) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const int length = static_cast<int>(end - start);
+        if (column > 0 && column + length > COLS) {
+            ++line;
+            column = 0;
+        }
+        Put(line, column, std::string_view(text).substr(start, end - start));
+        column += length + 1;
+        start = end + 1;
+    }
+}
+
+} // namespace
+
+bool StartColours() {
+    const char* noColour = std::getenv("NO_COLOR");
+    if ((noColour != nullptr && noColour[0] != '\0') || !has_colors()) return false;
+    start_color();
+    use_default_colors();
+    init_pair(kShiftedPair, COLOR_YELLOW, -1);
+    return true;
+}
+
+bool KeypadFits() {
+    return COLS >= kKeypadCells.width && LINES >= kKeypadCells.height;
+}
+
+CellRect WarningFrame(std::string_view text) {
+    const int width = std::max(Width(text), Width(kKeypadLayout.title) + 2) + 6;
+    constexpr int kHeight = 5; // frame, text, blank, OK, frame
+    return {(kKeypadCells.width - width) / 2, (kKeypadCells.height - kHeight) / 2, width, kHeight};
+}
+
+CellRect OkButtonCells(const TerminalWindow& window) {
+    if (window.box == BoxKind::About) return AboutControlCells(kAboutLayout.okButton.rect);
+    const CellRect frame = WarningFrame(window.boxText);
+    return {frame.column + 1, frame.line + 3, frame.width - 2, 1};
+}
+
+void DrawScreen(const TerminalWindow& window) {
+    erase();
+    if (!KeypadFits()) {
+        DrawTooSmall();
+        curs_set(0);
+        refresh();
+        return;
+    }
+    DrawKeypad(window);
+    DrawStatusLine(window);
+    if (window.box == BoxKind::Warning) DrawWarning(window);
+    if (window.box == BoxKind::About) DrawAbout();
+    if (window.commandLine && window.box == BoxKind::None) {
+        move(kStatusLine, 1 + Width(window.commandText));
+        curs_set(1);
+    } else {
+        curs_set(0);
+    }
+    refresh();
+}

@@ -1,0 +1,24 @@
+// Drawing the keypad, the status line and the boxes over the keypad.
+#pragma once
+
+#include "CellLayout.h"
+#include "TerminalWindow.h"
+
+#include <string_view>
+
+// Colours for the shifted captions, unless the terminal has none or NO_COLOR
+// is set; reports whether colours are used.
+bool StartColours();
+
+// Draws the whole screen as `window` says and shows it. A terminal smaller
+// than the keypad gets the size it needs instead.
+void DrawScreen(const TerminalWindow& window);
+
+// The warning box with its frame, for a text.
+CellRect WarningFrame(std::string_view text);
+
+// The OK button of the box that `window` shows.
+CellRect OkButtonCells(const TerminalWindow& window);
+
+// Whether the terminal shows the whole keypad.
+bool KeypadFits();

@@ -1,0 +1,139 @@
+#include "Terminal.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+// SGR mouse reporting of presses and releases (1000 with 1006), and bracketed
+// paste (2004). curses knows only the X10 mouse format for screen and tmux, so
+// the program switches these on and off itself.
+constexpr std::string_view kModesOn = "\x1b[?1000h\x1b[?1006h\x1b[?2004h";
+constexpr std::string_view kModesOff = "\x1b[?2004l\x1b[?1006l\x1b[?1000l";
+
+// Short, so that Alt+letter and a lone Escape are told apart quickly.
+constexpr int kEscapeDelayMs = 25;
+
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+
+volatile sig_atomic_t quitSignal = 0;
+volatile sig_atomic_t resizePending = 0;
+int wakePipe[2] = {-1, -1};
+bool screenOpen = false;
+
+// Only flags and a byte into the pipe: everything else runs on the main path.
+void OnSignal(int signal) {
+    const int saved = errno;
+    if (signal == SIGWINCH)
+        resizePending = 1;
+    else if (quitSignal == 0)
+        quitSignal = signal;
+    const char byte = 0;
+    [[maybe_unused]] ssize_t written = write(wakePipe[1], &byte, 1);
+    errno = saved;
+}
+
+void Catch(int signal) {
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr); // no SA_RESTART: a read or poll returns at once
+}
+
+void DrainPipe() {
+    char bytes[64];
+    while (read(wakePipe[0], bytes, sizeof bytes) > 0) {}
+}
+
+// Tells curses the terminal's new size.
+void TakeNewSize() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+        resize_term(size.ws_row, size.ws_col);
+}
+
+} // namespace
+
+bool OpenTerminal() {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
+    if (pipe(wakePipe) != 0) return false;
+    for (int end : wakePipe)
+        fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
+    set_escdelay(kEscapeDelayMs);
+    if (initscr() == nullptr) return false;
+    screenOpen = true;
+    raw(); // Ctrl+C, Ctrl+D and Ctrl+Z reach the program as keys
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    curs_set(0);
+    for (int signal : kEndingSignals)
+        Catch(signal);
+    Catch(SIGWINCH);
+    signal(SIGPIPE, SIG_IGN);
+    refresh();
+    WriteToTerminal(kModesOn);
+    return true;
+}
+
+void CloseTerminal() {
+    if (!screenOpen) return;
+    screenOpen = false;
+    WriteToTerminal(kModesOff);
+    curs_set(1);
+    endwin();
+}
+
+void EndAsSignalled() {
+    const int signal = quitSignal;
+    if (signal == 0 || signal == SIGINT) return; // Ctrl+C's signal ends as the key does
+    ::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+InputWait WaitForInput() {
+    for (;;) {
+        if (quitSignal != 0) return InputWait::Quit;
+        if (resizePending != 0) {
+            resizePending = 0;
+            TakeNewSize();
+            return InputWait::Resized;
+        }
+        // Bytes that curses read ahead while matching a key sequence.
+        nodelay(stdscr, TRUE);
+        const int c = getch();
+        nodelay(stdscr, FALSE);
+        if (c != ERR) {
+            ungetch(c);
+            return InputWait::Ready;
+        }
+        pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
+        if (poll(waits, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            return InputWait::Gone;
+        }
+        if (waits[1].revents != 0) DrainPipe();
+        if ((waits[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) continue;
+        nodelay(stdscr, TRUE);
+        const int ready = getch();
+        nodelay(stdscr, FALSE);
+        if (ready == ERR) return InputWait::Gone; // readable, yet nothing: end of input
+        ungetch(ready);
+        return InputWait::Ready;
+    }
+}
+
+void WriteToTerminal(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}

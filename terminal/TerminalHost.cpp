@@ -1,0 +1,234 @@
+#include "TerminalHost.h"
+
+#include "ClipboardText.h"
+#include "Host.h"
+#include "KeyTokens.h"
+#include "PostedCommands.h"
+#include "Screen.h"
+#include "Terminal.h"
+#include "TerminalInput.h"
+
+#include <curses.h>
+
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kProgramName = "kalvo-term";
+constexpr char kCommandLineKey = ':';
+constexpr char kCopyKey = 'y';
+constexpr char kPressFocusedKey = ' ';
+// The characters that the numeric keypad's keys type on the command line.
+constexpr std::string_view kKeypadCharacters = "0123456789.+-*/";
+
+TerminalWindow& Window(HostWindow window) {
+    return *static_cast<TerminalWindow*>(window);
+}
+
+void Press(TerminalWindow& window, int code) {
+    if (window.closed || window.quit) return;
+    PressCommand(&window, code);
+}
+
+std::string Base64(std::string_view bytes) {
+    constexpr std::string_view kDigits =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t count = std::min<std::size_t>(3, bytes.size() - i);
+        unsigned group = 0;
+        for (std::size_t j = 0; j < 3; ++j)
+            group = group << 8 | (j < count ? static_cast<unsigned char>(bytes[i + j]) : 0u);
+        for (std::size_t j = 0; j < 4; ++j)
+            text += j <= count ? kDigits[(group >> (18 - 6 * j)) & 0x3F] : '=';
+    }
+    return text;
+}
+
+// X's text to the clipboard through OSC 52, which the terminal may refuse
+// without a word.
+void CopyX(TerminalWindow& window) {
+    const std::string_view text = CopiedText(window.fields.Get(ID_FIELD_X));
+    WriteToTerminal("\x1b]52;c;" + Base64(text) + "\a");
+    window.message = "Copied X to the clipboard: " + std::string(text);
+}
+
+// A number typed key by key; anything else is refused with the bell.
+void PasteNumber(TerminalWindow& window, std::string_view text) {
+    PastedKeys keys;
+    if (!ReadPastedNumber(text, keys)) {
+        beep();
+        return;
+    }
+    for (int i = 0; i < keys.count; ++i)
+        Press(window, keys.codes[i]);
+}
+
+// Every token is checked before any key is pressed.
+void RunCommandLine(TerminalWindow& window) {
+    const std::vector<std::string> tokens = SplitTokens(window.commandText, true);
+    std::vector<KeyPress> presses;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (ReadKeyToken(tokens[i], presses)) continue;
+        ParsedKeys bad;
+        bad.badPosition = i + 1;
+        bad.badToken = tokens[i];
+        window.message = FormatBadKey(kProgramName, bad);
+        window.message.pop_back();
+        window.message += "; nothing pressed";
+        return;
+    }
+    for (const KeyPress& press : presses)
+        Press(window, press.code);
+}
+
+void EditCommandLine(TerminalWindow& window, const InputEvent& event) {
+    switch (event.kind) {
+    case InputKind::Character:
+        if (event.character >= ' ') window.commandText += static_cast<char>(event.character);
+        break;
+    case InputKind::Key:
+        for (char c : kKeypadCharacters)
+            if (KeypadKeyForCharacter(c) == event.key) window.commandText += c;
+        break;
+    case InputKind::Paste:
+        for (char c : event.text)
+            window.commandText += c == '\n' || c == '\r' || c == '\t' ? ' ' : c;
+        break;
+    case InputKind::Backspace:
+        if (window.commandText.empty())
+            window.commandLine = false;
+        else
+            window.commandText.pop_back();
+        break;
+    case InputKind::Escape:
+        window.commandLine = false;
+        break;
+    case InputKind::Enter:
+        window.commandLine = false;
+        RunCommandLine(window);
+        break;
+    default:
+        break;
+    }
+}
+
+// Space presses the focused key; Enter is always "enter", as on the keypad
+// window, where Enter works through the keyboard map whatever has the focus.
+void ActOnKeypad(TerminalWindow& window, const InputEvent& event) {
+    switch (event.kind) {
+    case InputKind::Key:
+        Press(window, CodeForKey(event.key));
+        break;
+    case InputKind::Enter:
+        Press(window, CodeForKey(LogicalKey::Enter));
+        break;
+    case InputKind::Backspace:
+        Press(window, CodeForKey(LogicalKey::Backspace));
+        break;
+    case InputKind::Character:
+        if (event.character == kCommandLineKey) {
+            window.commandLine = true;
+            window.commandText.clear();
+        } else if (event.character == kCopyKey) {
+            CopyX(window);
+        } else if (event.character == kPressFocusedKey) {
+            Press(window, kKeypadLayout.buttons[window.focus].id);
+        } else if (std::optional<LogicalKey> key =
+                       KeypadKeyForCharacter(static_cast<char>(event.character))) {
+            Press(window, CodeForKey(*key));
+        }
+        break;
+    case InputKind::Focus:
+        window.focus = MoveFocus(window.focus, event.move);
+        break;
+    case InputKind::Press:
+        window.pressed = ButtonAtCell(event.column, event.line);
+        break;
+    case InputKind::Release: {
+        // A click, as a button takes it: down and up on the same key.
+        const int button = window.pressed;
+        window.pressed = -1;
+        if (button >= 0 && ButtonAtCell(event.column, event.line) == button) {
+            window.focus = button;
+            Press(window, kKeypadLayout.buttons[button].id);
+        }
+        break;
+    }
+    case InputKind::Paste:
+        PasteNumber(window, event.text);
+        break;
+    default:
+        break;
+    }
+}
+
+// A box over the keypad until a key, or a click on its OK, closes it.
+void RunBox(TerminalWindow& window, BoxKind box) {
+    const BoxKind under = window.box;
+    window.box = box;
+    bool okPressed = false;
+    while (!window.quit) {
+        DrawScreen(window);
+        const InputEvent event = ReadInput();
+        if (event.kind == InputKind::Quit || event.kind == InputKind::Gone) {
+            window.quit = true;
+        } else if (event.kind == InputKind::Press || event.kind == InputKind::Release) {
+            const CellRect ok = OkButtonCells(window);
+            const bool onOk = event.line >= ok.line && event.line < ok.line + ok.height &&
+                              event.column >= ok.column && event.column < ok.column + ok.width;
+            if (event.kind == InputKind::Press)
+                okPressed = onOk;
+            else if (okPressed && onOk)
+                break;
+        } else if (event.kind != InputKind::None && event.kind != InputKind::Resized &&
+                   event.kind != InputKind::Paste) {
+            break;
+        }
+    }
+    window.box = under;
+}
+
+} // namespace
+
+void RunKeypad(TerminalWindow& window) {
+    while (!window.closed && !window.quit) {
+        DrawScreen(window);
+        const InputEvent event = ReadInput();
+        window.message.clear();
+        if (event.kind == InputKind::Quit || event.kind == InputKind::Gone) {
+            window.quit = true;
+        } else if (!KeypadFits()) {
+            window.pressed = -1; // nothing to act on until the keypad shows again
+        } else if (window.commandLine) {
+            EditCommandLine(window, event);
+        } else {
+            ActOnKeypad(window, event);
+        }
+    }
+}
+
+void HostSetFieldText(HostWindow window, int field, const char* text) {
+    Window(window).fields.Set(field, text);
+}
+
+void HostShowWarning(HostWindow window, const char* text) {
+    TerminalWindow& terminal = Window(window);
+    terminal.boxText = text;
+    RunBox(terminal, BoxKind::Warning);
+}
+
+void HostBeep(HostWindow, unsigned, unsigned) {
+    beep(); // the terminal's bell: neither pitch nor length can be chosen
+}
+
+void HostOpenAbout(HostWindow window) {
+    RunBox(Window(window), BoxKind::About);
+}
+
+// A closed window takes no more messages: what it had posted is dropped.
+void HostCloseWindow(HostWindow window) {
+    Window(window).closed = true;
+    DropPostedCommands();
+}

@@ -1,0 +1,24 @@
+// The terminal's window: what the keypad shows besides the engine's fields.
+#pragma once
+
+#include "CommandCodes.h"
+#include "Transcript.h"
+
+#include <string>
+
+enum class BoxKind { None, Warning, About };
+
+struct TerminalWindow {
+    FieldTexts fields;
+    int focus = ID_ENTER - ID_EXIT; // the button that the arrows move and Space presses
+    int pressed = -1;               // the button the mouse holds down, or -1
+    bool commandLine = false;       // the status line takes key tokens
+    std::string commandText;
+    std::string message; // on the status line until the next input
+    BoxKind box = BoxKind::None;
+    std::string boxText; // the warning's text
+    bool utf8 = true;    // "÷" can be shown
+    bool colour = false;
+    bool closed = false; // "exit" closed the window
+    bool quit = false;   // Ctrl+C, Ctrl+D, a signal, or the terminal went away
+};

@@ -1,0 +1,594 @@
+// Runs kalvo-term in tmux and prints what kalvo-cli prints for the same keys,
+// read back from the screen.
+//
+//   kalvo-term-driver --term KALVO-TERM --keys FILE.keys --expected FILE.expected
+//       the script twice: every token typed on the command line (":" then the
+//       token), and with primary captions clicked with the mouse at their keys
+//   kalvo-term-driver --term KALVO-TERM --cli KALVO-CLI --pairs FILE
+//       each line "TERMINAL KEYS | KALVO-CLI KEYS": both outputs must be equal
+//   kalvo-term-driver --term KALVO-TERM --check NAME
+//       one behaviour of the terminal itself (names in kChecks)
+//
+// In the terminal keys, "key:NAME" sends a key to the pane: the shared names
+// Numpad0 to Numpad9, Decimal, Add, Subtract, Multiply, Divide (what the
+// numeric keypad sends), Return, Back, Alt+A to Alt+F (Escape and the letter),
+// or any tmux key name. Other tokens go through the command line.
+//
+// The bell has neither pitch nor length: a bell prints "beep", and the
+// expected "beep F MS" lines are compared as "beep".
+#include "CellLayout.h"
+#include "KeyTokens.h"
+#include "Tmux.h"
+#include "Transcript.h"
+
+#include <signal.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+constexpr char32_t kFieldFill = U'\u00B7';
+constexpr std::string_view kWarningTitle = "\u2500 Kalvo \u2500";
+constexpr std::string_view kTooSmall = "at least 70 columns by 24 lines";
+constexpr std::string_view kBeepLine = "beep\n";
+
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Line(const ScreenLines& screen, int line) {
+    return line < static_cast<int>(screen.size()) ? Encode(screen[line]) : std::string();
+}
+
+std::string StatusLine(const ScreenLines& screen) {
+    std::string line = Line(screen, kStatusLine);
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    return line;
+}
+
+char32_t CellAt(const ScreenLines& screen, int line, int column) {
+    if (line >= static_cast<int>(screen.size()) || column >= static_cast<int>(screen[line].size()))
+        return U' ';
+    return screen[line][column];
+}
+
+bool AboutShown(const ScreenLines& screen) {
+    return ScreenHas(screen, kAboutLayout.centredTexts[0].text);
+}
+
+bool WarningShown(const ScreenLines& screen) {
+    return ScreenHas(screen, kWarningTitle);
+}
+
+// The keypad with its hint, or a message in the hint's place.
+bool KeypadShown(const ScreenLines& screen) {
+    const LayoutText& label = kKeypadLayout.labels.back();
+    const CellRect cells = ToCells(label.rect, kKeypadScale);
+    return CellAt(screen, cells.line, cells.column + cells.width / 2) == U'X' &&
+           !StatusLine(screen).starts_with(':') && !WarningShown(screen) && !AboutShown(screen);
+}
+
+bool Ended(const ScreenLines& screen) {
+    return ScreenHas(screen, kEndedMarker);
+}
+
+// The exit status the wrapper printed, or -1.
+int EndStatus(const ScreenLines& screen) {
+    const std::u32string marker = Decode(kEndedMarker);
+    for (const std::u32string& line : screen) {
+        const std::size_t at = line.find(marker);
+        if (at != std::u32string::npos) return std::stoi(Encode(line.substr(at + marker.size())));
+    }
+    return -1;
+}
+
+// The warning's text: the line under the box's title, inside its frame.
+std::string WarningText(const ScreenLines& screen) {
+    const std::u32string title = Decode(kWarningTitle);
+    for (std::size_t i = 0; i + 1 < screen.size(); ++i) {
+        const std::size_t at = screen[i].find(title);
+        if (at == std::u32string::npos) continue;
+        // The title starts a column after the frame's corner: the text line's
+        // inside starts there too.
+        const std::u32string& line = screen[i + 1];
+        const std::size_t right = line.find(U'\u2502', at);
+        std::u32string text = line.substr(at, right - at);
+        while (!text.empty() && text.back() == U' ')
+            text.pop_back();
+        while (!text.empty() && text.front() == U' ')
+            text.erase(0, 1);
+        return Encode(text);
+    }
+    return "";
+}
+
+// The seven fields: the text between the brackets, without the fill after it.
+FieldTexts ReadFields(const ScreenLines& screen) {
+    FieldTexts fields;
+    for (const LayoutControl& field : kKeypadLayout.fields) {
+        const CellRect cells = ToCells(field.rect, kKeypadScale);
+        std::u32string text;
+        for (int column = cells.column + 1; column < cells.column + cells.width - 1; ++column)
+            text += CellAt(screen, cells.line, column);
+        while (!text.empty() && text.back() == kFieldFill)
+            text.pop_back();
+        fields.Set(field.id, Encode(text));
+    }
+    return fields;
+}
+
+std::string MouseSequence(const CellRect& cells, bool press) {
+    const int column = cells.column + cells.width / 2 + 1;
+    const int line = cells.line + cells.height / 2 + 1;
+    return "\x1b[<0;" + std::to_string(column) + ";" + std::to_string(line) + (press ? "M" : "m");
+}
+
+// One kalvo-term in its own tmux, with the transcript of what it did.
+class RunningTerm {
+  public:
+    RunningTerm(std::string_view name, const std::string& term, bool clicks,
+                const std::string& environment = "")
+        : tmux(name, term, environment), clicks(clicks) {
+        if (!WaitFor(tmux, KeypadShown, screen)) Fail("the keypad never showed");
+        fields = ReadFields(screen);
+    }
+
+    Tmux tmux;
+    ScreenLines screen;
+    std::string output;
+    std::string error;
+    bool ended = false;
+
+    void Fail(const std::string& why) {
+        if (error.empty()) error = why;
+    }
+
+    // A token of kalvo-cli's on the command line.
+    void CommandLine(const std::string& tokens) {
+        const std::string prompt = ":" + tokens;
+        tmux.SendLiteral(prompt);
+        if (!WaitFor(
+                tmux, [&](const ScreenLines& s) { return StatusLine(s) == prompt; }, screen))
+            return Fail("the command line never showed " + prompt);
+        tmux.SendKeys({"Enter"});
+        if (!WaitFor(
+                tmux, [&](const ScreenLines& s) { return StatusLine(s) != prompt; }, screen))
+            return Fail("the command line never ran " + prompt);
+        Settle();
+    }
+
+    // A press and a release of the left button on a key.
+    void Click(int button) {
+        const CellRect cells = ButtonCells(button);
+        const auto pressed = [&](const ScreenLines& s) {
+            return CellAt(s, cells.line, cells.column) == U' ' &&
+                   CellAt(s, cells.line, cells.column + 1) == U'[';
+        };
+        tmux.SendLiteral(MouseSequence(cells, true));
+        if (!WaitFor(tmux, pressed, screen)) return Fail("a key never showed pressed");
+        tmux.SendLiteral(MouseSequence(cells, false));
+        if (!WaitFor(
+                tmux,
+                [&](const ScreenLines& s) {
+                    return !pressed(s) || AboutShown(s) || WarningShown(s) || Ended(s);
+                },
+                screen))
+            return Fail("a key never came up again");
+        Settle();
+    }
+
+    // Keys sent to the pane, then an empty command line (a comment) to know
+    // that they have been read.
+    void Keys(const std::vector<std::string>& keys) {
+        tmux.SendKeys(keys);
+        CommandLine("#" + std::to_string(++syncs));
+    }
+
+    void Press(const KeyPress& press) {
+        if (clicks && press.kind == KeyKind::Button)
+            Click(press.code - kKeypadLayout.buttons[0].id);
+        else
+            CommandLine(press.text);
+    }
+
+    // Closes the About box as a user would: Enter, or a click on its OK.
+    void CloseAbout() {
+        if (clicks) {
+            const CellRect ok = AboutControlCells(kAboutLayout.okButton.rect);
+            tmux.SendLiteral(MouseSequence(ok, true) + MouseSequence(ok, false));
+        } else {
+            tmux.SendKeys({"Enter"});
+        }
+    }
+
+    std::string Finish() { return output + FormatFields(fields); }
+
+  private:
+    bool clicks;
+    int bells = 0;
+    int syncs = 0;
+    FieldTexts fields; // as the keypad last showed them
+
+    // Events of the last step: bells, boxes (closed again), the end.
+    void Settle() {
+        for (;;) {
+            for (const int now = tmux.Bells(); bells < now; ++bells)
+                output += kBeepLine;
+            if (AboutShown(screen)) {
+                output += FormatAbout();
+                CloseAbout();
+                if (!WaitFor(
+                        tmux, [](const ScreenLines& s) { return !AboutShown(s); }, screen))
+                    return Fail("the About box stayed open");
+            } else if (WarningShown(screen)) {
+                output += FormatWarning(WarningText(screen));
+                tmux.SendKeys({"Enter"});
+                if (!WaitFor(
+                        tmux, [](const ScreenLines& s) { return !WarningShown(s); }, screen))
+                    return Fail("the warning stayed open");
+            } else if (Ended(screen)) {
+                output += FormatClose();
+                ended = true;
+                if (EndStatus(screen) != 0) Fail("kalvo-term did not end with status 0");
+                return;
+            } else {
+                fields = ReadFields(screen);
+                return;
+            }
+        }
+    }
+};
+
+std::string WithPlainBeeps(const std::string& text) {
+    std::istringstream lines(text);
+    std::string kept, line;
+    while (std::getline(lines, line))
+        kept += (line.starts_with("beep ") ? std::string("beep") : line) + "\n";
+    return kept;
+}
+
+std::string RunTokens(const std::string& term, const std::vector<std::string>& tokens, bool clicks,
+                      std::string& error) {
+    RunningTerm run(clicks ? "clicks" : "commands", term, clicks);
+    std::vector<KeyPress> presses;
+    for (const std::string& token : tokens) {
+        presses.clear();
+        if (!ReadKeyToken(token, presses)) {
+            error = "bad key " + token;
+            return "";
+        }
+        for (const KeyPress& press : presses) {
+            if (run.ended || !run.error.empty()) break;
+            run.Press(press);
+        }
+    }
+    error = run.error;
+    return run.Finish();
+}
+
+int RunScript(const std::string& term, const std::string& keysPath,
+              const std::string& expectedPath) {
+    const std::string keys = ReadWholeFile(keysPath);
+    const std::string expected = WithPlainBeeps(ReadWholeFile(expectedPath));
+    const std::vector<std::string> tokens = SplitTokens(keys, true);
+    int failures = 0;
+    for (bool clicks : {false, true}) {
+        std::string error;
+        const std::string actual = RunTokens(term, tokens, clicks, error);
+        if (actual == expected && error.empty()) continue;
+        ++failures;
+        std::cout << "FAIL " << keysPath << (clicks ? " with clicks" : " on the command line")
+                  << "\nkeys:\n"
+                  << keys << "\nexpected:\n"
+                  << expected << "actual:\n"
+                  << actual << (error.empty() ? "" : "error: " + error + "\n");
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+// The tmux keys for a "key:NAME" token.
+std::vector<std::string> PaneKeys(std::string_view name) {
+    static const std::map<std::string_view, std::vector<std::string>> kShared = {
+        {"Numpad0", {"KP0"}},  {"Numpad1", {"KP1"}},  {"Numpad2", {"KP2"}}, {"Numpad3", {"KP3"}},
+        {"Numpad4", {"KP4"}},  {"Numpad5", {"KP5"}},  {"Numpad6", {"KP6"}}, {"Numpad7", {"KP7"}},
+        {"Numpad8", {"KP8"}},  {"Numpad9", {"KP9"}},  {"Decimal", {"KP."}}, {"Add", {"KP+"}},
+        {"Subtract", {"KP-"}}, {"Multiply", {"KP*"}}, {"Divide", {"KP/"}},  {"Return", {"Enter"}},
+        {"Back", {"BSpace"}},
+    };
+    if (auto found = kShared.find(name); found != kShared.end()) return found->second;
+    if (name.starts_with("Alt+") && name.size() == 5)
+        return {"Escape", std::string(name.substr(4))};
+    return {std::string(name)};
+}
+
+std::string RunCli(const std::string& cli, const std::vector<std::string>& tokens) {
+    std::string command = "'" + cli + "'";
+    for (const std::string& token : tokens)
+        command += " '" + token + "'";
+    command += " </dev/null";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    std::string output;
+    char buffer[4096];
+    std::size_t count;
+    while (pipe != nullptr && (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, count);
+    if (pipe != nullptr) pclose(pipe);
+    return output;
+}
+
+int RunPairs(const std::string& term, const std::string& cli, const std::string& path) {
+    std::istringstream lines(ReadWholeFile(path));
+    std::string line;
+    int failures = 0;
+    while (std::getline(lines, line)) {
+        const std::size_t bar = line.find('|');
+        if (line.starts_with('#') || bar == std::string::npos) continue;
+        const std::vector<std::string> left = SplitTokens(line.substr(0, bar), true);
+        const std::vector<std::string> right = SplitTokens(line.substr(bar + 1), true);
+        RunningTerm run("pairs", term, false);
+        std::vector<KeyPress> presses;
+        for (const std::string& token : left) {
+            if (run.ended || !run.error.empty()) break;
+            if (token.starts_with("key:"))
+                run.Keys(PaneKeys(std::string_view(token).substr(4)));
+            else
+                run.CommandLine(token);
+        }
+        const std::string actual = run.Finish();
+        const std::string expected = WithPlainBeeps(RunCli(cli, right));
+        if (actual == expected && run.error.empty()) continue;
+        ++failures;
+        std::cout << "FAIL " << line << "\nexpected:\n"
+                  << expected << "actual:\n"
+                  << actual << (run.error.empty() ? "" : "error: " + run.error + "\n");
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+// The behaviours of the terminal itself. Each returns what went wrong, or "".
+using Check = std::string (*)(const std::string& term);
+
+std::string Expect(bool holds, const std::string& what) {
+    return holds ? "" : what + "\n";
+}
+
+// The terminal is as the shell left it: the shell's lines, the main screen,
+// the cursor shown, no mouse reporting, no keypad transmit mode, and a paste
+// arrives without the bracketed-paste markers.
+std::string ScreenRestored(RunningTerm& run, int status) {
+    ScreenLines& screen = run.screen;
+    if (!WaitFor(run.tmux, Ended, screen)) return "kalvo-term never ended\n";
+    std::string problems;
+    problems +=
+        Expect(EndStatus(screen) == status, "exit status " + std::to_string(EndStatus(screen)) +
+                                                ", not " + std::to_string(status));
+    problems += Expect(ScreenHas(screen, kBeforeMarker), "the shell's screen is gone");
+    problems += Expect(!ScreenHas(screen, "enter"), "the keypad is left on the screen");
+    const std::string modes = run.tmux.Format(
+        "#{alternate_on} #{cursor_flag} #{mouse_any_flag} #{mouse_sgr_flag} #{keypad_flag}");
+    problems += Expect(modes == "0 1 0 0 0", "modes (alternate cursor mouse sgr keypad) " + modes);
+    run.tmux.Run({"set-buffer", "pasted"});
+    run.tmux.Run({"paste-buffer", "-p", "-t", "kalvo"});
+    run.tmux.SendKeys({"Enter"});
+    problems +=
+        Expect(WaitFor(
+                   run.tmux, [](const ScreenLines& s) { return ScreenHas(s, "pasted"); }, screen) &&
+                   !ScreenHas(screen, "[200~"),
+               "bracketed paste is still on");
+    return problems;
+}
+
+std::string CheckLayout(const std::string& term) {
+    RunningTerm run("layout", term, false);
+    std::string problems;
+    const auto shows = [&](const CellRect& cells, std::string_view text) {
+        const std::u32string wanted = Decode(text);
+        const std::u32string& line = run.screen[cells.line];
+        const std::size_t at = line.find(wanted, cells.column);
+        return at != std::u32string::npos &&
+               at + wanted.size() <= static_cast<std::size_t>(cells.column + cells.width);
+    };
+    for (int i = 0; i < static_cast<int>(kKeypadLayout.buttons.size()); ++i)
+        problems += Expect(shows(ButtonCells(i), CaptionOf(kKeypadLayout.buttons[i])),
+                           std::string("button ") + CaptionOf(kKeypadLayout.buttons[i]));
+    for (const LayoutControl& caption : kKeypadLayout.shiftedCaptions)
+        problems += Expect(shows(ToCells(caption.rect, kKeypadScale), CaptionOf(caption)),
+                           std::string("shifted caption ") + CaptionOf(caption));
+    for (const LayoutText& label : kKeypadLayout.labels)
+        problems += Expect(shows(ToCells(label.rect, kKeypadScale), label.text),
+                           std::string("label ") + label.text);
+    const std::string hint = StatusLine(run.screen);
+    problems += Expect(hint.find(": command line") != std::string::npos &&
+                           hint.find("y copy") != std::string::npos &&
+                           hint.find("quit") != std::string::npos,
+                       "the hint: " + hint);
+    return problems + run.error;
+}
+
+std::string CheckAsciiLocale(const std::string& term) {
+    RunningTerm run("ascii", term, false, "LANG=C LC_ALL=C");
+    const CellRect divide = ButtonCells(ID_DIVIDE - ID_EXIT);
+    return Expect(run.screen[divide.line][divide.column + divide.width / 2 - 1] == U'/' ||
+                      run.screen[divide.line][divide.column + divide.width / 2] == U'/',
+                  "the divide key is not shown as /") +
+           Expect(ScreenHas(run.screen, "No UTF-8"), "nothing says why") + run.error;
+}
+
+std::string CheckResize(const std::string& term) {
+    RunningTerm run("resize", term, false);
+    run.CommandLine("5");
+    run.tmux.Run({"resize-window", "-t", "kalvo", "-x", "60", "-y", "20"});
+    std::string problems = Expect(
+        WaitFor(
+            run.tmux, [](const ScreenLines& s) { return ScreenHas(s, kTooSmall); }, run.screen),
+        "no word of the size needed");
+    run.tmux.Run({"resize-window", "-t", "kalvo", "-x", "80", "-y", "24"});
+    problems += Expect(WaitFor(run.tmux, KeypadShown, run.screen), "the keypad did not come back");
+    problems += Expect(ReadFields(run.screen).Get(ID_FIELD_X) == "5", "X lost its 5");
+    return problems + run.error;
+}
+
+std::string CheckAbout(const std::string& term) {
+    RunningTerm run("about", term, false);
+    run.tmux.SendLiteral(":alt exit");
+    run.tmux.SendKeys({"Enter"});
+    std::string problems =
+        Expect(WaitFor(run.tmux, AboutShown, run.screen), "no About box after alt exit");
+    for (const LayoutText& text : kAboutLayout.centredTexts)
+        problems += Expect(ScreenHas(run.screen, text.text), std::string("missing ") + text.text);
+    std::string_view note = kAboutLayout.note.text;
+    for (std::size_t end; !note.empty(); note = end == note.npos ? "" : note.substr(end + 1)) {
+        end = note.find('\n');
+        problems += Expect(ScreenHas(run.screen, note.substr(0, end)), "missing a note line");
+    }
+    for (const LayoutText& text : kAboutLayout.contactLines)
+        problems += Expect(ScreenHas(run.screen, text.text), std::string("missing ") + text.text);
+    run.tmux.SendKeys({"q"});
+    problems += Expect(WaitFor(run.tmux, KeypadShown, run.screen) && !AboutShown(run.screen),
+                       "a key did not close the About box");
+    return problems + run.error;
+}
+
+std::string CheckWarning(const std::string& term) {
+    RunningTerm run("warning", term, false, "KALVO_TERM_TEST_NO_BASE=1");
+    run.tmux.SendLiteral(":enter");
+    run.tmux.SendKeys({"Enter"});
+    std::string problems = Expect(WaitFor(run.tmux, WarningShown, run.screen), "no warning box");
+    problems += Expect(WarningText(run.screen) == "Something has gone wrong.",
+                       "the warning says " + WarningText(run.screen));
+    run.tmux.SendKeys({"Space"});
+    problems +=
+        Expect(WaitFor(
+                   run.tmux, [](const ScreenLines& s) { return !WarningShown(s); }, run.screen),
+               "a key did not close the warning");
+    return problems + run.error;
+}
+
+std::string CheckCopy(const std::string& term) {
+    RunningTerm run("copy", term, false);
+    run.CommandLine("12.5");
+    std::string problems;
+    for (const char* expected : {"12.5", "12.5000"}) {
+        run.tmux.SendKeys({"y"});
+        problems +=
+            Expect(WaitFor(
+                       run.tmux, [](const ScreenLines& s) { return ScreenHas(s, "Copied X"); },
+                       run.screen),
+                   "no word of the copy");
+        std::string buffer = run.tmux.Run({"show-buffer"});
+        problems += Expect(buffer == expected, "copied '" + buffer + "', not " + expected);
+        run.CommandLine("enter");
+    }
+    return problems + run.error;
+}
+
+std::string CheckPaste(const std::string& term) {
+    RunningTerm run("paste", term, false);
+    std::string problems;
+    run.tmux.Run({"set-buffer", " -1.5e-3 "});
+    run.tmux.Run({"paste-buffer", "-p", "-t", "kalvo"});
+    problems += Expect(
+        WaitFor(
+            run.tmux,
+            [](const ScreenLines& s) { return ReadFields(s).Get(ID_FIELD_X) == "-1.5e-003"; },
+            run.screen),
+        "the pasted number is not in X");
+    run.tmux.Run({"set-buffer", "12abc"});
+    run.tmux.Run({"paste-buffer", "-p", "-t", "kalvo"});
+    run.CommandLine("#"); // the paste has been read
+    problems += Expect(run.output == "beep\n", "a refused paste rang no bell: " + run.output);
+    problems +=
+        Expect(ReadFields(run.screen).Get(ID_FIELD_X) == "-1.5e-003", "a refused paste changed X");
+    return problems + run.error;
+}
+
+std::string CheckBadToken(const std::string& term) {
+    RunningTerm run("bad-token", term, false);
+    run.CommandLine("5");
+    run.CommandLine("3 sinn");
+    return Expect(StatusLine(run.screen).find("bad key 'sinn'") != std::string::npos,
+                  "no message for the bad token: " + StatusLine(run.screen)) +
+           Expect(ReadFields(run.screen).Get(ID_FIELD_X) == "5", "a key was pressed") + run.error;
+}
+
+std::string CheckExit(const std::string& term) {
+    RunningTerm run("exit", term, false);
+    run.tmux.SendLiteral(":exit");
+    run.tmux.SendKeys({"Enter"});
+    return ScreenRestored(run, 0) + run.error;
+}
+
+std::string CheckControlC(const std::string& term) {
+    RunningTerm run("control-c", term, false);
+    run.tmux.SendKeys({"C-c"});
+    return ScreenRestored(run, 0) + run.error;
+}
+
+std::string CheckControlD(const std::string& term) {
+    RunningTerm run("control-d", term, false);
+    run.tmux.SendKeys({"C-d"});
+    return ScreenRestored(run, 0) + run.error;
+}
+
+// Killed, it restores the terminal and ends as the signal ends a process.
+std::string CheckTerminate(const std::string& term) {
+    RunningTerm run("sigterm", term, false);
+    kill(run.tmux.ProgramId(), SIGTERM);
+    return ScreenRestored(run, 128 + SIGTERM) + run.error;
+}
+
+// With its terminal gone, it ends instead of waiting for ever.
+std::string CheckHangUp(const std::string& term) {
+    RunningTerm run("hangup", term, false);
+    const int id = run.tmux.ProgramId();
+    run.tmux.Run({"kill-pane", "-t", "kalvo"});
+    for (int i = 0; i < 2000 && kill(id, 0) == 0; ++i)
+        usleep(5000);
+    return Expect(kill(id, 0) != 0, "kalvo-term still runs without its terminal") + run.error;
+}
+
+constexpr std::pair<std::string_view, Check> kChecks[] = {
+    {"layout", CheckLayout},      {"ascii-locale", CheckAsciiLocale}, {"resize", CheckResize},
+    {"about", CheckAbout},        {"warning", CheckWarning},          {"copy", CheckCopy},
+    {"paste", CheckPaste},        {"bad-token", CheckBadToken},       {"exit", CheckExit},
+    {"control-c", CheckControlC}, {"control-d", CheckControlD},       {"sigterm", CheckTerminate},
+    {"hangup", CheckHangUp},
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::map<std::string, std::string> options;
+    for (int i = 1; i + 1 < argc; i += 2)
+        options[argv[i]] = argv[i + 1];
+    unsetenv("TMUX");
+    try {
+        const std::string term = options["--term"];
+        if (options.count("--keys"))
+            return RunScript(term, options["--keys"], options["--expected"]);
+        if (options.count("--pairs")) return RunPairs(term, options["--cli"], options["--pairs"]);
+        for (const auto& [name, check] : kChecks) {
+            if (name != options["--check"]) continue;
+            const std::string problems = check(term);
+            if (problems.empty()) return 0;
+            std::cout << "FAIL " << name << "\n" << problems;
+            return 1;
+        }
+    } catch (const std::exception& failure) {
+        std::cout << "FAIL " << failure.what() << "\n";
+        return 1;
+    }
+    std::cerr << "usage: kalvo-term-driver --term KALVO-TERM (--keys F --expected F | --cli C "
+                 "--pairs F | --check NAME)\n";
+    return 2;
+}

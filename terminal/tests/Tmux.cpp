@@ -1,0 +1,207 @@
+#include "Tmux.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+constexpr auto kPollInterval = std::chrono::milliseconds(5);
+constexpr auto kPatience = std::chrono::seconds(20);
+
+std::string Quoted(std::string_view text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
+    }
+    return quoted + "'";
+}
+
+std::string Hex(unsigned char byte) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    return {kDigits[byte >> 4], kDigits[byte & 0xF]};
+}
+
+} // namespace
+
+Tmux::Tmux(std::string_view name, const std::string& program, const std::string& environment) {
+    static int serial = 0;
+    socket = "kalvo-term-" + std::string(name) + "-" + std::to_string(getpid()) + "-" +
+             std::to_string(++serial);
+    pidFile = "/tmp/" + socket + ".pid";
+    // The inner shell writes its id and becomes kalvo-term.
+    const std::string inner = "echo $$ >" + Quoted(pidFile) +
+                              "; exec env LANG=C.UTF-8 LC_ALL=C.UTF-8 " + environment + " " +
+                              Quoted(program);
+    const std::string pane = "printf '%s\\n' " + Quoted(kBeforeMarker) + "; sh -c " +
+                             Quoted(inner) + "; echo \"" + std::string(kEndedMarker) +
+                             "$?\"; exec cat -v";
+    Run({"start-server",
+         ";",
+         "set",
+         "-g",
+         "default-terminal",
+         "screen-256color",
+         ";",
+         "set",
+         "-g",
+         "monitor-bell",
+         "on",
+         ";",
+         "set",
+         "-g",
+         "bell-action",
+         "any",
+         ";",
+         "set",
+         "-g",
+         "@bells",
+         "0",
+         ";",
+         "set-hook",
+         "-g",
+         "alert-bell",
+         "set -gF @bells '#{e|+:#{@bells},1}'",
+         ";",
+         "set",
+         "-g",
+         "set-clipboard",
+         "on",
+         ";",
+         "new-session",
+         "-d",
+         "-x",
+         "80",
+         "-y",
+         "24",
+         "-s",
+         "kalvo",
+         "sh",
+         "-c",
+         pane});
+}
+
+Tmux::~Tmux() {
+    Run({"kill-server"});
+    std::remove(pidFile.c_str());
+}
+
+std::string Tmux::Run(const std::vector<std::string>& arguments) {
+    std::string command = "tmux -u -L " + Quoted(socket) + " -f /dev/null";
+    for (const std::string& argument : arguments)
+        command += " " + Quoted(argument);
+    command += " 2>/dev/null";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) throw std::runtime_error("cannot run tmux");
+    std::string output;
+    char buffer[4096];
+    std::size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, count);
+    pclose(pipe);
+    return output;
+}
+
+ScreenLines Tmux::Capture() {
+    ScreenLines lines;
+    const std::string text = Run({"capture-pane", "-p", "-t", "kalvo"});
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(Decode(std::string_view(text).substr(start, end - start)));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string Tmux::Format(const std::string& format) {
+    std::string value = Run({"display-message", "-p", "-t", "kalvo", format});
+    if (!value.empty() && value.back() == '\n') value.pop_back();
+    return value;
+}
+
+void Tmux::SendKeys(const std::vector<std::string>& keys) {
+    std::vector<std::string> arguments = {"send-keys", "-t", "kalvo"};
+    arguments.insert(arguments.end(), keys.begin(), keys.end());
+    Run(arguments);
+}
+
+void Tmux::SendLiteral(std::string_view text) {
+    std::vector<std::string> arguments = {"send-keys", "-t", "kalvo", "-H"};
+    for (char c : text)
+        arguments.push_back(Hex(static_cast<unsigned char>(c)));
+    Run(arguments);
+}
+
+int Tmux::Bells() {
+    return std::stoi(Format("#{@bells}"));
+}
+
+int Tmux::ProgramId() {
+    std::ifstream in(pidFile);
+    int id = 0;
+    in >> id;
+    return id;
+}
+
+std::u32string Decode(std::string_view utf8) {
+    std::u32string text;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (int j = 1; j < length && i + j < utf8.size(); ++j)
+            c = c << 6 | (static_cast<unsigned char>(utf8[i + j]) & 0x3F);
+        text += c;
+        i += length;
+    }
+    return text;
+}
+
+std::string Encode(std::u32string_view text) {
+    std::string utf8;
+    for (char32_t c : text) {
+        if (c < 0x80) {
+            utf8 += static_cast<char>(c);
+        } else if (c < 0x800) {
+            utf8 += static_cast<char>(0xC0 | c >> 6);
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            utf8 += static_cast<char>(0xE0 | c >> 12);
+            utf8 += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+bool WaitFor(Tmux& tmux, const std::function<bool(const ScreenLines&)>& ready,
+             ScreenLines& screen) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    ScreenLines previous;
+    bool previousReady = false;
+    for (;;) {
+        screen = tmux.Capture();
+        const bool now = ready(screen);
+        if (now && previousReady && screen == previous) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        previous = screen;
+        previousReady = now;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
+bool ScreenHas(const ScreenLines& screen, std::string_view text) {
+    const std::u32string wanted = Decode(text);
+    for (const std::u32string& line : screen)
+        if (line.find(wanted) != std::u32string::npos) return true;
+    return false;
+}
