@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building and testing Kalvo need, if any
 # is missing. With group names, only those groups (and the base); without, all.
-#   tools/install-deps.sh [base|win32|bench ...]
+#   tools/install-deps.sh [base|win32|bench|web ...]
 set -euo pipefail
 
 declare -A groups=(
     [base]="cmake g++ make googletest libgtest-dev python3"
     [win32]="g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64 fonts-wine xvfb x11-utils imagemagick"
     [bench]="clang libclang-rt-14-dev libbenchmark-dev dc"
+    # The web page: LLVM 22 for wasm32-wasi (Debian 12's emscripten lacks C++20's
+    # number conversions), node for the build tools and tests, Chromium to test in.
+    [web]="clang-22 lld-22 libc++-22-dev-wasm32 libc++abi-22-dev-wasm32 libclang-rt-22-dev-wasm32 wasi-libc nodejs chromium"
 )
-order=(base win32 bench)
+order=(base win32 bench web)
 
 wanted=(base "$@")
 [ $# -eq 0 ] && wanted=("${order[@]}")

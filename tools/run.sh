@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the calculator and opens it.
 #   tools/run.sh            the Win32 program, kalvo.exe, under Wine
+#   tools/run.sh web        the web page, served on 127.0.0.1
 set -euo pipefail
 cd "$(dirname "$0")/.."
 host=${1:-win32}
@@ -25,8 +26,15 @@ win32)
         wine "$kalvo"
     fi
     ;;
+web)
+    tools/install-deps.sh web
+    cmake --preset wasm >/dev/null
+    cmake --build --preset wasm -j "$(nproc)" --target kalvo-page
+    # Prints the address; build/wasm/web/kalvo.html also opens straight from the disk.
+    exec node web/serve.mjs build/wasm/web/site "${KALVO_PORT:-8000}"
+    ;;
 *)
-    echo "usage: tools/run.sh [win32]" >&2
+    echo "usage: tools/run.sh [win32|web]" >&2
     exit 2
     ;;
 esac
