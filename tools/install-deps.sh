@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building and testing Kalvo need, if any
 # is missing. With group names, only those groups (and the base); without, all.
-#   tools/install-deps.sh [base|win32|bench|terminal ...]
+#   tools/install-deps.sh [base|win32|bench|terminal|web ...]
 set -euo pipefail
 
 declare -A groups=(
@@ -9,8 +9,11 @@ declare -A groups=(
     [win32]="g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64 fonts-wine xvfb x11-utils imagemagick"
     [bench]="clang libclang-rt-14-dev libbenchmark-dev dc"
     [terminal]="libncurses-dev tmux"
+    # The web page: LLVM 22 for wasm32-wasi (Debian 12's emscripten lacks C++20's
+    # number conversions), node for the build tools and tests, Chromium to test in.
+    [web]="clang-22 lld-22 libc++-22-dev-wasm32 libc++abi-22-dev-wasm32 libclang-rt-22-dev-wasm32 wasi-libc nodejs chromium"
 )
-order=(base win32 bench terminal)
+order=(base win32 bench terminal web)
 
 wanted=(base "$@")
 [ $# -eq 0 ] && wanted=("${order[@]}")
@@ -20,6 +23,11 @@ for group in "${wanted[@]}"; do
     read -ra list <<<"${groups[$group]}"
     packages+=("${list[@]}")
 done
+
+# Debian's npm comes apart from its nodejs; a node installed another way brings its own.
+if [[ " ${packages[*]} " == *" nodejs "* ]] && ! command -v npm >/dev/null; then
+    packages+=(npm)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -2,6 +2,7 @@
 # Installs what is missing, builds the calculator and opens it.
 #   tools/run.sh            the Win32 program, kalvo.exe, under Wine
 #   tools/run.sh terminal   the keypad in this terminal, kalvo-term
+#   tools/run.sh web        the web page, served on 127.0.0.1
 set -euo pipefail
 cd "$(dirname "$0")/.."
 host=${1:-win32}
@@ -32,8 +33,15 @@ terminal)
     cmake --build --preset native -j "$(nproc)" --target kalvo-term
     exec build/native/terminal/kalvo-term
     ;;
+web)
+    tools/install-deps.sh web
+    cmake --preset wasm >/dev/null
+    cmake --build --preset wasm -j "$(nproc)" --target kalvo-page
+    # Prints the address; build/wasm/web/kalvo.html also opens straight from the disk.
+    exec node web/serve.mjs build/wasm/web/site "${KALVO_PORT:-8000}"
+    ;;
 *)
-    echo "usage: tools/run.sh [win32|terminal]" >&2
+    echo "usage: tools/run.sh [win32|terminal|web]" >&2
     exit 2
     ;;
 esac

@@ -1,0 +1,174 @@
+// Drives the page in Chromium as a user would and prints what kalvo-cli
+// prints for the same keys: primary captions are clicks on their buttons,
+// shifted captions and @N go to the module as command codes (as the Wine
+// driver posts them), "key:NAME" tokens are key events. An About box or
+// warning that opens is closed with its OK button.
+import { readFileSync } from "node:fs";
+import {
+  FormatAbout,
+  FormatBeep,
+  FormatClose,
+  FormatFields,
+  FormatWarning,
+  KeyKind,
+  ReadScript,
+  kFieldIds,
+} from "./keyscript.mjs";
+
+// What the tests watch, installed before the page's own script runs: the
+// module's exports, the tones started through Web Audio, and the dialogs opened.
+function Observe() {
+  window.kalvoEvents = [];
+  const instantiate = WebAssembly.instantiate;
+  WebAssembly.instantiate = async function (...args) {
+    const result = await instantiate.apply(this, args);
+    window.kalvoExports = (result.instance ?? result).exports;
+    return result;
+  };
+  const NativeAudioContext = window.AudioContext;
+  window.AudioContext = class extends NativeAudioContext {
+    createOscillator() {
+      const oscillator = super.createOscillator();
+      const start = oscillator.start.bind(oscillator);
+      const stop = oscillator.stop.bind(oscillator);
+      let started = 0;
+      oscillator.start = (when = 0) => {
+        started = when;
+        start(when);
+      };
+      oscillator.stop = (when = 0) => {
+        const milliseconds = Math.round((when - started) * 1000);
+        window.kalvoEvents.push({
+          beep: [oscillator.frequency.value, milliseconds],
+          type: oscillator.type,
+          connected: oscillator.numberOfOutputs,
+        });
+        stop(when);
+      };
+      return oscillator;
+    }
+  };
+  const showModal = HTMLDialogElement.prototype.showModal;
+  HTMLDialogElement.prototype.showModal = function () {
+    window.kalvoEvents.push({ dialog: this.id, text: this.querySelector("p")?.textContent ?? "" });
+    return showModal.call(this);
+  };
+}
+
+// Loads the page with the observers; `module` replaces kalvo.wasm's bytes.
+export async function OpenPage(browser, url, { module } = {}) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  page.kalvoErrors = errors;
+  await page.evaluateOnNewDocument(Observe);
+  if (module) {
+    await page.setRequestInterception(true);
+    page.on("request", (request) =>
+      request.url().endsWith("/kalvo.wasm")
+        ? request.respond({ status: 200, contentType: "application/wasm", body: module })
+        : request.continue(),
+    );
+  }
+  await LoadFresh(page, url);
+  return page;
+}
+
+export async function LoadFresh(page, url) {
+  await page.goto(url);
+  await page.waitForFunction(() => performance.getEntriesByName("kalvo-interactive").length > 0);
+}
+
+// Puppeteer's names for the keys of the shared pairs file; other names are
+// KeyboardEvent.code names already. "Alt+" and "Shift+" hold those keys.
+const kSharedKeyNames = {
+  Decimal: "NumpadDecimal",
+  Add: "NumpadAdd",
+  Subtract: "NumpadSubtract",
+  Multiply: "NumpadMultiply",
+  Divide: "NumpadDivide",
+  Return: "Enter",
+  Back: "Backspace",
+};
+
+// Puppeteer's keyboard layout has the keypad's digits with Num Lock off (End,
+// ArrowDown, ...); these are the same keys with Num Lock on, sent as the
+// browser's own input events.
+async function PressNumpadDigit(page, digit) {
+  page.kalvoSession ??= await page.createCDPSession();
+  const key = {
+    key: digit,
+    code: `Numpad${digit}`,
+    windowsVirtualKeyCode: 0x60 + Number(digit),
+    location: 3,
+  };
+  await page.kalvoSession.send("Input.dispatchKeyEvent", { type: "keyDown", text: digit, ...key });
+  await page.kalvoSession.send("Input.dispatchKeyEvent", { type: "keyUp", ...key });
+}
+
+export async function PressKeyToken(page, token) {
+  const parts = token.slice("key:".length).split("+");
+  let name = parts.pop();
+  const digit = /^Numpad([0-9])$/.exec(name);
+  if (digit && parts.length === 0) return PressNumpadDigit(page, digit[1]);
+  name = kSharedKeyNames[name] ?? (/^[A-Z]$/.test(name) ? `Key${name}` : name);
+  for (const modifier of parts) await page.keyboard.down(modifier);
+  await page.keyboard.press(name);
+  for (const modifier of parts.reverse()) await page.keyboard.up(modifier);
+}
+
+async function Press(page, press) {
+  switch (press.kind) {
+    case KeyKind.Button:
+      await page.click(`button[data-code="${press.code}"]`);
+      break;
+    case KeyKind.Command:
+      await page.evaluate((code) => window.kalvoExports.PressCommand(code), press.code);
+      break;
+    case KeyKind.Host:
+      await PressKeyToken(page, press.token);
+      break;
+  }
+}
+
+// Events since the last call, and whether the calculator has ended.
+function TakeEvents(page) {
+  return page.evaluate(() => ({
+    events: window.kalvoEvents.splice(0),
+    ended: document.getElementById("window").hidden,
+  }));
+}
+
+export async function ReadFields(page) {
+  const texts = await page.evaluate(
+    (ids) => ids.map((id) => document.getElementById(`field-${id}`).value),
+    kFieldIds,
+  );
+  return new Map(kFieldIds.map((id, i) => [id, texts[i]]));
+}
+
+// Runs a script's text on the page's current calculator; returns the transcript.
+export async function RunScript(page, text) {
+  let output = "";
+  for (const press of ReadScript(text)) {
+    await Press(page, press);
+    const { events, ended } = await TakeEvents(page);
+    for (const event of events) {
+      if (event.beep) {
+        output += FormatBeep(...event.beep);
+      } else if (event.dialog === "about") {
+        output += FormatAbout();
+        await page.click("#about .dialog-button");
+      } else if (event.dialog === "warning") {
+        output += FormatWarning(event.text);
+        await page.click("#warning .dialog-button");
+      }
+    }
+    if (ended) {
+      output += FormatClose();
+      break;
+    }
+  }
+  await page.waitForFunction(() => !document.querySelector("dialog[open]"));
+  return output + FormatFields(await ReadFields(page));
+}

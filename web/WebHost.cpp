@@ -1,0 +1,302 @@
+// The calculator as a WebAssembly module for the web page. The page provides
+// five host operations as imports (module "host", named as in Host.h); the
+// kit's queue provides the sixth. The page reaches the calculator, the keypad
+// and About layouts, the key map and the clipboard texts through the exports.
+#include "CalcState.h"
+#include "ClipboardText.h"
+#include "Commands.h"
+#include "KeyMap.h"
+#include "KeypadLayout.h"
+#include "PostedCommands.h"
+
+#include <cstddef>
+#include <iterator>
+#include <string_view>
+
+#define KALVO_IMPORT(name) __attribute__((import_module("host"), import_name(name)))
+#define KALVO_EXPORT(name) extern "C" __attribute__((export_name(name)))
+
+extern "C" {
+KALVO_IMPORT("HostSetFieldText") void PageSetFieldText(int field, const char* text);
+KALVO_IMPORT("HostShowWarning") void PageShowWarning(const char* text);
+KALVO_IMPORT("HostBeep") void PageBeep(unsigned frequency, unsigned milliseconds);
+KALVO_IMPORT("HostOpenAbout") void PageOpenAbout();
+KALVO_IMPORT("HostCloseWindow") void PageCloseWindow();
+}
+
+namespace {
+
+// The tone the calculator gives a key it refuses, for a refused paste.
+constexpr unsigned kRefusedPasteHz = 300;
+constexpr unsigned kRefusedPasteMs = 100;
+
+// Texts cross the boundary here: the page writes a pasted text or a field's
+// text into it, the module writes the layout description and copied text.
+constexpr std::size_t kTextBufferSize = 16384;
+char textBuffer[kTextBufferSize];
+
+// The layout description as JSON, written once into textBuffer. Every value
+// (String, Number, Open) puts the comma that separates it from the one before.
+class JsonWriter {
+  public:
+    void String(std::string_view text) {
+        Separate();
+        Put('"');
+        for (char c : text) {
+            if (c == '"' || c == '\\') Put('\\');
+            if (c == '\n') {
+                Put('\\');
+                c = 'n';
+            }
+            Put(c);
+        }
+        Put('"');
+    }
+    void Number(int value) {
+        Separate();
+        if (value < 0) Put('-');
+        unsigned magnitude = value < 0 ? 0u - value : value;
+        char digits[12];
+        int count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        while (count > 0)
+            Put(digits[--count]);
+    }
+    void Key(std::string_view name) {
+        String(name);
+        Put(':');
+        afterKey = true;
+    }
+    void Open(char bracket) {
+        Separate();
+        Put(bracket);
+        first = true;
+    }
+    void Close(char bracket) {
+        Put(bracket);
+        first = false;
+    }
+    std::size_t Length() const { return length; }
+
+  private:
+    void Separate() {
+        if (!first && !afterKey) Put(',');
+        first = afterKey = false;
+    }
+    void Put(char c) {
+        if (length < kTextBufferSize) textBuffer[length++] = c;
+    }
+    std::size_t length = 0;
+    bool first = true;
+    bool afterKey = false;
+};
+
+void WriteRect(JsonWriter& json, const DialogRect& rect) {
+    json.Key("rect");
+    json.Open('[');
+    for (int value : {rect.x, rect.y, rect.width, rect.height})
+        json.Number(value);
+    json.Close(']');
+}
+
+void WriteNumberMember(JsonWriter& json, std::string_view name, int value) {
+    json.Key(name);
+    json.Number(value);
+}
+
+void WriteTextMember(JsonWriter& json, std::string_view name, std::string_view text) {
+    json.Key(name);
+    json.String(text);
+}
+
+void WriteControls(JsonWriter& json, std::string_view name, const auto& controls) {
+    json.Key(name);
+    json.Open('[');
+    for (const LayoutControl& control : controls) {
+        json.Open('{');
+        WriteNumberMember(json, "id", control.id);
+        WriteTextMember(json, "caption", CaptionOf(control));
+        WriteRect(json, control.rect);
+        json.Close('}');
+    }
+    json.Close(']');
+}
+
+// The caption printed above the button with code `code`, or "".
+const char* ShiftedCaptionOf(int code) {
+    for (const LayoutControl& caption : kKeypadLayout.shiftedCaptions)
+        if (caption.id == code + kShiftOffset) return CaptionOf(caption);
+    return "";
+}
+
+// The fields' names as the transcript prints them.
+struct FieldName {
+    int id;
+    const char* name;
+};
+constexpr FieldName kFieldNames[] = {
+    {ID_FIELD_X, "X"},     {ID_FIELD_Y, "Y"},         {ID_FIELD_Z, "Z"},       {ID_FIELD_T, "T"},
+    {ID_FIELD_ALT, "ALT"}, {ID_FIELD_ANGLE, "ANGLE"}, {ID_FIELD_BASE, "BASE"},
+};
+
+const char* FieldNameOf(int field) {
+    for (const FieldName& entry : kFieldNames)
+        if (entry.id == field) return entry.name;
+    return "";
+}
+
+void WriteText(JsonWriter& json, const LayoutText& text) {
+    json.Open('{');
+    WriteTextMember(json, "text", text.text);
+    WriteRect(json, text.rect);
+    json.Close('}');
+}
+
+void WriteTexts(JsonWriter& json, std::string_view name, const auto& texts) {
+    json.Key(name);
+    json.Open('[');
+    for (const LayoutText& text : texts)
+        WriteText(json, text);
+    json.Close(']');
+}
+
+void WriteWindow(JsonWriter& json, std::string_view name, const DialogRect& rect) {
+    json.Key(name);
+    json.Open('{');
+    WriteRect(json, rect);
+    json.Close('}');
+}
+
+} // namespace
+
+void HostSetFieldText(HostWindow, int field, const char* text) {
+    PageSetFieldText(field, text);
+}
+
+// The page shows a modal <dialog> and takes no key until it is closed; the
+// command itself carries on at once, as a browser cannot wait inside a call.
+void HostShowWarning(HostWindow, const char* text) {
+    PageShowWarning(text);
+}
+
+// The tone plays on while the command carries on.
+void HostBeep(HostWindow, unsigned frequency, unsigned milliseconds) {
+    PageBeep(frequency, milliseconds);
+}
+
+void HostOpenAbout(HostWindow) {
+    PageOpenAbout();
+}
+
+// A closed window takes no more messages: what it had posted is dropped.
+void HostCloseWindow(HostWindow) {
+    DropPostedCommands();
+    PageCloseWindow();
+}
+
+KALVO_EXPORT("TextBuffer") char* TextBuffer() {
+    return textBuffer;
+}
+
+KALVO_EXPORT("TextBufferSize") std::size_t TextBufferSize() {
+    return kTextBufferSize;
+}
+
+// Writes into TextBuffer the layouts, the dialog font and the key map as one
+// JSON object; returns its length.
+KALVO_EXPORT("DescribeLayout") std::size_t DescribeLayout() {
+    JsonWriter json;
+    json.Open('{');
+    WriteTextMember(json, "title", kKeypadLayout.title);
+    json.Key("font");
+    json.Open('{');
+    WriteTextMember(json, "name", kDialogFont.name);
+    WriteNumberMember(json, "points", kDialogFont.points);
+    json.Close('}');
+    WriteWindow(json, "window", kKeypadLayout.window);
+    json.Key("fields");
+    json.Open('[');
+    for (const LayoutControl& field : kKeypadLayout.fields) {
+        json.Open('{');
+        WriteNumberMember(json, "id", field.id);
+        WriteTextMember(json, "name", FieldNameOf(field.id));
+        WriteRect(json, field.rect);
+        json.Close('}');
+    }
+    json.Close(']');
+    WriteTexts(json, "labels", kKeypadLayout.labels);
+    json.Key("buttons");
+    json.Open('[');
+    for (const LayoutControl& button : kKeypadLayout.buttons) {
+        json.Open('{');
+        WriteNumberMember(json, "id", button.id);
+        WriteTextMember(json, "caption", CaptionOf(button));
+        WriteTextMember(json, "shifted", ShiftedCaptionOf(button.id));
+        WriteRect(json, button.rect);
+        json.Close('}');
+    }
+    json.Close(']');
+    WriteControls(json, "shiftedCaptions", kKeypadLayout.shiftedCaptions);
+
+    json.Key("about");
+    json.Open('{');
+    WriteWindow(json, "window", kAboutLayout.window);
+    WriteWindow(json, "icon", kAboutLayout.icon);
+    WriteTexts(json, "centredTexts", kAboutLayout.centredTexts);
+    json.Key("note");
+    WriteText(json, kAboutLayout.note);
+    json.Key("okButton");
+    WriteText(json, kAboutLayout.okButton);
+    WriteTexts(json, "contactLines", kAboutLayout.contactLines);
+    json.Close('}');
+
+    json.Key("keyMap"); // codes in LogicalKey order
+    json.Open('[');
+    for (const KeyBinding& binding : kKeyMap)
+        json.Number(binding.code);
+    json.Close(']');
+    json.Close('}');
+    return json.Length();
+}
+
+KALVO_EXPORT("StartCalculator") void StartPageCalculator() {
+    StartCalculator(nullptr);
+}
+
+// A click on a button, or a command code as the window's message queue takes it.
+KALVO_EXPORT("PressCommand") bool PressPageCommand(int code) {
+    return PressCommand(nullptr, code);
+}
+
+// The LogicalKey that the main keyboard's character `c` stands for, or -1.
+KALVO_EXPORT("KeypadKeyForCharacter") int PageKeypadKeyForCharacter(int c) {
+    const auto key = KeypadKeyForCharacter(static_cast<char>(c));
+    return key ? static_cast<int>(*key) : -1;
+}
+
+// Reads field X's text (UTF-8, `length` bytes) from TextBuffer and writes the
+// text to copy in its place; returns that text's length.
+KALVO_EXPORT("CopiedText") std::size_t PageCopiedText(std::size_t length) {
+    const std::string_view copied =
+        CopiedText({textBuffer, length < kTextBufferSize ? length : kTextBufferSize});
+    const std::size_t start = copied.data() - textBuffer;
+    for (std::size_t i = 0; i < copied.size(); ++i)
+        textBuffer[i] = textBuffer[start + i];
+    return copied.size();
+}
+
+// Types the number pasted into TextBuffer (`length` bytes) as its keys, or
+// beeps and changes nothing. A text longer than the buffer is refused.
+KALVO_EXPORT("PasteNumber") bool PastePageNumber(std::size_t length) {
+    PastedKeys keys;
+    if (length > kTextBufferSize || !ReadPastedNumber({textBuffer, length}, keys)) {
+        HostBeep(nullptr, kRefusedPasteHz, kRefusedPasteMs);
+        return false;
+    }
+    for (int i = 0; i < keys.count; ++i)
+        PressCommand(nullptr, keys.codes[i]);
+    return true;
+}

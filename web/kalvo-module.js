@@ -1,0 +1,109 @@
+// Loads the calculator's WebAssembly module. The module imports the five host
+// operations from "host" and nothing else that it calls; any WASI function
+// that libc names gets a stub that throws, so that a call would show.
+
+const kWasiModule = "wasi_snapshot_preview1";
+
+function TrapStub(name) {
+  return () => {
+    throw new Error(`the calculator called ${kWasiModule}.${name}`);
+  };
+}
+
+// `source`: a Response (or its promise) or the module's bytes. `host`: the
+// host operations by name, each taking the module's numbers and texts as
+// JavaScript values. Returns the module's exports and text helpers.
+export async function LoadCalculator(source, host) {
+  const compiled =
+    source instanceof ArrayBuffer || ArrayBuffer.isView(source)
+      ? await WebAssembly.compile(source)
+      : await CompileResponse(await source);
+  let calculator = null;
+  const text = (pointer) => calculator.ReadText(pointer);
+  const imports = {
+    host: {
+      HostSetFieldText: (field, pointer) => host.HostSetFieldText(field, text(pointer)),
+      HostShowWarning: (pointer) => host.HostShowWarning(text(pointer)),
+      HostBeep: (frequency, milliseconds) => host.HostBeep(frequency, milliseconds),
+      HostOpenAbout: () => host.HostOpenAbout(),
+      HostCloseWindow: () => host.HostCloseWindow(),
+    },
+    [kWasiModule]: {},
+  };
+  for (const { module, name } of WebAssembly.Module.imports(compiled))
+    if (module === kWasiModule) imports[kWasiModule][name] = TrapStub(name);
+  const instance = await WebAssembly.instantiate(compiled, imports);
+  calculator = new Calculator(instance.exports);
+  return calculator;
+}
+
+// A server that sends no application/wasm type defeats streaming compilation;
+// the bytes then compile all at once.
+async function CompileResponse(response) {
+  if (!response.ok) throw new Error(`${response.url}: ${response.status} ${response.statusText}`);
+  if (response.headers.get("Content-Type") === "application/wasm")
+    return WebAssembly.compileStreaming(response);
+  return WebAssembly.compile(await response.arrayBuffer());
+}
+
+const decoder = new TextDecoder();
+const encoder = new TextEncoder();
+
+class Calculator {
+  constructor(exports) {
+    this.exports = exports;
+    exports._initialize();
+    this.buffer = exports.TextBuffer();
+    this.bufferSize = exports.TextBufferSize();
+  }
+
+  bytes(pointer, length) {
+    return new Uint8Array(this.exports.memory.buffer, pointer, length);
+  }
+
+  // A NUL-terminated UTF-8 text in the module's memory.
+  ReadText(pointer) {
+    const memory = new Uint8Array(this.exports.memory.buffer);
+    let end = pointer;
+    while (memory[end] !== 0) ++end;
+    return decoder.decode(memory.subarray(pointer, end));
+  }
+
+  // The first `length` bytes of the text buffer.
+  ReadBuffer(length) {
+    return decoder.decode(this.bytes(this.buffer, length));
+  }
+
+  // Writes `text` into the text buffer; returns its length in bytes, or one
+  // more than the buffer holds when it does not fit.
+  WriteBuffer(text) {
+    const { read, written } = encoder.encodeInto(text, this.bytes(this.buffer, this.bufferSize));
+    return read < text.length ? this.bufferSize + 1 : written;
+  }
+
+  Layout() {
+    return JSON.parse(this.ReadBuffer(this.exports.DescribeLayout()));
+  }
+
+  StartCalculator() {
+    this.exports.StartCalculator();
+  }
+
+  PressCommand(code) {
+    return this.exports.PressCommand(code) !== 0;
+  }
+
+  // The LogicalKey index of the main keyboard's character, or -1.
+  KeypadKeyForCharacter(character) {
+    return character.length === 1 ? this.exports.KeypadKeyForCharacter(character.charCodeAt(0)) : -1;
+  }
+
+  CopiedText(fieldText) {
+    return this.ReadBuffer(this.exports.CopiedText(this.WriteBuffer(fieldText)));
+  }
+
+  // Types the number, or beeps and changes nothing; reports which.
+  PasteNumber(text) {
+    return this.exports.PasteNumber(this.WriteBuffer(text)) !== 0;
+  }
+}

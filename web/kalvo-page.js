@@ -1,0 +1,245 @@
+// The web page's host: builds the keypad window and the About box from the
+// module's layout tables, performs the host operations, and turns clicks,
+// keys and the clipboard into command codes.
+import { LoadCalculator } from "./kalvo-module.js";
+
+// KeyboardEvent.code of each LogicalKey, in the enumeration's order (the key
+// map's order); the letters count only with Alt held down.
+const kKeyCodes = [
+  "Numpad0", "Numpad1", "Numpad2", "Numpad3", "Numpad4",
+  "Numpad5", "Numpad6", "Numpad7", "Numpad8", "Numpad9",
+  "NumpadDecimal", "NumpadAdd", "NumpadSubtract", "NumpadMultiply", "NumpadDivide",
+  "Enter", "Backspace",
+  "KeyA", "KeyB", "KeyC", "KeyD", "KeyE", "KeyF",
+];
+const kLastDigitKey = 9;
+const kFirstAltKey = kKeyCodes.indexOf("KeyA");
+const kEnterKey = kKeyCodes.indexOf("Enter");
+
+// Windows computes dialog units from the average width of these letters.
+const kAverageWidthSample = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+const kUnitsPerAverageWidth = 4;
+const kUnitsPerHeight = 8;
+
+// Stack fields are named by the labels beside them; these by their role.
+const kIndicatorNames = { ALT: "ALT indicator", ANGLE: "Angle mode", BASE: "Number base" };
+
+const keypadWindow = document.getElementById("window");
+const keypad = document.getElementById("keypad");
+const ended = document.getElementById("ended");
+const warning = document.getElementById("warning");
+const warningText = document.getElementById("warning-text");
+const about = document.getElementById("about");
+const fields = new Map(); // field id → <output>
+let layout = null;
+let calculator = null;
+let audio = null;
+
+function Place(element, [x, y, width, height]) {
+  element.classList.add("placed");
+  element.style.cssText = `--x:${x};--y:${y};--w:${width};--h:${height}`;
+  return element;
+}
+
+function Element(tag, className, text) {
+  const element = document.createElement(tag);
+  if (className) element.className = className;
+  if (text !== undefined) element.textContent = text;
+  return element;
+}
+
+// The dialog units of the font the page actually shows, in em, so that the
+// window keeps its proportions at every zoom and resolution.
+function SetDialogUnits() {
+  const sample = Element("span", "font-sample", kAverageWidthSample);
+  keypad.append(sample);
+  const box = sample.getBoundingClientRect();
+  const fontSize = parseFloat(getComputedStyle(sample).fontSize);
+  sample.remove();
+  const averageWidth = box.width / kAverageWidthSample.length;
+  const root = document.documentElement.style;
+  root.setProperty("--du-x", `${averageWidth / kUnitsPerAverageWidth / fontSize}em`);
+  root.setProperty("--du-y", `${box.height / kUnitsPerHeight / fontSize}em`);
+}
+
+function IsStackLabelOf(label, field) {
+  const middle = label.rect[1] + label.rect[3] / 2;
+  return middle >= field.rect[1] && middle < field.rect[1] + field.rect[3];
+}
+
+function BuildKeypad() {
+  const [, , width, height] = layout.window.rect;
+  keypad.style.cssText = `--w:${width};--h:${height}`;
+  for (const field of layout.fields) {
+    const output = Place(Element("output", "field"), field.rect);
+    output.id = `field-${field.id}`;
+    output.dataset.field = field.name;
+    output.setAttribute("aria-live", field.name === "X" ? "polite" : "off");
+    if (kIndicatorNames[field.name]) output.setAttribute("aria-label", kIndicatorNames[field.name]);
+    fields.set(field.id, output);
+    keypad.append(output);
+  }
+  for (const label of layout.labels) {
+    const element = Place(Element("label", "label", label.text), label.rect);
+    const field = layout.fields.find((candidate) => IsStackLabelOf(label, candidate));
+    if (field) element.htmlFor = `field-${field.id}`;
+    keypad.append(element);
+  }
+  for (const caption of layout.shiftedCaptions) {
+    const element = Place(Element("span", "shifted", caption.caption), caption.rect);
+    element.setAttribute("aria-hidden", "true"); // part of its button's name
+    keypad.append(element);
+  }
+  for (const button of layout.buttons) {
+    const element = Place(Element("button", "key", button.caption), button.rect);
+    element.type = "button";
+    element.dataset.code = button.id;
+    element.setAttribute(
+      "aria-label",
+      button.shifted ? `${button.caption}, alt: ${button.shifted}` : button.caption,
+    );
+    keypad.append(element);
+  }
+}
+
+function BuildAbout() {
+  const client = document.getElementById("about-client");
+  const box = layout.about;
+  client.style.cssText = `--w:${box.window.rect[2]};--h:${box.window.rect[3]}`;
+  const icon = Place(Element("img", "icon"), box.icon.rect);
+  icon.src = document.querySelector("link[rel=icon]").href;
+  icon.alt = "";
+  client.append(icon);
+  for (const text of box.centredTexts) client.append(Place(Element("p", "centred", text.text), text.rect));
+  client.append(Place(Element("p", "note", box.note.text), box.note.rect));
+  const ok = Place(Element("button", "dialog-button", box.okButton.text), box.okButton.rect);
+  ok.autofocus = true;
+  client.append(ok);
+  for (const line of box.contactLines) client.append(Place(Element("p", "contact", line.text), line.rect));
+}
+
+const host = {
+  HostSetFieldText(field, text) {
+    const output = fields.get(field);
+    if (output) output.value = text;
+  },
+  HostShowWarning(text) {
+    warningText.textContent = text;
+    warning.showModal();
+  },
+  HostBeep(frequency, milliseconds) {
+    audio ??= new AudioContext();
+    const oscillator = audio.createOscillator();
+    const gain = audio.createGain();
+    oscillator.type = "square";
+    oscillator.frequency.value = frequency;
+    gain.gain.value = 0.1;
+    oscillator.connect(gain).connect(audio.destination);
+    const start = audio.currentTime;
+    oscillator.start(start);
+    oscillator.stop(start + milliseconds / 1000);
+  },
+  HostOpenAbout() {
+    about.showModal();
+  },
+  HostCloseWindow() {
+    keypadWindow.hidden = true;
+    ended.hidden = false;
+    document.getElementById("restart").focus();
+  },
+};
+
+function Running() {
+  return !keypadWindow.hidden && !warning.open && !about.open;
+}
+
+// A fresh window: empty fields, then the calculator's start-up.
+function Start() {
+  for (const output of fields.values()) output.value = "";
+  ended.hidden = true;
+  keypadWindow.hidden = false;
+  calculator.StartCalculator();
+}
+
+// The LogicalKey of a key event, or -1.
+function LogicalKeyOf(event) {
+  if (event.ctrlKey || event.metaKey) return -1;
+  if (event.altKey) {
+    const key = kKeyCodes.indexOf(event.code, kFirstAltKey);
+    return event.shiftKey ? -1 : key;
+  }
+  if (event.code === "NumpadEnter") return kEnterKey;
+  const key = kKeyCodes.indexOf(event.code);
+  // Keypad digits count with Num Lock on, when they type their digit.
+  if (key >= 0 && key <= kLastDigitKey) return event.key === String(key) ? key : -1;
+  if (key >= 0 && key < kFirstAltKey) return key;
+  return calculator.KeypadKeyForCharacter(event.key);
+}
+
+function OnKeyDown(event) {
+  if (!Running()) return;
+  const key = LogicalKeyOf(event);
+  if (key < 0) return;
+  // Enter is the calculator's "enter" even on a focused button, which
+  // would otherwise be clicked.
+  event.preventDefault();
+  calculator.PressCommand(layout.keyMap[key]);
+}
+
+function OnClick(event) {
+  const button = event.target.closest("button[data-code]");
+  if (button && Running()) calculator.PressCommand(Number(button.dataset.code));
+}
+
+// With nothing selected, copying takes X's text.
+function OnCopy(event) {
+  const selection = document.getSelection();
+  if (keypadWindow.hidden || (selection && !selection.isCollapsed)) return;
+  const x = layout.fields.find((field) => field.name === "X");
+  event.clipboardData.setData("text/plain", calculator.CopiedText(fields.get(x.id).value));
+  event.preventDefault();
+}
+
+function OnPaste(event) {
+  if (!Running()) return;
+  event.preventDefault();
+  calculator.PasteNumber(event.clipboardData.getData("text/plain"));
+}
+
+// The embedded module of the single-file page, or the one beside the page.
+function ModuleSource() {
+  const embedded = document.getElementById("kalvo-wasm");
+  if (!embedded) return fetch(new URL("kalvo.wasm", import.meta.url));
+  const text = atob(embedded.textContent.trim());
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+  return bytes;
+}
+
+async function Main() {
+  calculator = await LoadCalculator(ModuleSource(), host);
+  layout = calculator.Layout();
+  document.title = layout.title;
+  for (const title of document.querySelectorAll(".caption-bar")) title.textContent = layout.title;
+  about.setAttribute("aria-label", layout.title);
+  const root = document.documentElement.style;
+  root.setProperty("--dialog-font-name", `"${layout.font.name}"`);
+  root.setProperty("--dialog-font-size", `${layout.font.points}pt`);
+  SetDialogUnits();
+  BuildKeypad();
+  BuildAbout();
+  keypad.addEventListener("click", OnClick);
+  document.addEventListener("keydown", OnKeyDown);
+  document.addEventListener("copy", OnCopy);
+  document.addEventListener("paste", OnPaste);
+  document.getElementById("restart").addEventListener("click", Start);
+  Start();
+  performance.mark("kalvo-interactive");
+}
+
+Main().catch((error) => {
+  const failure = document.getElementById("failure");
+  failure.textContent = `Kalvo could not start: ${error.message}`;
+  failure.hidden = false;
+  throw error;
+});

@@ -1,0 +1,49 @@
+// Serves the built page's files on 127.0.0.1 and nothing else: only the names
+// of the files in the site directory, never a path below or above it.
+//   node serve.mjs SITE_DIRECTORY [PORT]     (port 0 picks a free one)
+import { createServer } from "node:http";
+import { readdirSync, readFileSync } from "node:fs";
+import { extname, join, resolve } from "node:path";
+
+const kTypes = {
+  ".html": "text/html; charset=utf-8",
+  ".css": "text/css; charset=utf-8",
+  ".js": "text/javascript; charset=utf-8",
+  ".svg": "image/svg+xml",
+  ".wasm": "application/wasm",
+};
+
+// Reads the files once; a rebuild needs a restart.
+export function ServeSite(site, port = 0) {
+  const files = new Map();
+  for (const entry of readdirSync(site, { withFileTypes: true }))
+    if (entry.isFile() && kTypes[extname(entry.name)])
+      files.set(`/${entry.name}`, readFileSync(join(site, entry.name)));
+  files.set("/", files.get("/index.html"));
+
+  const server = createServer((request, response) => {
+    const path = new URL(request.url, "http://127.0.0.1").pathname;
+    const body = files.get(path);
+    if (!body || (request.method !== "GET" && request.method !== "HEAD")) {
+      response.writeHead(body ? 405 : 404, { "Content-Type": "text/plain" }).end("not here\n");
+      return;
+    }
+    response.writeHead(200, {
+      "Content-Type": kTypes[extname(path)] ?? kTypes[".html"],
+      "Content-Length": body.length,
+      "Cache-Control": "no-cache",
+      "X-Content-Type-Options": "nosniff",
+    });
+    response.end(request.method === "HEAD" ? undefined : body);
+  });
+  return new Promise((done, fail) => {
+    server.once("error", fail);
+    server.listen(port, "127.0.0.1", () => done(server));
+  });
+}
+
+if (import.meta.url === `file://${process.argv[1]}`) {
+  const site = resolve(process.argv[2] ?? ".");
+  const server = await ServeSite(site, Number(process.argv[3] ?? 8000));
+  console.log(`Kalvo: http://127.0.0.1:${server.address().port}/`);
+}
