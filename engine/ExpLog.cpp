@@ -1,0 +1,170 @@
+// exp, 10^x, log, log10 and pow through two double-double kernels: exp of a
+// double-double and log of a double, each with a relative error below 2^-100,
+// rounded to double once at the end.
+#include "Elementary.h"
+#include "ElementaryConstants.h"
+
+#include <bit>
+#include <cstdint>
+#include <limits>
+
+namespace elementary {
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kInvalid = std::bit_cast<double>(std::uint64_t{0xFFF8000000000000});
+constexpr double kTwoTo52 = 4503599627370496.0;
+constexpr double kTwoTo53 = 9007199254740992.0;
+// Beyond these exp overflows to infinity or underflows to zero.
+constexpr double kExpOverflowBound = 710;
+constexpr double kExpUnderflowBound = -746;
+
+// Horner's scheme over series[first..last]: the terms from `split` up in plain
+// doubles on x.hi (they are too small for their rounding to matter), the
+// others in double-double.
+DoubleDouble Series(const DoubleDouble* series, int split, int last, DoubleDouble x) {
+    double tail = series[last].hi;
+    for (int k = last - 1; k >= split; --k)
+        tail = series[k].hi + x.hi * tail;
+    DoubleDouble sum = {tail, 0};
+    for (int k = split - 1; k >= 0; --k)
+        sum = MultiplyAdd(sum, x, series[k]);
+    return sum;
+}
+
+struct Scaled {
+    DoubleDouble value; // from 0.5 to 2
+    int exponent;
+};
+
+// exp(x) = 2^(k/128) * exp(r) with k the integer nearest x*128/ln 2, so that
+// |r| <= ln(2)/256 < 2^-8.4. r = x - k*ln(2)/128 is exact to 2^-125 (three
+// parts of ln(2)/128, the first exact times k). exp(r) is its Taylor series to
+// r^10 (truncation below 2^-118; r^6 on in doubles), 2^(j/128) a table entry.
+// For |x.hi| <= 746 the relative error is below 2^-101.
+Scaled ExpKernel(DoubleDouble x) {
+    constexpr double kRoundingShift = 1.5 * kTwoTo52;
+    const double k = (x.hi * k128OverLn2 + kRoundingShift) - kRoundingShift;
+    const DoubleDouble kLow = TwoProduct(k, kLn2Over128Parts[1]);
+    const DoubleDouble head = TwoSum(x.hi - k * kLn2Over128Parts[0], -kLow.hi);
+    const DoubleDouble r = FastTwoSum(head.hi, head.lo - kLow.lo - k * kLn2Over128Parts[2] + x.lo);
+    const int n = static_cast<int>(k);
+    const DoubleDouble expR = Series(kExpSeries, 6, 10, r);
+    return {Multiply(kExp2Table[n & 127], expR), n >> 7};
+}
+
+// log(x) = e*ln 2 + log(1/c) + log(1 + z) for x = 2^e * m, m within 1/256 of
+// j/128 (j = 91..181, m from 0.71 to 1.42), c the table's reciprocal of j/128
+// and z = m*c - 1 exact in double-double, |z| < 2^-7.4. log(1+z) is its series
+// to z^14 (truncation below 2^-107 relative; z^8 on in doubles). c = 1 for m
+// near 1, so that log x for x near 1 is log(1+z) alone. The relative error is
+// below 2^-100. x is positive and finite.
+DoubleDouble LogKernel(double x) {
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    int exponent = static_cast<int>(bits >> 52) - 1023;
+    if (exponent == -1023) { // subnormal: make it normal first
+        bits = std::bit_cast<std::uint64_t>(x * kTwoTo52);
+        exponent = static_cast<int>(bits >> 52) - 1023 - 52;
+    }
+    constexpr std::uint64_t kMantissa = (std::uint64_t{1} << 52) - 1;
+    double m = std::bit_cast<double>((bits & kMantissa) | (std::uint64_t{1023} << 52));
+    int j = static_cast<int>(m * 128 + 0.5);
+    if (j > 181) {
+        m /= 2;
+        exponent += 1;
+        j = static_cast<int>(m * 128 + 0.5);
+    }
+    const LogTableEntry& entry = kLogTable[j - kLogTableFirst];
+    const DoubleDouble product = TwoProduct(m, entry.reciprocal);
+    const DoubleDouble z = TwoSum(product.hi - 1, product.lo);
+    const DoubleDouble log1p = Multiply(Series(kLog1pSeries, 7, 13, z), z);
+    const double e = exponent;
+    const DoubleDouble eLn2 =
+        Add(TwoSum(e * kLn2Parts[0], 0), Add(TwoProduct(e, kLn2Parts[1]), e * kLn2Parts[2]));
+    return Add(Add(eLn2, entry.minusLog), log1p);
+}
+
+// exp(w) for a double-double w, with overflow and underflow.
+double ExpOf(DoubleDouble w) {
+    if (w.hi > kExpOverflowBound) return kInfinity;
+    if (w.hi < kExpUnderflowBound) return 0;
+    const Scaled result = ExpKernel(w);
+    return RoundScaled(result.value, result.exponent);
+}
+
+bool IsInteger(double y) {
+    const double magnitude = y < 0 ? -y : y;
+    return magnitude >= kTwoTo52 || (magnitude + kTwoTo52) - kTwoTo52 == magnitude;
+}
+
+bool IsOddInteger(double y) {
+    const double magnitude = y < 0 ? -y : y;
+    return magnitude < kTwoTo53 && IsInteger(y) && (static_cast<std::uint64_t>(magnitude) & 1) == 1;
+}
+
+} // namespace
+
+double Exp(double x) {
+    if (x != x) return x + x;
+    return ExpOf({x, 0});
+}
+
+// 10^x = exp(x * ln 10), the product kept in double-double.
+double Exp10(double x) {
+    if (x != x) return x + x;
+    if (x > 310) return kInfinity;
+    if (x < -330) return 0;
+    return ExpOf(Multiply(kLn10, x));
+}
+
+double Log(double x) {
+    if (x != x) return x + x;
+    if (x < 0) return kInvalid;
+    if (x == 0) return -kInfinity;
+    if (x == kInfinity) return x;
+    return LogKernel(x).hi;
+}
+
+double Log10(double x) {
+    if (x != x) return x + x;
+    if (x < 0) return kInvalid;
+    if (x == 0) return -kInfinity;
+    if (x == kInfinity) return x;
+    return Multiply(LogKernel(x), kInvLn10).hi;
+}
+
+// x^y = exp(y * log|x|) with the sign of x for odd integer y; the special
+// operands as in C99 Annex F.
+double Pow(double x, double y) {
+    if (y == 0 || x == 1) return 1;
+    if (x != x || y != y) return x + y;
+    const double magnitude = x < 0 ? -x : x;
+    const bool odd = IsOddInteger(y);
+    if (y == kInfinity || y == -kInfinity) {
+        if (magnitude == 1) return 1;
+        return (magnitude < 1) == (y < 0) ? kInfinity : 0;
+    }
+    if (magnitude == 0) {
+        const double result = y < 0 ? 1 / magnitude : 0.0;
+        return odd && x < 0 ? -result : result;
+    }
+    if (magnitude == kInfinity) {
+        const double result = y < 0 ? 0.0 : kInfinity;
+        return odd && x < 0 ? -result : result;
+    }
+    if (x < 0 && !IsInteger(y)) return kInvalid;
+    const DoubleDouble logX = LogKernel(magnitude);
+    // A first estimate keeps the exact product away from overflow.
+    const double estimate = logX.hi * y;
+    double result;
+    if (estimate > kExpOverflowBound) {
+        result = kInfinity;
+    } else if (estimate < kExpUnderflowBound) {
+        result = 0;
+    } else {
+        result = ExpOf(Multiply(logX, y));
+    }
+    return odd && x < 0 ? -result : result;
+}
+
+} // namespace elementary
