@@ -3,7 +3,8 @@
 the engine's elementary functions, computed with mpmath at 300 bits (the bits of 2/pi at more) and
 rounded to double-double (hi = nearest double, lo = nearest double to the rest).
 
-    tools/elementary_constants.py > engine/ElementaryConstants.h
+    tools/elementary_constants.py > engine/ElementaryConstants.h &&
+        clang-format -i engine/ElementaryConstants.h
 """
 import mpmath
 from mpmath import mp, mpf
