@@ -1,6 +1,8 @@
-// exp, 10^x, log, log10 and pow through two double-double kernels: exp of a
-// double-double and log of a double, each with a relative error below 2^-100,
-// rounded to double once at the end.
+// exp, 10^x, log, log10 and pow, each in two steps (Ziv's strategy): a quick
+// evaluation in mostly plain doubles with an error bound, kept when the bound
+// cannot move its rounding; otherwise double-double kernels (exp of a
+// double-double, log of a double) with a relative error below 2^-100, rounded
+// to double once at the end.
 #include "Elementary.h"
 #include "ElementaryConstants.h"
 
@@ -84,10 +86,90 @@ DoubleDouble LogKernel(double x) {
     return Add(Add(eLn2, entry.minusLog), log1p);
 }
 
-// exp(w) for a double-double w, with overflow and underflow.
-double ExpOf(DoubleDouble w) {
+// The quick evaluations' relative error bounds, with a margin over the sums of
+// the rounding errors noted at each (2^-66 for exp, 2^-69 for log).
+constexpr double kQuickExpError = 0x1p-63;
+constexpr double kQuickLogError = 0x1p-66;
+
+// hi + lo rounded, if every value within `bound` of hi + lo rounds alike.
+bool Decided(double hi, double lo, double bound, double* result) {
+    const double up = hi + (lo + bound);
+    if (up != hi + (lo - bound)) return false;
+    *result = up;
+    return true;
+}
+
+// exp(x) as ExpKernel takes it apart, with the series in doubles: exp(r) - 1 =
+// r + q, q = r^2 (1/2 + r/6 + ... + r^5/720), truncation below 2^-71, rounding
+// below 2^-70; r's low part l enters as exp(r + l) = exp(r)(1 + l) (its square
+// below 2^-80); 2^(j/128) * r exact as a product. `error` is the relative error
+// x brings with it. Gives up near overflow and underflow.
+bool QuickExp(DoubleDouble x, double error, double* result) {
+    constexpr double kRoundingShift = 1.5 * kTwoTo52;
+    const double k = (x.hi * k128OverLn2 + kRoundingShift) - kRoundingShift;
+    const int n = static_cast<int>(k);
+    const int exponent = n >> 7;
+    if (exponent < -1020 || exponent > 1022) return false;
+    const double head = x.hi - k * kLn2Over128Parts[0];
+    const double middle = k * kLn2Over128Parts[1];
+    const double r = head - middle;
+    const double rLow = ((head - r) - middle) + (x.lo - k * kLn2Over128Parts[2]);
+    const double q = r * r *
+                     (kExpSeries[2].hi +
+                      r * (kExpSeries[3].hi +
+                           r * (kExpSeries[4].hi + r * (kExpSeries[5].hi + r * kExpSeries[6].hi))));
+    const DoubleDouble t = kExp2Table[n & 127];
+    const DoubleDouble tr = TwoProduct(t.hi, r);
+    const DoubleDouble w = TwoSum(tr.hi, t.hi * (q + rLow * (1 + r + q)) + t.lo + tr.lo);
+    const DoubleDouble sum = TwoSum(t.hi, w.hi);
+    const double scale = PowerOfTwo(exponent);
+    double value;
+    if (!Decided(sum.hi, sum.lo + w.lo, sum.hi * (kQuickExpError + error), &value)) return false;
+    *result = value * scale;
+    return true;
+}
+
+// log(x) as LogKernel takes it apart, with log(1 + z) = z - z^2/2 + z^3 Q(z)
+// in doubles, Q to z^8 (truncation below 2^-75 relative to z; rounding of
+// z^3 Q below 2^-69 of z, z^2/2 exact). x is positive and finite.
+DoubleDouble QuickLog(double x) {
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    int exponent = static_cast<int>(bits >> 52) - 1023;
+    if (exponent == -1023) {
+        bits = std::bit_cast<std::uint64_t>(x * kTwoTo52);
+        exponent = static_cast<int>(bits >> 52) - 1023 - 52;
+    }
+    constexpr std::uint64_t kMantissa = (std::uint64_t{1} << 52) - 1;
+    double m = std::bit_cast<double>((bits & kMantissa) | (std::uint64_t{1023} << 52));
+    int j = static_cast<int>(m * 128 + 0.5);
+    if (j > 181) {
+        m /= 2;
+        exponent += 1;
+        j = static_cast<int>(m * 128 + 0.5);
+    }
+    const LogTableEntry& entry = kLogTable[j - kLogTableFirst];
+    const DoubleDouble product = TwoProduct(m, entry.reciprocal);
+    const DoubleDouble z = TwoSum(product.hi - 1, product.lo);
+    const DoubleDouble halfSquare = TwoProduct(z.hi * 0.5, z.hi);
+    double tail = kLog1pSeries[10].hi;
+    for (int k = 9; k >= 2; --k)
+        tail = kLog1pSeries[k].hi + z.hi * tail;
+    const double e = exponent;
+    const DoubleDouble a = TwoSum(e * kLn2Parts[0], entry.minusLog.hi);
+    const DoubleDouble b = TwoSum(z.hi, -halfSquare.hi);
+    const DoubleDouble sum = TwoSum(a.hi, b.hi);
+    const double small = a.lo + b.lo + sum.lo + z.lo - halfSquare.lo - z.hi * z.lo +
+                         z.hi * z.hi * z.hi * tail + e * kLn2Parts[1] + entry.minusLog.lo;
+    return FastTwoSum(sum.hi, small);
+}
+
+// exp(w) for a double-double w whose relative error is below `error`, with
+// overflow and underflow.
+double ExpOf(DoubleDouble w, double error) {
     if (w.hi > kExpOverflowBound) return kInfinity;
     if (w.hi < kExpUnderflowBound) return 0;
+    double quick;
+    if (QuickExp(w, error, &quick)) return quick;
     const Scaled result = ExpKernel(w);
     return RoundScaled(result.value, result.exponent);
 }
@@ -106,7 +188,7 @@ bool IsOddInteger(double y) {
 
 double Exp(double x) {
     if (x != x) return x + x;
-    return ExpOf({x, 0});
+    return ExpOf({x, 0}, 0);
 }
 
 // 10^x = exp(x * ln 10), the product kept in double-double.
@@ -114,7 +196,7 @@ double Exp10(double x) {
     if (x != x) return x + x;
     if (x > 310) return kInfinity;
     if (x < -330) return 0;
-    return ExpOf(Multiply(kLn10, x));
+    return ExpOf(Multiply(kLn10, x), 0);
 }
 
 double Log(double x) {
@@ -122,6 +204,9 @@ double Log(double x) {
     if (x < 0) return kInvalid;
     if (x == 0) return -kInfinity;
     if (x == kInfinity) return x;
+    const DoubleDouble quick = QuickLog(x);
+    double result;
+    if (Decided(quick.hi, quick.lo, quick.hi * kQuickLogError, &result)) return result;
     return LogKernel(x).hi;
 }
 
@@ -130,6 +215,9 @@ double Log10(double x) {
     if (x < 0) return kInvalid;
     if (x == 0) return -kInfinity;
     if (x == kInfinity) return x;
+    const DoubleDouble quick = Multiply(QuickLog(x), kInvLn10);
+    double result;
+    if (Decided(quick.hi, quick.lo, quick.hi * kQuickLogError, &result)) return result;
     return Multiply(LogKernel(x), kInvLn10).hi;
 }
 
@@ -153,16 +241,19 @@ double Pow(double x, double y) {
         return odd && x < 0 ? -result : result;
     }
     if (x < 0 && !IsInteger(y)) return kInvalid;
-    const DoubleDouble logX = LogKernel(magnitude);
     // A first estimate keeps the exact product away from overflow.
-    const double estimate = logX.hi * y;
+    const DoubleDouble quickLog = QuickLog(magnitude);
+    const double estimate = quickLog.hi * y;
     double result;
     if (estimate > kExpOverflowBound) {
         result = kInfinity;
     } else if (estimate < kExpUnderflowBound) {
         result = 0;
     } else {
-        result = ExpOf(Multiply(logX, y));
+        // The error of the quick log, absolute in y*log|x|, is relative in exp.
+        const DoubleDouble w = Multiply(quickLog, y);
+        const double error = (w.hi < 0 ? -w.hi : w.hi) * kQuickLogError;
+        if (!QuickExp(w, error, &result)) result = ExpOf(Multiply(LogKernel(magnitude), y), 0);
     }
     return odd && x < 0 ? -result : result;
 }
