@@ -19,6 +19,10 @@ inline constexpr double kLn2Parts[] = {0x1.62e42fefa3800p-1, 0x1.ef35793c76730p-
 // ln(2)/128 in three parts, the first of 35 bits: exact times any k below 2^18.
 inline constexpr double kLn2Over128Parts[] = {0x1.62e42fef80000p-8, 0x1.1cf79abc9e3b4p-43,
                                               -0x1.9ff0342542fc3p-97};
+inline constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;
+// pi/2 in three parts, the first two of 33 bits: exact times any k below 2^20.
+inline constexpr double kPiOverTwoParts[] = {0x1.921fb54400000p+0, 0x1.0b4611a600000p-34,
+                                             0x1.3198a2e037073p-69};
 inline constexpr double k128OverLn2 = 0x1.71547652b82fep+7;
 
 // The bits of 2/pi after the binary point, 32 to a word, most significant first.

@@ -1,5 +1,7 @@
 // sin, cos, tan and their inverses, atan2 and hypot, through double-double
-// kernels with a relative error below 2^-100, rounded to double once at the end.
+// kernels with a relative error below 2^-100, rounded to double once at the
+// end; sin, cos and tan of arguments below 2^20 try a quick evaluation first
+// and keep it when its error bound cannot move the rounding (Ziv's strategy).
 #include "Elementary.h"
 #include "ElementaryConstants.h"
 
@@ -132,6 +134,58 @@ SinCos SinCosKernel(DoubleDouble r) {
     return {sin, cos};
 }
 
+// The quick sin and cos's relative error bound, with a margin over the 2^-66
+// their rounding errors add up to.
+constexpr double kQuickSinCosError = 0x1p-62;
+constexpr double kQuickLimit = 0x1p20;
+
+// hi + lo rounded, if every value within `bound` of hi + lo rounds alike.
+bool Decided(double hi, double lo, double bound, double* result) {
+    const double up = hi + (lo + bound);
+    if (up != hi + (lo - bound)) return false;
+    *result = up;
+    return true;
+}
+
+// sin and cos of x - k*pi/2 for kTinyAngle <= |x| < 2^20: Cody and Waite's
+// reduction with pi/2 in three parts (the first two exact times k; the rest
+// leaves an error below 2^-100), then the table as in SinCosKernel with the
+// series of sin t - t and cos t - 1 in doubles to t^7 and t^8 and the product
+// of the table entry and t exact. False when r is below 2^-25 (cancellation).
+bool QuickSinCos(double x, SinCos* values, int* quadrant) {
+    constexpr double kRoundingShift = 1.5 * 4503599627370496.0;
+    const double k = (x * kTwoOverPi + kRoundingShift) - kRoundingShift;
+    const double head = x - k * kPiOverTwoParts[0];
+    const DoubleDouble middle = TwoSum(head, -k * kPiOverTwoParts[1]);
+    DoubleDouble r = TwoSum(middle.hi, middle.lo - k * kPiOverTwoParts[2]);
+    if (Magnitude(r.hi) < 0x1p-25) return false;
+    *quadrant = static_cast<int>(k) & 3;
+    const bool negative = r.hi < 0;
+    if (negative) r = Negate(r);
+    const int j = static_cast<int>(r.hi * 64 + 0.5);
+    const double t = r.hi - j / 64.0;
+    const double t2 = t * t;
+    // sin(t + l) - t = s + l and cos(t + l) - 1 = c - l*t, to 2^-80.
+    const double s =
+        t * t2 * (kSinSeries[1].hi + t2 * (kSinSeries[2].hi + t2 * kSinSeries[3].hi)) + r.lo;
+    const double c =
+        t2 * (kCosSeries[1].hi +
+              t2 * (kCosSeries[2].hi + t2 * (kCosSeries[3].hi + t2 * kCosSeries[4].hi))) -
+        r.lo * t;
+    const DoubleDouble sinA = kSinTable[j], cosA = kCosTable[j];
+    const DoubleDouble cosAT = TwoProduct(cosA.hi, t);
+    const DoubleDouble sinAT = TwoProduct(sinA.hi, t);
+    // sin(a + t) = sin a + cos a * t + (sin a * c + cos a * s), and cos alike.
+    const DoubleDouble sin = TwoSum(sinA.hi, cosAT.hi);
+    const DoubleDouble cos = TwoSum(cosA.hi, -sinAT.hi);
+    const double sinLow = sin.lo + cosAT.lo + (sinA.hi * c + cosA.hi * s + sinA.lo + cosA.lo * t);
+    const double cosLow = cos.lo - sinAT.lo + (cosA.hi * c - sinA.hi * s + cosA.lo - sinA.lo * t);
+    values->sin = FastTwoSum(sin.hi, sinLow);
+    values->cos = FastTwoSum(cos.hi, cosLow);
+    if (negative) values->sin = Negate(values->sin);
+    return true;
+}
+
 // The kernel's values at x - q*pi/2 for |x| >= kTinyAngle, finite.
 SinCos SinCosReduced(double x, int* quadrant) {
     if (Magnitude(x) <= kPiOverFour) {
@@ -177,9 +231,16 @@ double Sin(double x) {
     if (x == kInfinity || x == -kInfinity) return kInvalid;
     if (Magnitude(x) < kTinyAngle) return x;
     int quadrant;
-    const SinCos values = SinCosReduced(x, &quadrant);
-    const DoubleDouble result = quadrant & 1 ? values.cos : values.sin;
-    return quadrant & 2 ? -result.hi : result.hi;
+    SinCos values;
+    double result;
+    if (Magnitude(x) < kQuickLimit && QuickSinCos(x, &values, &quadrant)) {
+        const DoubleDouble value = quadrant & 1 ? values.cos : values.sin;
+        if (Decided(value.hi, value.lo, Magnitude(value.hi) * kQuickSinCosError, &result))
+            return quadrant & 2 ? -result : result;
+    }
+    values = SinCosReduced(x, &quadrant);
+    result = (quadrant & 1 ? values.cos : values.sin).hi;
+    return quadrant & 2 ? -result : result;
 }
 
 double Cos(double x) {
@@ -187,17 +248,34 @@ double Cos(double x) {
     if (x == kInfinity || x == -kInfinity) return kInvalid;
     if (Magnitude(x) < kTinyAngle) return 1;
     int quadrant;
-    const SinCos values = SinCosReduced(x, &quadrant);
-    const DoubleDouble result = quadrant & 1 ? values.sin : values.cos;
-    return (quadrant + 1) & 2 ? -result.hi : result.hi;
+    SinCos values;
+    double result;
+    if (Magnitude(x) < kQuickLimit && QuickSinCos(x, &values, &quadrant)) {
+        const DoubleDouble value = quadrant & 1 ? values.sin : values.cos;
+        if (Decided(value.hi, value.lo, Magnitude(value.hi) * kQuickSinCosError, &result))
+            return (quadrant + 1) & 2 ? -result : result;
+    }
+    values = SinCosReduced(x, &quadrant);
+    result = (quadrant & 1 ? values.sin : values.cos).hi;
+    return (quadrant + 1) & 2 ? -result : result;
 }
 
+// sin/cos, or -cos/sin in the odd quadrants; the quick quotient's error is
+// within three times the quick bound.
 double Tan(double x) {
     if (x != x) return x + x;
     if (x == kInfinity || x == -kInfinity) return kInvalid;
     if (Magnitude(x) < kTinyAngle) return x;
     int quadrant;
-    const SinCos values = SinCosReduced(x, &quadrant);
+    SinCos values;
+    if (Magnitude(x) < kQuickLimit && QuickSinCos(x, &values, &quadrant)) {
+        const DoubleDouble value =
+            quadrant & 1 ? Negate(Divide(values.cos, values.sin)) : Divide(values.sin, values.cos);
+        double result;
+        if (Decided(value.hi, value.lo, Magnitude(value.hi) * 3 * kQuickSinCosError, &result))
+            return result;
+    }
+    values = SinCosReduced(x, &quadrant);
     if (quadrant & 1) return -Divide(values.cos, values.sin).hi;
     return Divide(values.sin, values.cos).hi;
 }

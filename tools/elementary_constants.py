@@ -70,6 +70,12 @@ def main():
     out.append("// ln(2)/128 in three parts, the first of 35 bits: exact times any k below 2^18.")
     out.append("inline constexpr double kLn2Over128Parts[] = {%s};" %
                ", ".join(hexd(p) for p in parts(mp.log(2) / 128, 35)))
+    out.append("inline constexpr double kTwoOverPi = %s;" % hexd(2 / pi))
+    out.append("// pi/2 in three parts, the first two of 33 bits: exact times any k below 2^20.")
+    p1 = truncated(pi / 2, 33)
+    p2 = truncated(pi / 2 - p1, 33)
+    out.append("inline constexpr double kPiOverTwoParts[] = {%s, %s, %s};" %
+               (hexd(p1), hexd(p2), hexd(pi / 2 - p1 - p2)))
     out.append("inline constexpr double k128OverLn2 = %s;\n" % hexd(128 / mp.log(2)))
 
     words = 40
