@@ -102,7 +102,8 @@ bool Decided(double hi, double lo, double bound, double* result) {
 // exp(x) as ExpKernel takes it apart, with the series in doubles: exp(r) - 1 =
 // r + q, q = r^2 (1/2 + r/6 + ... + r^5/720), truncation below 2^-71, rounding
 // below 2^-70; r's low part l enters as exp(r + l) = exp(r)(1 + l) (its square
-// below 2^-80); 2^(j/128) * r exact as a product. `error` is the relative error
+// below 2^-80); 2^(j/128) * r exact as a product, the table's low part times
+// 1 + r. `error` is the relative error
 // x brings with it. Gives up near overflow and underflow.
 bool QuickExp(DoubleDouble x, double error, double* result) {
     constexpr double kRoundingShift = 1.5 * kTwoTo52;
@@ -120,7 +121,7 @@ bool QuickExp(DoubleDouble x, double error, double* result) {
                            r * (kExpSeries[4].hi + r * (kExpSeries[5].hi + r * kExpSeries[6].hi))));
     const DoubleDouble t = kExp2Table[n & 127];
     const DoubleDouble tr = TwoProduct(t.hi, r);
-    const DoubleDouble w = TwoSum(tr.hi, t.hi * (q + rLow * (1 + r + q)) + t.lo + tr.lo);
+    const DoubleDouble w = TwoSum(tr.hi, t.hi * (q + rLow * (1 + r + q)) + t.lo * (1 + r) + tr.lo);
     const DoubleDouble sum = TwoSum(t.hi, w.hi);
     const double scale = PowerOfTwo(exponent);
     double value;
