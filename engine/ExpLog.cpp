@@ -242,6 +242,7 @@ double Pow(double x, double y) {
         return odd && x < 0 ? -result : result;
     }
     if (x < 0 && !IsInteger(y)) return kInvalid;
+    if (magnitude == 1) return odd && x < 0 ? -1 : 1; // x = -1, where log|x| is 0
     // A first estimate keeps the exact product away from overflow.
     const DoubleDouble quickLog = QuickLog(magnitude);
     const double estimate = quickLog.hi * y;
