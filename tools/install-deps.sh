@@ -7,6 +7,7 @@ packages=(
     g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64       # the Windows program
     wine wine64 fonts-wine xvfb x11-utils imagemagick    # running and testing it under Wine
     clang libclang-rt-14-dev libbenchmark-dev dc         # sanitizers, fuzzer, benchmarks
+    python3-mpmath                                       # the elementary functions' accuracy check
 )
 
 missing=()
