@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Reproduces the figures of docs/BENCHMARKS.md: the machine, keystroke costs,
+# the elementary functions' speed against the C library's and their accuracy,
 # kalvo-cli against dc on one million additions, start-up under Wine against a
 # minimal dialog program, and program sizes. Raw results go to build/bench/figures/.
 #   RUNS      timed runs of each program in the throughput and start-up parts (default 9)
@@ -43,6 +44,15 @@ echo "== keystrokes (medians of 9 repetitions)"
 build/bench/bench/keystroke_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
     --benchmark_out="$out/keystrokes.json" --benchmark_out_format=json 2>/dev/null |
     grep -E '_median' | tee "$out/keystrokes.txt"
+
+echo "== elementary functions against the C library (medians of 9 repetitions, ns per call)"
+build/bench/bench/elementary_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
+    --benchmark_out="$out/elementary.json" --benchmark_out_format=json 2>/dev/null |
+    awk '/_median/ { name = $1; sub(/_median$/, "", name); printf "%s %.1f\n", name, $2 / 1024 }' |
+    tee "$out/elementary.txt"
+
+echo "== elementary functions against mpmath"
+bench/accuracy.sh
 
 echo "== one million additions: kalvo-cli against dc"
 cli=build/bench/console/kalvo-cli

@@ -1,3 +1,4 @@
+#include "Elementary.h"
 #include "Operations.h"
 
 #include <cmath>
@@ -42,25 +43,25 @@ void SetAngleMode(HostWindow window, double factor, const char* indicator) {
 }
 
 double TenTo(double exponent) {
-    return std::pow(10.0, exponent);
+    return elementary::Exp10(exponent);
 }
 double Sin(double angle) {
-    return std::sin(ToRadians(angle));
+    return elementary::Sin(ToRadians(angle));
 }
 double Cos(double angle) {
-    return std::cos(ToRadians(angle));
+    return elementary::Cos(ToRadians(angle));
 }
 double Tan(double angle) {
-    return std::tan(ToRadians(angle));
+    return elementary::Tan(ToRadians(angle));
 }
 double Atan(double value) {
-    return FromRadians(std::atan(value));
+    return FromRadians(elementary::Atan(value));
 }
 double Asin(double value) {
-    return std::asin(value);
+    return elementary::Asin(value);
 }
 double Acos(double value) {
-    return std::acos(value);
+    return elementary::Acos(value);
 }
 double ScaleToDegrees(double radians) {
     return radians * kDegreesPerRadian;
@@ -69,7 +70,7 @@ double ScaleToRadians(double degrees) {
     return degrees * kRadiansPerDegree;
 }
 double Exp(double value) {
-    return std::exp(value);
+    return elementary::Exp(value);
 }
 
 } // namespace
@@ -83,18 +84,18 @@ void SquareRoot(HostWindow window) {
 void CommonLog(HostWindow window) {
     CommitEntry(window);
     if (calc.x <= 0) return ShowDataError(window);
-    FinishUnary(window, std::log10(calc.x));
+    FinishUnary(window, elementary::Log10(calc.x));
 }
 
 void NaturalLog(HostWindow window) {
     CommitEntry(window);
     if (calc.x <= 0) return ShowDataError(window);
-    FinishUnary(window, std::log(calc.x));
+    FinishUnary(window, elementary::Log(calc.x));
 }
 
 void Power(HostWindow window) {
     CommitEntry(window);
-    FinishBinary(window, std::pow(calc.y, calc.x));
+    FinishBinary(window, elementary::Pow(calc.y, calc.x));
 }
 
 void TenToX(HostWindow window) {
@@ -131,8 +132,8 @@ void DegreesToRadians(HostWindow window) {
 // X and Y hold the point's coordinates; X takes its radius, Y its angle.
 void RectToPolar(HostWindow window) {
     CommitEntry(window);
-    const double angle = std::atan2(calc.y, calc.x);
-    const double radius = std::hypot(calc.x, calc.y);
+    const double angle = elementary::Atan2(calc.y, calc.x);
+    const double radius = elementary::Hypot(calc.x, calc.y);
     calc.lastX = calc.x;
     calc.liftOnEntry = true;
     calc.x = radius;
@@ -148,8 +149,8 @@ void PolarToRect(HostWindow window) {
     const double radius = calc.x;
     calc.lastX = radius;
     calc.liftOnEntry = true;
-    calc.x = radius * std::cos(angle);
-    calc.y = radius * std::sin(angle);
+    calc.x = radius * elementary::Cos(angle);
+    calc.y = radius * elementary::Sin(angle);
     RefreshDisplay(window);
 }
 

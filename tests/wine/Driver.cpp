@@ -3,7 +3,7 @@
 //
 //   kalvo-wine-driver --kalvo KALVO.EXE [--trace] [KEY ...]
 //       one script, keys from the arguments or standard input, output as kalvo-cli's
-//   kalvo-wine-driver --kalvo KALVO.EXE --cli KALVO-CLI.EXE --scripts DIR [--differences FILE]
+//   kalvo-wine-driver --kalvo KALVO.EXE --cli KALVO-CLI.EXE --scripts DIR
 //       every DIR/*.keys through kalvo-cli.exe and through the window, each
 //       compared with DIR/*.expected
 //   kalvo-wine-driver --kalvo KALVO.EXE --cli KALVO-CLI.EXE --pairs FILE
@@ -28,7 +28,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <sstream>
 
 namespace {
@@ -41,12 +40,12 @@ struct NamedKey {
     UINT virtualKey;
 };
 constexpr NamedKey kNamedKeys[] = {
-    {"Numpad0", VK_NUMPAD0}, {"Numpad1", VK_NUMPAD1}, {"Numpad2", VK_NUMPAD2},
-    {"Numpad3", VK_NUMPAD3}, {"Numpad4", VK_NUMPAD4}, {"Numpad5", VK_NUMPAD5},
-    {"Numpad6", VK_NUMPAD6}, {"Numpad7", VK_NUMPAD7}, {"Numpad8", VK_NUMPAD8},
-    {"Numpad9", VK_NUMPAD9}, {"Decimal", VK_DECIMAL}, {"Add", VK_ADD},
+    {"Numpad0", VK_NUMPAD0},   {"Numpad1", VK_NUMPAD1},   {"Numpad2", VK_NUMPAD2},
+    {"Numpad3", VK_NUMPAD3},   {"Numpad4", VK_NUMPAD4},   {"Numpad5", VK_NUMPAD5},
+    {"Numpad6", VK_NUMPAD6},   {"Numpad7", VK_NUMPAD7},   {"Numpad8", VK_NUMPAD8},
+    {"Numpad9", VK_NUMPAD9},   {"Decimal", VK_DECIMAL},   {"Add", VK_ADD},
     {"Subtract", VK_SUBTRACT}, {"Multiply", VK_MULTIPLY}, {"Divide", VK_DIVIDE},
-    {"Return", VK_RETURN},   {"Back", VK_BACK},       {"Space", VK_SPACE},
+    {"Return", VK_RETURN},     {"Back", VK_BACK},         {"Space", VK_SPACE},
 };
 
 std::optional<int> ReadWindowToken(std::string_view token) {
@@ -63,8 +62,8 @@ std::optional<int> ReadWindowToken(std::string_view token) {
     for (const NamedKey& key : kNamedKeys)
         if (token == key.name) return static_cast<int>(key.virtualKey) | alt;
     // Main-keyboard digits and letters: their virtual-key codes are their characters.
-    if (token.size() == 1 && ((token[0] >= '0' && token[0] <= '9') ||
-                              (token[0] >= 'A' && token[0] <= 'Z')))
+    if (token.size() == 1 &&
+        ((token[0] >= '0' && token[0] <= '9') || (token[0] >= 'A' && token[0] <= 'Z')))
         return token[0] | alt;
     return std::nullopt;
 }
@@ -113,8 +112,8 @@ Run RunWindow(const std::wstring& kalvo, const std::vector<std::string>& tokens,
             if (press.code == kHostSystemClose)
                 program.SystemMenuClose();
             else
-                program.PressKey({static_cast<UINT>(press.code & 0xFFFF),
-                                  (press.code & kHostAltKey) != 0});
+                program.PressKey(
+                    {static_cast<UINT>(press.code & 0xFFFF), (press.code & kHostAltKey) != 0});
             break;
         }
         run.output += program.Settle(run.error);
@@ -184,35 +183,17 @@ std::string WithoutBeeps(const std::string& output, bool& hadBeeps) {
     return kept;
 }
 
-void Print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+void Print(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
 
-void ReportDifference(const std::string& what, const std::string& keys,
-                      const std::string& expected, const Run& actual) {
+void ReportDifference(const std::string& what, const std::string& keys, const std::string& expected,
+                      const Run& actual) {
     Print("FAIL " + what + "\nkeys:\n" + keys + "\nexpected:\n" + expected + "actual:\n" +
           actual.output + (actual.error.empty() ? "" : "error: " + actual.error + "\n") + "\n");
 }
 
-// Lines "SCRIPT FUNCTION WHY...": scripts whose kalvo-cli.exe output may differ
-// from the expected text because the C runtime's FUNCTION rounds differently.
-std::map<std::string, std::string> ReadDifferences(const std::string& path) {
-    std::map<std::string, std::string> differences;
-    if (path.empty()) return differences;
-    std::istringstream lines(ReadWholeFile(path));
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        std::string script, rest;
-        fields >> script;
-        std::getline(fields >> std::ws, rest);
-        differences[script] = rest;
-    }
-    return differences;
-}
-
-int CheckScripts(const std::wstring& kalvo, const std::wstring& cli, const std::string& folder,
-                 const std::string& differencesFile) {
-    const auto differences = ReadDifferences(differencesFile);
+int CheckScripts(const std::wstring& kalvo, const std::wstring& cli, const std::string& folder) {
     std::vector<std::filesystem::path> scripts;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         if (entry.path().extension() == ".keys") scripts.push_back(entry.path());
@@ -224,38 +205,26 @@ int CheckScripts(const std::wstring& kalvo, const std::wstring& cli, const std::
         std::filesystem::path expectedPath = script;
         const std::string expected = ReadWholeFile(expectedPath.replace_extension(".expected"));
 
-        // kalvo-cli.exe: the Windows C runtime against the expected text.
+        // kalvo-cli.exe against the expected text.
         Run cliRun = RunCli(cli, keys);
-        std::string reference = expected;
-        const auto difference = differences.find(name);
         if (cliRun.output != expected || !cliRun.error.empty()) {
-            if (difference != differences.end() && cliRun.error.empty()) {
-                Print("NOTE " + name + ": kalvo-cli.exe differs from " + name +
-                      ".expected in the last bit of the C runtime's " + difference->second +
-                      "\nexpected:\n" + expected + "kalvo-cli.exe:\n" + cliRun.output + "\n");
-                reference = cliRun.output; // the window runs on the same runtime
-            } else {
-                ReportDifference(name + " through kalvo-cli.exe", keys, expected, cliRun);
-                ++failures;
-            }
-        } else if (difference != differences.end()) {
-            Print("NOTE " + name + ": listed as a runtime difference, but kalvo-cli.exe agrees\n");
+            ReportDifference(name + " through kalvo-cli.exe", keys, expected, cliRun);
+            ++failures;
         }
 
         // The window.
         bool hadBeeps = false;
-        reference = WithoutBeeps(reference, hadBeeps);
+        const std::string reference = WithoutBeeps(expected, hadBeeps);
         Run windowRun = RunWindow(kalvo, SplitTokens(keys, true), false);
         if (windowRun.output != reference || !windowRun.error.empty()) {
             ReportDifference(name + " through the window", keys, reference, windowRun);
             ++failures;
         } else {
-            Print("ok   " + name + (hadBeeps ? " (its beeps are not seen through the window)" : "") +
-                  "\n");
+            Print("ok   " + name +
+                  (hadBeeps ? " (its beeps are not seen through the window)" : "") + "\n");
         }
     }
-    Print(std::to_string(scripts.size()) + " scripts, " + std::to_string(failures) +
-          " failed\n");
+    Print(std::to_string(scripts.size()) + " scripts, " + std::to_string(failures) + " failed\n");
     return failures == 0 ? 0 : 1;
 }
 
@@ -289,7 +258,7 @@ int CheckPairs(const std::wstring& kalvo, const std::wstring& cli, const std::st
 int Usage() {
     std::fputs("usage: kalvo-wine-driver --kalvo KALVO.EXE [--trace] [KEY ...]\n"
                "       kalvo-wine-driver --kalvo KALVO.EXE --cli KALVO-CLI.EXE --scripts DIR"
-               " [--differences FILE]\n"
+               "\n"
                "       kalvo-wine-driver --kalvo KALVO.EXE --cli KALVO-CLI.EXE --pairs FILE\n",
                stderr);
     return 2;
@@ -303,7 +272,7 @@ int main(int argc, char** argv) {
     MSG message; // gives this thread a message queue, which AttachThreadInput needs
     PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
 
-    std::string kalvo, cli, scripts, pairs, differences;
+    std::string kalvo, cli, scripts, pairs;
     bool trace = false;
     std::vector<std::string> tokens;
     bool keysFromArguments = false;
@@ -318,8 +287,6 @@ int main(int argc, char** argv) {
             scripts = argv[++i];
         } else if (argument == "--pairs" && hasValue) {
             pairs = argv[++i];
-        } else if (argument == "--differences" && hasValue) {
-            differences = argv[++i];
         } else if (argument == "--trace") {
             trace = true;
         } else if (argument.starts_with("--")) {
@@ -334,7 +301,7 @@ int main(int argc, char** argv) {
     if (!scripts.empty() || !pairs.empty()) {
         if (cli.empty()) return Usage();
         return scripts.empty() ? CheckPairs(Wide(kalvo), Wide(cli), pairs)
-                               : CheckScripts(Wide(kalvo), Wide(cli), scripts, differences);
+                               : CheckScripts(Wide(kalvo), Wide(cli), scripts);
     }
 
     if (!keysFromArguments) {

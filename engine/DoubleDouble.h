@@ -1,0 +1,125 @@
+#pragma once
+// Double-double arithmetic: a value held as the unevaluated sum hi + lo of two
+// IEEE doubles with |lo| <= ulp(hi)/2, about 106 bits. Every operation is plain
+// double arithmetic in a fixed order (the build forbids fused multiply-add), so
+// its bits are the same on every platform. Relative error bounds are those of
+// the classic algorithms (Dekker 1971, Knuth TAOCP 4.2.2): a few units of 2^-106.
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+namespace elementary {
+
+struct DoubleDouble {
+    double hi, lo;
+};
+
+// a + b exactly, for any a and b.
+constexpr DoubleDouble TwoSum(double a, double b) {
+    const double sum = a + b;
+    const double bPart = sum - a;
+    return {sum, (a - (sum - bPart)) + (b - bPart)};
+}
+
+// a + b exactly, when |a| >= |b| or a is 0.
+constexpr DoubleDouble FastTwoSum(double a, double b) {
+    const double sum = a + b;
+    return {sum, b - (sum - a)};
+}
+
+// a * b exactly (Dekker's product through Veltkamp's split), for |a|, |b|
+// below 2^995 and a product far from underflow.
+constexpr DoubleDouble TwoProduct(double a, double b) {
+    constexpr double kSplitter = 134217729.0; // 2^27 + 1
+    const double aScaled = kSplitter * a;
+    const double aHigh = aScaled - (aScaled - a);
+    const double aLow = a - aHigh;
+    const double bScaled = kSplitter * b;
+    const double bHigh = bScaled - (bScaled - b);
+    const double bLow = b - bHigh;
+    const double product = a * b;
+    const double error = ((aHigh * bHigh - product) + aHigh * bLow + aLow * bHigh) + aLow * bLow;
+    return {product, error};
+}
+
+constexpr DoubleDouble Add(DoubleDouble a, DoubleDouble b) {
+    const DoubleDouble high = TwoSum(a.hi, b.hi);
+    const DoubleDouble low = TwoSum(a.lo, b.lo);
+    const DoubleDouble partial = FastTwoSum(high.hi, high.lo + low.hi);
+    return FastTwoSum(partial.hi, partial.lo + low.lo);
+}
+
+constexpr DoubleDouble Add(DoubleDouble a, double b) {
+    const DoubleDouble sum = TwoSum(a.hi, b);
+    return FastTwoSum(sum.hi, sum.lo + a.lo);
+}
+
+constexpr DoubleDouble Negate(DoubleDouble a) {
+    return {-a.hi, -a.lo};
+}
+
+constexpr DoubleDouble Subtract(DoubleDouble a, DoubleDouble b) {
+    return Add(a, Negate(b));
+}
+
+constexpr DoubleDouble Multiply(DoubleDouble a, DoubleDouble b) {
+    const DoubleDouble product = TwoProduct(a.hi, b.hi);
+    return FastTwoSum(product.hi, product.lo + (a.hi * b.lo + a.lo * b.hi));
+}
+
+constexpr DoubleDouble Multiply(DoubleDouble a, double b) {
+    const DoubleDouble product = TwoProduct(a.hi, b);
+    return FastTwoSum(product.hi, product.lo + a.lo * b);
+}
+
+// c + a * x, the step of Horner's scheme.
+constexpr DoubleDouble MultiplyAdd(DoubleDouble a, DoubleDouble x, DoubleDouble c) {
+    return Add(c, Multiply(a, x));
+}
+
+// a / b by three quotient digits, each from the remainder of the last.
+constexpr DoubleDouble Divide(DoubleDouble a, DoubleDouble b) {
+    const double q1 = a.hi / b.hi;
+    DoubleDouble remainder = Subtract(a, Multiply(b, q1));
+    const double q2 = remainder.hi / b.hi;
+    remainder = Subtract(remainder, Multiply(b, q2));
+    const double q3 = remainder.hi / b.hi;
+    return Add(FastTwoSum(q1, q2), q3);
+}
+
+// 2^exponent, for exponent from -1022 to 1023.
+constexpr double PowerOfTwo(int exponent) {
+    return std::bit_cast<double>(static_cast<std::uint64_t>(exponent + 1023) << 52);
+}
+
+// The square root of a >= 0 with one Newton step on the double root:
+// s + (a - s^2) / 2s, the square taken exactly.
+inline DoubleDouble SquareRoot(DoubleDouble a) {
+    if (a.hi == 0) return a;
+    const double root = std::sqrt(a.hi);
+    const DoubleDouble square = TwoProduct(root, root);
+    const double remainder = ((a.hi - square.hi) - square.lo) + a.lo;
+    return FastTwoSum(root, remainder / (2 * root));
+}
+
+// v * 2^exponent rounded once to the nearest double, for v from 0.5 to 2 and
+// an exponent from -2000 to 1024:
+// infinity past the largest double, and a subnormal rounded from the full v.
+constexpr double RoundScaled(DoubleDouble v, int exponent) {
+    if (exponent > -1022 || (exponent == -1022 && v.hi >= 1)) {
+        // v.hi is v rounded; scaling it is exact up to the overflow to infinity.
+        return v.hi * PowerOfTwo(exponent / 2) * PowerOfTwo(exponent - exponent / 2);
+    }
+    // The result counts units of 2^-1074: round that count as a whole.
+    constexpr double kTwoTo52 = 4503599627370496.0;
+    const double shift = PowerOfTwo(exponent + 1074);
+    const DoubleDouble units = {v.hi * shift, v.lo * shift};
+    double count = (units.hi + kTwoTo52) - kTwoTo52;
+    const double rest = (units.hi - count) + units.lo;
+    if (rest > 0.5) count += 1;
+    if (rest < -0.5) count -= 1;
+    return count * PowerOfTwo(-1022) * PowerOfTwo(-52);
+}
+
+} // namespace elementary

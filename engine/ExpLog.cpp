@@ -1,0 +1,263 @@
+// exp, 10^x, log, log10 and pow, each in two steps (Ziv's strategy): a quick
+// evaluation in mostly plain doubles with an error bound, kept when the bound
+// cannot move its rounding; otherwise double-double kernels (exp of a
+// double-double, log of a double) with a relative error below 2^-100, rounded
+// to double once at the end.
+#include "Elementary.h"
+#include "ElementaryConstants.h"
+
+#include <bit>
+#include <cstdint>
+#include <limits>
+
+namespace elementary {
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kInvalid = std::bit_cast<double>(std::uint64_t{0xFFF8000000000000});
+constexpr double kTwoTo52 = 4503599627370496.0;
+constexpr double kTwoTo53 = 9007199254740992.0;
+// Beyond these exp overflows to infinity or underflows to zero.
+constexpr double kExpOverflowBound = 710;
+constexpr double kExpUnderflowBound = -746;
+
+// Horner's scheme over series[first..last]: the terms from `split` up in plain
+// doubles on x.hi (they are too small for their rounding to matter), the
+// others in double-double.
+DoubleDouble Series(const DoubleDouble* series, int split, int last, DoubleDouble x) {
+    double tail = series[last].hi;
+    for (int k = last - 1; k >= split; --k)
+        tail = series[k].hi + x.hi * tail;
+    DoubleDouble sum = {tail, 0};
+    for (int k = split - 1; k >= 0; --k)
+        sum = MultiplyAdd(sum, x, series[k]);
+    return sum;
+}
+
+struct Scaled {
+    DoubleDouble value; // from 0.5 to 2
+    int exponent;
+};
+
+// exp(x) = 2^(k/128) * exp(r) with k the integer nearest x*128/ln 2, so that
+// |r| <= ln(2)/256 < 2^-8.4. r = x - k*ln(2)/128 is exact to 2^-125 (three
+// parts of ln(2)/128, the first exact times k). exp(r) is its Taylor series to
+// r^10 (truncation below 2^-118; r^6 on in doubles), 2^(j/128) a table entry.
+// For |x.hi| <= 746 the relative error is below 2^-101.
+Scaled ExpKernel(DoubleDouble x) {
+    constexpr double kRoundingShift = 1.5 * kTwoTo52;
+    const double k = (x.hi * k128OverLn2 + kRoundingShift) - kRoundingShift;
+    const DoubleDouble kLow = TwoProduct(k, kLn2Over128Parts[1]);
+    const DoubleDouble head = TwoSum(x.hi - k * kLn2Over128Parts[0], -kLow.hi);
+    const DoubleDouble r = FastTwoSum(head.hi, head.lo - kLow.lo - k * kLn2Over128Parts[2] + x.lo);
+    const int n = static_cast<int>(k);
+    const DoubleDouble expR = Series(kExpSeries, 6, 10, r);
+    return {Multiply(kExp2Table[n & 127], expR), n >> 7};
+}
+
+// log(x) = e*ln 2 + log(1/c) + log(1 + z) for x = 2^e * m, m within 1/256 of
+// j/128 (j = 91..181, m from 0.71 to 1.42), c the table's reciprocal of j/128
+// and z = m*c - 1 exact in double-double, |z| < 2^-7.4. log(1+z) is its series
+// to z^14 (truncation below 2^-107 relative; z^8 on in doubles). c = 1 for m
+// near 1, so that log x for x near 1 is log(1+z) alone. The relative error is
+// below 2^-100. x is positive and finite.
+DoubleDouble LogKernel(double x) {
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    int exponent = static_cast<int>(bits >> 52) - 1023;
+    if (exponent == -1023) { // subnormal: make it normal first
+        bits = std::bit_cast<std::uint64_t>(x * kTwoTo52);
+        exponent = static_cast<int>(bits >> 52) - 1023 - 52;
+    }
+    constexpr std::uint64_t kMantissa = (std::uint64_t{1} << 52) - 1;
+    double m = std::bit_cast<double>((bits & kMantissa) | (std::uint64_t{1023} << 52));
+    int j = static_cast<int>(m * 128 + 0.5);
+    if (j > 181) {
+        m /= 2;
+        exponent += 1;
+        j = static_cast<int>(m * 128 + 0.5);
+    }
+    const LogTableEntry& entry = kLogTable[j - kLogTableFirst];
+    const DoubleDouble product = TwoProduct(m, entry.reciprocal);
+    const DoubleDouble z = TwoSum(product.hi - 1, product.lo);
+    const DoubleDouble log1p = Multiply(Series(kLog1pSeries, 7, 13, z), z);
+    const double e = exponent;
+    const DoubleDouble eLn2 =
+        Add(TwoSum(e * kLn2Parts[0], 0), Add(TwoProduct(e, kLn2Parts[1]), e * kLn2Parts[2]));
+    return Add(Add(eLn2, entry.minusLog), log1p);
+}
+
+// The quick evaluations' relative error bounds, with a margin over the sums of
+// the rounding errors noted at each (2^-66 for exp, 2^-69 for log).
+constexpr double kQuickExpError = 0x1p-63;
+constexpr double kQuickLogError = 0x1p-66;
+
+// hi + lo rounded, if every value within `bound` of hi + lo rounds alike.
+bool Decided(double hi, double lo, double bound, double* result) {
+    const double up = hi + (lo + bound);
+    if (up != hi + (lo - bound)) return false;
+    *result = up;
+    return true;
+}
+
+// exp(x) as ExpKernel takes it apart, with the series in doubles: exp(r) - 1 =
+// r + q, q = r^2 (1/2 + r/6 + ... + r^5/720), truncation below 2^-71, rounding
+// below 2^-70; r's low part l enters as exp(r + l) = exp(r)(1 + l) (its square
+// below 2^-80); 2^(j/128) * r exact as a product, the table's low part times
+// 1 + r. `error` is the relative error
+// x brings with it. Gives up near overflow and underflow.
+bool QuickExp(DoubleDouble x, double error, double* result) {
+    constexpr double kRoundingShift = 1.5 * kTwoTo52;
+    const double k = (x.hi * k128OverLn2 + kRoundingShift) - kRoundingShift;
+    const int n = static_cast<int>(k);
+    const int exponent = n >> 7;
+    if (exponent < -1020 || exponent > 1022) return false;
+    const double head = x.hi - k * kLn2Over128Parts[0];
+    const double middle = k * kLn2Over128Parts[1];
+    const double r = head - middle;
+    const double rLow = ((head - r) - middle) + (x.lo - k * kLn2Over128Parts[2]);
+    const double q = r * r *
+                     (kExpSeries[2].hi +
+                      r * (kExpSeries[3].hi +
+                           r * (kExpSeries[4].hi + r * (kExpSeries[5].hi + r * kExpSeries[6].hi))));
+    const DoubleDouble t = kExp2Table[n & 127];
+    const DoubleDouble tr = TwoProduct(t.hi, r);
+    const DoubleDouble w = TwoSum(tr.hi, t.hi * (q + rLow * (1 + r + q)) + t.lo * (1 + r) + tr.lo);
+    const DoubleDouble sum = TwoSum(t.hi, w.hi);
+    const double scale = PowerOfTwo(exponent);
+    double value;
+    if (!Decided(sum.hi, sum.lo + w.lo, sum.hi * (kQuickExpError + error), &value)) return false;
+    *result = value * scale;
+    return true;
+}
+
+// log(x) as LogKernel takes it apart, with log(1 + z) = z - z^2/2 + z^3 Q(z)
+// in doubles, Q to z^8 (truncation below 2^-75 relative to z; rounding of
+// z^3 Q below 2^-69 of z, z^2/2 exact). x is positive and finite.
+DoubleDouble QuickLog(double x) {
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    int exponent = static_cast<int>(bits >> 52) - 1023;
+    if (exponent == -1023) {
+        bits = std::bit_cast<std::uint64_t>(x * kTwoTo52);
+        exponent = static_cast<int>(bits >> 52) - 1023 - 52;
+    }
+    constexpr std::uint64_t kMantissa = (std::uint64_t{1} << 52) - 1;
+    double m = std::bit_cast<double>((bits & kMantissa) | (std::uint64_t{1023} << 52));
+    int j = static_cast<int>(m * 128 + 0.5);
+    if (j > 181) {
+        m /= 2;
+        exponent += 1;
+        j = static_cast<int>(m * 128 + 0.5);
+    }
+    const LogTableEntry& entry = kLogTable[j - kLogTableFirst];
+    const DoubleDouble product = TwoProduct(m, entry.reciprocal);
+    const DoubleDouble z = TwoSum(product.hi - 1, product.lo);
+    const DoubleDouble halfSquare = TwoProduct(z.hi * 0.5, z.hi);
+    double tail = kLog1pSeries[10].hi;
+    for (int k = 9; k >= 2; --k)
+        tail = kLog1pSeries[k].hi + z.hi * tail;
+    const double e = exponent;
+    const DoubleDouble a = TwoSum(e * kLn2Parts[0], entry.minusLog.hi);
+    const DoubleDouble b = TwoSum(z.hi, -halfSquare.hi);
+    const DoubleDouble sum = TwoSum(a.hi, b.hi);
+    const double small = a.lo + b.lo + sum.lo + z.lo - halfSquare.lo - z.hi * z.lo +
+                         z.hi * z.hi * z.hi * tail + e * kLn2Parts[1] + entry.minusLog.lo;
+    return FastTwoSum(sum.hi, small);
+}
+
+// exp(w) for a double-double w whose relative error is below `error`, with
+// overflow and underflow.
+double ExpOf(DoubleDouble w, double error) {
+    if (w.hi > kExpOverflowBound) return kInfinity;
+    if (w.hi < kExpUnderflowBound) return 0;
+    double quick;
+    if (QuickExp(w, error, &quick)) return quick;
+    const Scaled result = ExpKernel(w);
+    return RoundScaled(result.value, result.exponent);
+}
+
+bool IsInteger(double y) {
+    const double magnitude = y < 0 ? -y : y;
+    return magnitude >= kTwoTo52 || (magnitude + kTwoTo52) - kTwoTo52 == magnitude;
+}
+
+bool IsOddInteger(double y) {
+    const double magnitude = y < 0 ? -y : y;
+    return magnitude < kTwoTo53 && IsInteger(y) && (static_cast<std::uint64_t>(magnitude) & 1) == 1;
+}
+
+} // namespace
+
+double Exp(double x) {
+    if (x != x) return x + x;
+    return ExpOf({x, 0}, 0);
+}
+
+// 10^x = exp(x * ln 10), the product kept in double-double.
+double Exp10(double x) {
+    if (x != x) return x + x;
+    if (x > 310) return kInfinity;
+    if (x < -330) return 0;
+    return ExpOf(Multiply(kLn10, x), 0);
+}
+
+double Log(double x) {
+    if (x != x) return x + x;
+    if (x < 0) return kInvalid;
+    if (x == 0) return -kInfinity;
+    if (x == kInfinity) return x;
+    const DoubleDouble quick = QuickLog(x);
+    double result;
+    if (Decided(quick.hi, quick.lo, quick.hi * kQuickLogError, &result)) return result;
+    return LogKernel(x).hi;
+}
+
+double Log10(double x) {
+    if (x != x) return x + x;
+    if (x < 0) return kInvalid;
+    if (x == 0) return -kInfinity;
+    if (x == kInfinity) return x;
+    const DoubleDouble quick = Multiply(QuickLog(x), kInvLn10);
+    double result;
+    if (Decided(quick.hi, quick.lo, quick.hi * kQuickLogError, &result)) return result;
+    return Multiply(LogKernel(x), kInvLn10).hi;
+}
+
+// x^y = exp(y * log|x|) with the sign of x for odd integer y; the special
+// operands as in C99 Annex F.
+double Pow(double x, double y) {
+    if (y == 0 || x == 1) return 1;
+    if (x != x || y != y) return x + y;
+    const double magnitude = x < 0 ? -x : x;
+    const bool odd = IsOddInteger(y);
+    if (y == kInfinity || y == -kInfinity) {
+        if (magnitude == 1) return 1;
+        return (magnitude < 1) == (y < 0) ? kInfinity : 0;
+    }
+    if (magnitude == 0) {
+        const double result = y < 0 ? 1 / magnitude : 0.0;
+        return odd && x < 0 ? -result : result;
+    }
+    if (magnitude == kInfinity) {
+        const double result = y < 0 ? 0.0 : kInfinity;
+        return odd && x < 0 ? -result : result;
+    }
+    if (x < 0 && !IsInteger(y)) return kInvalid;
+    if (magnitude == 1) return odd && x < 0 ? -1 : 1; // x = -1, where log|x| is 0
+    // A first estimate keeps the exact product away from overflow.
+    const DoubleDouble quickLog = QuickLog(magnitude);
+    const double estimate = quickLog.hi * y;
+    double result;
+    if (estimate > kExpOverflowBound) {
+        result = kInfinity;
+    } else if (estimate < kExpUnderflowBound) {
+        result = 0;
+    } else {
+        // The error of the quick log, absolute in y*log|x|, is relative in exp.
+        const DoubleDouble w = Multiply(quickLog, y);
+        const double error = (w.hi < 0 ? -w.hi : w.hi) * kQuickLogError;
+        if (!QuickExp(w, error, &result)) result = ExpOf(Multiply(LogKernel(magnitude), y), 0);
+    }
+    return odd && x < 0 ? -result : result;
+}
+
+} // namespace elementary

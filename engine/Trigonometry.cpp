@@ -1,0 +1,358 @@
+// sin, cos, tan and their inverses, atan2 and hypot, through double-double
+// kernels with a relative error below 2^-100, rounded to double once at the
+// end; sin, cos and tan of arguments below 2^20 try a quick evaluation first
+// and keep it when its error bound cannot move the rounding (Ziv's strategy).
+#include "Elementary.h"
+#include "ElementaryConstants.h"
+
+#include <bit>
+#include <cstdint>
+#include <limits>
+
+namespace elementary {
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kInvalid = std::bit_cast<double>(std::uint64_t{0xFFF8000000000000});
+// Below this sin x, tan x, asin x and atan x round to x, and cos x to 1.
+constexpr double kTinyAngle = 0x1p-27;
+
+double Magnitude(double x) {
+    return x < 0 ? -x : x;
+}
+
+double WithSignOf(double magnitude, double sign) {
+    return std::signbit(sign) ? -magnitude : magnitude;
+}
+
+// Horner's scheme in x over series[0..last], the terms from `split` up in
+// plain doubles on x.hi.
+DoubleDouble Series(const DoubleDouble* series, int split, int last, DoubleDouble x) {
+    double tail = series[last].hi;
+    for (int k = last - 1; k >= split; --k)
+        tail = series[k].hi + x.hi * tail;
+    DoubleDouble sum = {tail, 0};
+    for (int k = split - 1; k >= 0; --k)
+        sum = MultiplyAdd(sum, x, series[k]);
+    return sum;
+}
+
+struct Reduced {
+    DoubleDouble r; // x - q*pi/2, from -pi/4 to pi/4
+    int quadrant;   // q mod 4
+};
+
+// Bits [position, position + 64) of the little-endian 32-bit limbs.
+std::uint64_t BitsAt(const std::uint32_t* limbs, int count, int position) {
+    const auto limb = [&](int i) { return i < count ? std::uint64_t{limbs[i]} : 0; };
+    const int index = position / 32;
+    const int shift = position % 32;
+    const std::uint64_t low = limb(index) | limb(index + 1) << 32;
+    return shift == 0 ? low : low >> shift | limb(index + 2) << (64 - shift);
+}
+
+// Payne and Hanek's reduction in integers: x = m * 2^e (m of 53 bits) times
+// 2/pi, with only the 256 bits of 2/pi that reach the units' two lowest bits
+// and 192 fraction bits; the bits before are multiples of 4, and those after
+// change the fraction by less than 2^-170. The closest a double comes to a
+// multiple of pi/2 is about 2^-61 (Muller, Elementary Functions, 11.3), so the
+// fraction keeps at least 106 correct bits. |x| >= pi/4, finite; the reduction
+// of |x|, negated for negative x.
+Reduced ReduceQuadrant(double x) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x) & ~(std::uint64_t{1} << 63);
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
+    const int e = static_cast<int>(bits >> 52) - 1075;
+    const int first = e >= 2 ? (e - 2) / 32 : 0;
+    constexpr int kWords = 8;
+    constexpr int kLimbs = kWords + 2;
+    std::uint32_t product[kLimbs] = {};
+    const std::uint64_t mParts[2] = {m & 0xFFFFFFFF, m >> 32};
+    for (int part = 0; part < 2; ++part) {
+        std::uint64_t carry = 0;
+        for (int i = 0; i < kWords; ++i) {
+            const std::uint64_t word = kTwoOverPiWords[first + kWords - 1 - i];
+            const std::uint64_t sum = word * mParts[part] + product[i + part] + carry;
+            product[i + part] = static_cast<std::uint32_t>(sum);
+            carry = sum >> 32;
+        }
+        product[kWords + part] = static_cast<std::uint32_t>(carry);
+    }
+    // The bit of weight 1 in x*2/pi.
+    const int units = 32 * (first + kWords) - e;
+    int quadrant = static_cast<int>(BitsAt(product, kLimbs, units) & 3);
+    std::uint64_t f[3] = {BitsAt(product, kLimbs, units - 64), BitsAt(product, kLimbs, units - 128),
+                          BitsAt(product, kLimbs, units - 192)};
+    const bool negative = f[0] >> 63;
+    if (negative) { // a fraction of a half or more: the next quadrant, minus
+        quadrant += 1;
+        f[2] = ~f[2] + 1;
+        f[1] = ~f[1] + (f[2] == 0);
+        f[0] = ~f[0] + (f[2] == 0 && f[1] == 0);
+    }
+    int shift = 0;
+    while (f[0] == 0) {
+        f[0] = f[1];
+        f[1] = f[2];
+        f[2] = 0;
+        shift += 64;
+    }
+    const int zeros = std::countl_zero(f[0]);
+    if (zeros > 0) {
+        f[0] = f[0] << zeros | f[1] >> (64 - zeros);
+        f[1] = f[1] << zeros | f[2] >> (64 - zeros);
+    }
+    shift += zeros;
+    const double high = static_cast<double>(f[0] >> 11) * PowerOfTwo(-53 - shift);
+    const double low =
+        static_cast<double>((f[0] & 0x7FF) << 42 | f[1] >> 22) * PowerOfTwo(-106 - shift);
+    DoubleDouble r = Multiply(FastTwoSum(high, low), kPiOverTwo);
+    if (negative != (x < 0)) r = Negate(r);
+    // -x = (-q)*pi/2 - r.
+    return {r, (x < 0 ? -quadrant : quadrant) & 3};
+}
+
+struct SinCos {
+    DoubleDouble sin, cos;
+};
+
+// sin and cos of |r| <= pi/4 + 2^-50: r = a + t with a = j/64 the nearest,
+// |t| <= 2^-7, and the sum formulas over the table's sin a and cos a. sin t and
+// cos t are their Taylor series to t^11 and t^12 (truncation below 2^-110
+// relative; the terms from t^7 and t^8 on in doubles). The relative error of
+// each is below 2^-101, from the same sign as r.
+SinCos SinCosKernel(DoubleDouble r) {
+    const bool negative = r.hi < 0;
+    if (negative) r = Negate(r);
+    const int j = static_cast<int>(r.hi * 64 + 0.5);
+    const DoubleDouble t = TwoSum(r.hi - j / 64.0, r.lo);
+    const DoubleDouble t2 = Multiply(t, t);
+    const DoubleDouble sinT = Multiply(Series(kSinSeries, 3, 5, t2), t);
+    const DoubleDouble cosT = Series(kCosSeries, 4, 6, t2);
+    DoubleDouble sin = Add(Multiply(kSinTable[j], cosT), Multiply(kCosTable[j], sinT));
+    const DoubleDouble cos = Subtract(Multiply(kCosTable[j], cosT), Multiply(kSinTable[j], sinT));
+    if (negative) sin = Negate(sin);
+    return {sin, cos};
+}
+
+// The quick sin and cos's relative error bound, with a margin over the 2^-66
+// their rounding errors add up to.
+constexpr double kQuickSinCosError = 0x1p-62;
+constexpr double kQuickLimit = 0x1p20;
+
+// hi + lo rounded, if every value within `bound` of hi + lo rounds alike.
+bool Decided(double hi, double lo, double bound, double* result) {
+    const double up = hi + (lo + bound);
+    if (up != hi + (lo - bound)) return false;
+    *result = up;
+    return true;
+}
+
+// sin and cos of x - k*pi/2 for kTinyAngle <= |x| < 2^20: Cody and Waite's
+// reduction with pi/2 in three parts (the first two exact times k; the rest
+// leaves an error below 2^-100), then the table as in SinCosKernel with the
+// series of sin t - t and cos t - 1 in doubles to t^7 and t^8 and the product
+// of the table entry and t exact. False when r is below 2^-25 (cancellation).
+bool QuickSinCos(double x, SinCos* values, int* quadrant) {
+    constexpr double kRoundingShift = 1.5 * 4503599627370496.0;
+    const double k = (x * kTwoOverPi + kRoundingShift) - kRoundingShift;
+    const double head = x - k * kPiOverTwoParts[0];
+    const DoubleDouble middle = TwoSum(head, -k * kPiOverTwoParts[1]);
+    DoubleDouble r = TwoSum(middle.hi, middle.lo - k * kPiOverTwoParts[2]);
+    if (Magnitude(r.hi) < 0x1p-25) return false;
+    *quadrant = static_cast<int>(k) & 3;
+    const bool negative = r.hi < 0;
+    if (negative) r = Negate(r);
+    const int j = static_cast<int>(r.hi * 64 + 0.5);
+    const double t = r.hi - j / 64.0;
+    const double t2 = t * t;
+    // sin(t + l) - t = s + l and cos(t + l) - 1 = c - l*t, to 2^-80.
+    const double s =
+        t * t2 * (kSinSeries[1].hi + t2 * (kSinSeries[2].hi + t2 * kSinSeries[3].hi)) + r.lo;
+    const double c =
+        t2 * (kCosSeries[1].hi +
+              t2 * (kCosSeries[2].hi + t2 * (kCosSeries[3].hi + t2 * kCosSeries[4].hi))) -
+        r.lo * t;
+    const DoubleDouble sinA = kSinTable[j], cosA = kCosTable[j];
+    const DoubleDouble cosAT = TwoProduct(cosA.hi, t);
+    const DoubleDouble sinAT = TwoProduct(sinA.hi, t);
+    // sin(a + t) = sin a + cos a * t + (sin a * c + cos a * s), and cos alike.
+    const DoubleDouble sin = TwoSum(sinA.hi, cosAT.hi);
+    const DoubleDouble cos = TwoSum(cosA.hi, -sinAT.hi);
+    const double sinLow = sin.lo + cosAT.lo + (sinA.hi * c + cosA.hi * s + sinA.lo + cosA.lo * t);
+    const double cosLow = cos.lo - sinAT.lo + (cosA.hi * c - sinA.hi * s + cosA.lo - sinA.lo * t);
+    values->sin = FastTwoSum(sin.hi, sinLow);
+    values->cos = FastTwoSum(cos.hi, cosLow);
+    if (negative) values->sin = Negate(values->sin);
+    return true;
+}
+
+// The kernel's values at x - q*pi/2 for |x| >= kTinyAngle, finite.
+SinCos SinCosReduced(double x, int* quadrant) {
+    if (Magnitude(x) <= kPiOverFour) {
+        *quadrant = 0;
+        return SinCosKernel({x, 0});
+    }
+    const Reduced reduced = ReduceQuadrant(x);
+    *quadrant = reduced.quadrant;
+    return SinCosKernel(reduced.r);
+}
+
+// atan t for 0 <= t <= 1: t = c + (t - c) with c = j/64 the nearest, and
+// atan t = atan c + atan u, u = (t - c)/(1 + t*c), |u| <= 2^-7. atan u is its
+// series to u^15 (truncation below 2^-110 relative; u^9 on in doubles). The
+// relative error is below 2^-101.
+DoubleDouble AtanKernel(DoubleDouble t) {
+    const int j = static_cast<int>(t.hi * 64 + 0.5);
+    const double c = j / 64.0;
+    const DoubleDouble numerator = TwoSum(t.hi - c, t.lo);
+    const DoubleDouble denominator = Add(Multiply(t, c), 1.0);
+    const DoubleDouble u = Divide(numerator, denominator);
+    const DoubleDouble atanU = Multiply(Series(kAtanSeries, 4, 7, Multiply(u, u)), u);
+    return Add(kAtanTable[j], atanU);
+}
+
+// The angle of the point (x, y) for x, y >= 0, not both 0, both far from
+// overflow and underflow or y/x tiny: from 0 to pi/2.
+DoubleDouble FirstQuadrantAngle(DoubleDouble y, DoubleDouble x) {
+    if (y.hi <= x.hi) return AtanKernel(Divide(y, x));
+    return Subtract(kPiOverTwo, AtanKernel(Divide(x, y)));
+}
+
+// sqrt(1 - x^2) for |x| <= 1, from (1 - |x|)(1 + |x|) in double-double.
+DoubleDouble RootOfOneMinusSquare(double x) {
+    const double magnitude = Magnitude(x);
+    return SquareRoot(Multiply(TwoSum(1, -magnitude), TwoSum(1, magnitude)));
+}
+
+} // namespace
+
+double Sin(double x) {
+    if (x != x) return x + x;
+    if (x == kInfinity || x == -kInfinity) return kInvalid;
+    if (Magnitude(x) < kTinyAngle) return x;
+    int quadrant;
+    SinCos values;
+    double result;
+    if (Magnitude(x) < kQuickLimit && QuickSinCos(x, &values, &quadrant)) {
+        const DoubleDouble value = quadrant & 1 ? values.cos : values.sin;
+        if (Decided(value.hi, value.lo, Magnitude(value.hi) * kQuickSinCosError, &result))
+            return quadrant & 2 ? -result : result;
+    }
+    values = SinCosReduced(x, &quadrant);
+    result = (quadrant & 1 ? values.cos : values.sin).hi;
+    return quadrant & 2 ? -result : result;
+}
+
+double Cos(double x) {
+    if (x != x) return x + x;
+    if (x == kInfinity || x == -kInfinity) return kInvalid;
+    if (Magnitude(x) < kTinyAngle) return 1;
+    int quadrant;
+    SinCos values;
+    double result;
+    if (Magnitude(x) < kQuickLimit && QuickSinCos(x, &values, &quadrant)) {
+        const DoubleDouble value = quadrant & 1 ? values.sin : values.cos;
+        if (Decided(value.hi, value.lo, Magnitude(value.hi) * kQuickSinCosError, &result))
+            return (quadrant + 1) & 2 ? -result : result;
+    }
+    values = SinCosReduced(x, &quadrant);
+    result = (quadrant & 1 ? values.sin : values.cos).hi;
+    return (quadrant + 1) & 2 ? -result : result;
+}
+
+// sin/cos, or -cos/sin in the odd quadrants; the quick quotient's error is
+// within three times the quick bound.
+double Tan(double x) {
+    if (x != x) return x + x;
+    if (x == kInfinity || x == -kInfinity) return kInvalid;
+    if (Magnitude(x) < kTinyAngle) return x;
+    int quadrant;
+    SinCos values;
+    if (Magnitude(x) < kQuickLimit && QuickSinCos(x, &values, &quadrant)) {
+        const DoubleDouble value =
+            quadrant & 1 ? Negate(Divide(values.cos, values.sin)) : Divide(values.sin, values.cos);
+        double result;
+        if (Decided(value.hi, value.lo, Magnitude(value.hi) * 3 * kQuickSinCosError, &result))
+            return result;
+    }
+    values = SinCosReduced(x, &quadrant);
+    if (quadrant & 1) return -Divide(values.cos, values.sin).hi;
+    return Divide(values.sin, values.cos).hi;
+}
+
+double Asin(double x) {
+    if (x != x) return x + x;
+    if (Magnitude(x) > 1) return kInvalid;
+    if (Magnitude(x) < kTinyAngle) return x;
+    return WithSignOf(FirstQuadrantAngle({Magnitude(x), 0}, RootOfOneMinusSquare(x)).hi, x);
+}
+
+double Acos(double x) {
+    if (x != x) return x + x;
+    if (Magnitude(x) > 1) return kInvalid;
+    const DoubleDouble angle = FirstQuadrantAngle(RootOfOneMinusSquare(x), {Magnitude(x), 0});
+    return x < 0 ? Subtract(kPi, angle).hi : angle.hi;
+}
+
+double Atan(double x) {
+    if (x != x) return x + x;
+    const double magnitude = Magnitude(x);
+    if (magnitude < kTinyAngle) return x;
+    // Beyond 2^60, atan x rounds to pi/2.
+    if (magnitude > 0x1p60) return WithSignOf(kPiOverTwo.hi, x);
+    return WithSignOf(FirstQuadrantAngle({magnitude, 0}, {1, 0}).hi, x);
+}
+
+// The angle of (x, y) from -pi to pi, the signs of zeros as in C99 Annex F.
+double Atan2(double y, double x) {
+    if (x != x || y != y) return x + y;
+    const double ay = Magnitude(y);
+    const double ax = Magnitude(x);
+    const bool left = std::signbit(x);
+    if (ay == 0) return left ? WithSignOf(kPi.hi, y) : y;
+    if (ax == 0) return WithSignOf(kPiOverTwo.hi, y);
+    if (ax == kInfinity) {
+        if (ay == kInfinity) return WithSignOf(left ? kThreePiOverFour : kPiOverFour, y);
+        return left ? WithSignOf(kPi.hi, y) : WithSignOf(0, y);
+    }
+    if (ay == kInfinity) return WithSignOf(kPiOverTwo.hi, y);
+    double small = ay < ax ? ay : ax;
+    double large = ay < ax ? ax : ay;
+    DoubleDouble angle;
+    if (small < large * 0x1p-60) {
+        // atan of the ratio is the ratio, correctly rounded by the division.
+        const double ratio = small / large;
+        if (ay < ax && !left) return WithSignOf(ratio, y);
+        angle = ay < ax ? DoubleDouble{ratio, 0} : Subtract(kPiOverTwo, {ratio, 0});
+    } else {
+        // Scaled by a power of 2 near 1, where the double-double division is exact to its bits.
+        const double scale = large > 0x1p500 ? 0x1p-600 : large < 0x1p-500 ? 0x1p600 : 1;
+        angle = FirstQuadrantAngle({ay * scale, 0}, {ax * scale, 0});
+    }
+    if (left) angle = Subtract(kPi, angle);
+    return WithSignOf(angle.hi, y);
+}
+
+// sqrt(x^2 + y^2) with the squares and their sum in double-double, scaled by
+// a power of 2 away from overflow and underflow; infinity if either is infinite.
+double Hypot(double x, double y) {
+    const double ax = Magnitude(x);
+    const double ay = Magnitude(y);
+    if (ax == kInfinity || ay == kInfinity) return kInfinity;
+    if (x != x || y != y) return x + y;
+    const double small = ay < ax ? ay : ax;
+    const double large = ay < ax ? ax : ay;
+    // Then the sum is large^2 (1 + 2^-120 at most), its root large.
+    if (small < large * 0x1p-60 || small == 0) return large;
+    const int scale = large > 0x1p500 ? -600 : large < 0x1p-500 ? 600 : 0;
+    const double factor = PowerOfTwo(scale);
+    const double a = large * factor;
+    const double b = small * factor;
+    const DoubleDouble root = SquareRoot(Add(TwoProduct(a, a), TwoProduct(b, b)));
+    // root from 1 to 2 times a power of 2, rounded once.
+    const int exponent = static_cast<int>(std::bit_cast<std::uint64_t>(root.hi) >> 52) - 1023;
+    const double unit = PowerOfTwo(-exponent);
+    return RoundScaled({root.hi * unit, root.lo * unit}, exponent - scale);
+}
+
+} // namespace elementary
