@@ -16,10 +16,10 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] :
 elapsed_us() { # INPUT COMMAND...: runs it on INPUT, prints its wall time in microseconds
     local input=$1 start end
     shift
-    start=$(date +%s%N)
+    start=$(date +%s%6N)
     "$@" <"$input" >/dev/null
-    end=$(date +%s%N)
-    echo $(((end - start) / 1000))
+    end=$(date +%s%6N)
+    echo $((end - start))
 }
 
 echo "== machine"
@@ -50,11 +50,11 @@ keys=$out/additions.keys
 script=$out/additions.dc
 # The same operands for both: "1234 enter" then "5678 +" for kalvo-cli, "1234" then "5678+" for dc.
 expected=$(awk -v keys="$keys" -v script="$script" 'BEGIN {
-    srand(7); n = 1000000
-    a = 1000 + int(rand() * 9000); sum = a
+    srand(7); n = 1e6; least = 1e3 # four-digit operands: least to 10 * least - 1
+    a = least + int(rand() * 9 * least); sum = a
     printf "%d enter\n", a > keys; printf "%d\n", a > script
     for (i = 0; i < n; i++) {
-        b = 1000 + int(rand() * 9000); sum += b
+        b = least + int(rand() * 9 * least); sum += b
         printf "%d +\n", b > keys; printf "%d+\n", b > script
     }
     printf "p\n" > script
@@ -72,8 +72,8 @@ done
 cli_us=$(median <"$out/cli.us")
 dc_us=$(median <"$out/dc.us")
 awk -v cli="$cli_us" -v dc="$dc_us" -v runs="$runs" 'BEGIN {
-    printf "kalvo-cli: %.0f ms median of %d runs, %.2f us per addition\n", cli / 1000, runs, cli / 1e6
-    printf "dc:        %.0f ms median of %d runs, %.2f us per addition\n", dc / 1000, runs, dc / 1e6
+    printf "kalvo-cli: %.0f ms median of %d runs, %.2f us per addition\n", cli / 1e3, runs, cli / 1e6
+    printf "dc:        %.0f ms median of %d runs, %.2f us per addition\n", dc / 1e3, runs, dc / 1e6
     printf "dc time / kalvo-cli time: %.2f\n", dc / cli }' | tee "$out/throughput.txt"
 
 echo "== start-up under Wine: launch to window shown"
