@@ -41,12 +41,12 @@ struct NamedKey {
     UINT virtualKey;
 };
 constexpr NamedKey kNamedKeys[] = {
-    {"Numpad0", VK_NUMPAD0}, {"Numpad1", VK_NUMPAD1}, {"Numpad2", VK_NUMPAD2},
-    {"Numpad3", VK_NUMPAD3}, {"Numpad4", VK_NUMPAD4}, {"Numpad5", VK_NUMPAD5},
-    {"Numpad6", VK_NUMPAD6}, {"Numpad7", VK_NUMPAD7}, {"Numpad8", VK_NUMPAD8},
-    {"Numpad9", VK_NUMPAD9}, {"Decimal", VK_DECIMAL}, {"Add", VK_ADD},
+    {"Numpad0", VK_NUMPAD0},   {"Numpad1", VK_NUMPAD1},   {"Numpad2", VK_NUMPAD2},
+    {"Numpad3", VK_NUMPAD3},   {"Numpad4", VK_NUMPAD4},   {"Numpad5", VK_NUMPAD5},
+    {"Numpad6", VK_NUMPAD6},   {"Numpad7", VK_NUMPAD7},   {"Numpad8", VK_NUMPAD8},
+    {"Numpad9", VK_NUMPAD9},   {"Decimal", VK_DECIMAL},   {"Add", VK_ADD},
     {"Subtract", VK_SUBTRACT}, {"Multiply", VK_MULTIPLY}, {"Divide", VK_DIVIDE},
-    {"Return", VK_RETURN},   {"Back", VK_BACK},       {"Space", VK_SPACE},
+    {"Return", VK_RETURN},     {"Back", VK_BACK},         {"Space", VK_SPACE},
 };
 
 std::optional<int> ReadWindowToken(std::string_view token) {
@@ -63,8 +63,8 @@ std::optional<int> ReadWindowToken(std::string_view token) {
     for (const NamedKey& key : kNamedKeys)
         if (token == key.name) return static_cast<int>(key.virtualKey) | alt;
     // Main-keyboard digits and letters: their virtual-key codes are their characters.
-    if (token.size() == 1 && ((token[0] >= '0' && token[0] <= '9') ||
-                              (token[0] >= 'A' && token[0] <= 'Z')))
+    if (token.size() == 1 &&
+        ((token[0] >= '0' && token[0] <= '9') || (token[0] >= 'A' && token[0] <= 'Z')))
         return token[0] | alt;
     return std::nullopt;
 }
@@ -113,8 +113,8 @@ Run RunWindow(const std::wstring& kalvo, const std::vector<std::string>& tokens,
             if (press.code == kHostSystemClose)
                 program.SystemMenuClose();
             else
-                program.PressKey({static_cast<UINT>(press.code & 0xFFFF),
-                                  (press.code & kHostAltKey) != 0});
+                program.PressKey(
+                    {static_cast<UINT>(press.code & 0xFFFF), (press.code & kHostAltKey) != 0});
             break;
         }
         run.output += program.Settle(run.error);
@@ -184,10 +184,12 @@ std::string WithoutBeeps(const std::string& output, bool& hadBeeps) {
     return kept;
 }
 
-void Print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+void Print(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
 
-void ReportDifference(const std::string& what, const std::string& keys,
-                      const std::string& expected, const Run& actual) {
+void ReportDifference(const std::string& what, const std::string& keys, const std::string& expected,
+                      const Run& actual) {
     Print("FAIL " + what + "\nkeys:\n" + keys + "\nexpected:\n" + expected + "actual:\n" +
           actual.output + (actual.error.empty() ? "" : "error: " + actual.error + "\n") + "\n");
 }
@@ -250,12 +252,11 @@ int CheckScripts(const std::wstring& kalvo, const std::wstring& cli, const std::
             ReportDifference(name + " through the window", keys, reference, windowRun);
             ++failures;
         } else {
-            Print("ok   " + name + (hadBeeps ? " (its beeps are not seen through the window)" : "") +
-                  "\n");
+            Print("ok   " + name +
+                  (hadBeeps ? " (its beeps are not seen through the window)" : "") + "\n");
         }
     }
-    Print(std::to_string(scripts.size()) + " scripts, " + std::to_string(failures) +
-          " failed\n");
+    Print(std::to_string(scripts.size()) + " scripts, " + std::to_string(failures) + " failed\n");
     return failures == 0 ? 0 : 1;
 }
 
