@@ -9,8 +9,8 @@ cd "$(dirname "$0")/.."
 runs=${RUNS:-9}
 out=build/bench/figures
 mkdir -p "$out"
-# A prefix of its own, so that no other Wine program shares its wineserver.
-export WINEPREFIX="$PWD/build/bench/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wine_env=tests/wine/wine-env.sh
+wine_display=build/wine-displays/bench
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 elapsed_us() { # INPUT COMMAND...: runs it on INPUT, prints its wall time in microseconds
@@ -79,11 +79,14 @@ awk -v cli="$cli_us" -v dc="$dc_us" -v runs="$runs" 'BEGIN {
 echo "== start-up under Wine: launch to window shown"
 exe=${KALVO_EXE:-build/bench-mingw/shell/kalvo.exe}
 timer=build/bench-mingw/bench/startup-timer.exe
-[ -d "$WINEPREFIX" ] || xvfb-run -a wine wineboot -i >/dev/null 2>&1
-xvfb-run -a sh -c "wine '$timer' '$runs' \
-    \"\$(winepath -w '$exe')\" Kalvo \
-    \"\$(winepath -w build/bench-mingw/bench/keypad-dialog.exe)\" Kalvo \
-    \"\$(winepath -w build/bench-mingw/bench/minimal-dialog.exe)\" MinimalDialog" 2>/dev/null |
+# Run alone: no other Wine program should share the wineserver meanwhile.
+"$wine_env" start "$wine_display" >/dev/null
+trap '"$wine_env" stop "$wine_display"' EXIT
+windows_path() { "$wine_env" run "$wine_display" winepath -w "$1" 2>/dev/null; }
+"$wine_env" run "$wine_display" "$timer" "$runs" \
+    "$(windows_path "$exe")" Kalvo \
+    "$(windows_path build/bench-mingw/bench/keypad-dialog.exe)" Kalvo \
+    "$(windows_path build/bench-mingw/bench/minimal-dialog.exe)" MinimalDialog 2>/dev/null |
     tee "$out/startup.txt"
 
 echo "== sizes (bytes, stripped)"
