@@ -2,8 +2,8 @@
 // posts and the display refresh, with a host whose field writes only keep the
 // text's address (a window's own drawing is not the engine's cost).
 #include "CalcState.h"
-#include "Calculator.h"
 #include "Operations.h"
+#include "PostedCommands.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,35 +14,14 @@ namespace {
 
 HostWindow const kWindow = nullptr;
 
-constexpr int kEnter = 1016;
-constexpr int kAdd = 1024;
-constexpr int kSine = 1008;
-constexpr int kClearStack = 1119;
-constexpr int kFix = 1117;
-constexpr int kNine = 1023;
-constexpr int kDecimal = 1113;
-constexpr int kOctal = 1114;
-constexpr int kHex = 1115;
-constexpr std::array kDigitKeys{1029, 1030, 1031, 1025, 1026, 1027, 1021, 1022, 1023, 1033};
+constexpr std::array kDigitKeys{ID_1, ID_2, ID_3, ID_4, ID_5, ID_6, ID_7, ID_8, ID_9, ID_0};
 
-struct QuietHost {
-    std::array<const char*, ID_FIELD_BASE - ID_FIELD_X + 1> fields;
-    std::array<int, 16> posted;
-    unsigned head, tail;
-};
-QuietHost host;
-
-void Press(int code) {
-    DispatchCommand(kWindow, code);
-    while (host.head != host.tail)
-        DispatchCommand(kWindow, host.posted[host.head++ % host.posted.size()]);
-}
+// The fields' texts, by address only.
+std::array<const char*, ID_FIELD_BASE - ID_FIELD_X + 1> fields;
 
 void StartUp() {
-    host = QuietHost{};
-    InitCalculator(kWindow);
-    HostPostCommand(kWindow, kEnter);
-    Press(host.posted[host.head++]);
+    fields = {};
+    StartCalculator(kWindow);
 }
 
 void SetStack(double x, double y, double z, double t) {
@@ -61,11 +40,11 @@ void BM_DigitWhileTyping(benchmark::State& state) {
     for (auto _ : state) {
         if (typed % 15 == 0) {
             state.PauseTiming();
-            Press(kClearStack);
-            Press(kDigitKeys[0]);
+            PressCommand(kWindow, ID_CLST);
+            PressCommand(kWindow, kDigitKeys[0]);
             state.ResumeTiming();
         }
-        Press(kDigitKeys[typed++ % kDigitKeys.size()]);
+        PressCommand(kWindow, kDigitKeys[typed++ % kDigitKeys.size()]);
     }
 }
 BENCHMARK(BM_DigitWhileTyping);
@@ -75,7 +54,7 @@ void BM_Enter(benchmark::State& state) {
     StartUp();
     SetStack(1234.5, 678.25, 9, 0.001);
     for (auto _ : state)
-        Press(kEnter);
+        PressCommand(kWindow, ID_ENTER);
 }
 BENCHMARK(BM_Enter);
 
@@ -86,7 +65,7 @@ void BM_Add(benchmark::State& state) {
     for (auto _ : state) {
         calc.x = 1234;
         calc.y = 5678;
-        Press(kAdd);
+        PressCommand(kWindow, ID_ADD);
     }
 }
 BENCHMARK(BM_Add);
@@ -97,7 +76,7 @@ void BM_Sine(benchmark::State& state) {
     SetStack(30, 5678, 91, 0.5);
     for (auto _ : state) {
         calc.x = 30;
-        Press(kSine);
+        PressCommand(kWindow, ID_SIN);
     }
 }
 BENCHMARK(BM_Sine);
@@ -108,8 +87,8 @@ void BM_FixNineThenRefresh(benchmark::State& state) {
     StartUp();
     SetStack(3.14159265358979, 2.5e-7, 123456.789, -42);
     for (auto _ : state) {
-        Press(kFix);
-        Press(kNine);
+        PressCommand(kWindow, ID_FIX);
+        PressCommand(kWindow, ID_9);
     }
 }
 BENCHMARK(BM_FixNineThenRefresh);
@@ -117,12 +96,12 @@ BENCHMARK(BM_FixNineThenRefresh);
 // One addition as the throughput file types it, "5678 +": four digits and "+",
 // five keys and five refreshes. The engine's share of kalvo-cli's time per addition.
 void BM_FourDigitAddition(benchmark::State& state) {
-    constexpr int kKeys[] = {1026, 1027, 1021, 1022, kAdd}; // 5 6 7 8 +
+    constexpr int kKeys[] = {ID_5, ID_6, ID_7, ID_8, ID_ADD};
     StartUp();
     SetStack(1234, 0, 0, 0);
     for (auto _ : state) {
         for (const int key : kKeys)
-            Press(key);
+            PressCommand(kWindow, key);
         calc.x = 1234; // the sum stays a four-digit number
     }
 }
@@ -133,13 +112,13 @@ BENCHMARK(BM_FourDigitAddition);
 // wraps), and with Y, Z and T either changed since the last refresh (all four
 // levels formatted) or unchanged (only X formatted, as while typing elsewhere).
 void BM_RefreshDisplay(benchmark::State& state) {
-    constexpr int kBases[] = {kDecimal, kOctal, kHex};
+    constexpr int kBases[] = {ID_DEC, ID_OCT, ID_HEX};
     constexpr const char* kBaseNames[] = {"dec", "oct", "hex"};
     const auto base = static_cast<std::size_t>(state.range(0));
     const bool large = state.range(1) != 0;
     const bool changed = state.range(2) != 0;
     StartUp();
-    Press(kBases[base]);
+    PressCommand(kWindow, kBases[base]);
     if (large)
         SetStack(1.2345678901234567e300, -9.87654321e25, std::ldexp(1.0, 70), 1e19);
     else
@@ -158,13 +137,12 @@ BENCHMARK(BM_RefreshDisplay)
 } // namespace
 
 void HostSetFieldText(HostWindow, int field, const char* text) {
-    host.fields[static_cast<std::size_t>(field - ID_FIELD_X)] = text;
+    fields[static_cast<std::size_t>(field - ID_FIELD_X)] = text;
     benchmark::DoNotOptimize(text);
-}
-void HostPostCommand(HostWindow, int code) {
-    host.posted[host.tail++ % host.posted.size()] = code;
 }
 void HostShowWarning(HostWindow, const char*) {}
 void HostBeep(HostWindow, unsigned, unsigned) {}
 void HostOpenAbout(HostWindow) {}
-void HostCloseWindow(HostWindow) {}
+void HostCloseWindow(HostWindow) {
+    DropPostedCommands();
+}

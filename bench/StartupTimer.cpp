@@ -25,13 +25,15 @@ struct Program {
     std::vector<double> idle;
 };
 
+constexpr double kMillisecondsPerSecond = 1e3;
+
 double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to) {
     static const double frequency = [] {
         LARGE_INTEGER f;
         QueryPerformanceFrequency(&f);
         return static_cast<double>(f.QuadPart);
     }();
-    return static_cast<double>(to.QuadPart - from.QuadPart) * 1000.0 / frequency;
+    return static_cast<double>(to.QuadPart - from.QuadPart) * kMillisecondsPerSecond / frequency;
 }
 
 // The visible top-level window of this class that belongs to the process.

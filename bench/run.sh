@@ -10,17 +10,17 @@ cd "$(dirname "$0")/.."
 runs=${RUNS:-9}
 out=build/bench/figures
 mkdir -p "$out"
-# A prefix of its own, so that no other Wine program shares its wineserver.
-export WINEPREFIX="$PWD/build/bench/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wine_env=tests/wine/wine-env.sh
+wine_display=build/wine-displays/bench
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 elapsed_us() { # INPUT COMMAND...: runs it on INPUT, prints its wall time in microseconds
     local input=$1 start end
     shift
-    start=$(date +%s%N)
+    start=$(date +%s%6N)
     "$@" <"$input" >/dev/null
-    end=$(date +%s%N)
-    echo $(((end - start) / 1000))
+    end=$(date +%s%6N)
+    echo $((end - start))
 }
 
 echo "== machine"
@@ -60,11 +60,11 @@ keys=$out/additions.keys
 script=$out/additions.dc
 # The same operands for both: "1234 enter" then "5678 +" for kalvo-cli, "1234" then "5678+" for dc.
 expected=$(awk -v keys="$keys" -v script="$script" 'BEGIN {
-    srand(7); n = 1000000
-    a = 1000 + int(rand() * 9000); sum = a
+    srand(7); n = 1e6; least = 1e3 # four-digit operands: least to 10 * least - 1
+    a = least + int(rand() * 9 * least); sum = a
     printf "%d enter\n", a > keys; printf "%d\n", a > script
     for (i = 0; i < n; i++) {
-        b = 1000 + int(rand() * 9000); sum += b
+        b = least + int(rand() * 9 * least); sum += b
         printf "%d +\n", b > keys; printf "%d+\n", b > script
     }
     printf "p\n" > script
@@ -82,18 +82,21 @@ done
 cli_us=$(median <"$out/cli.us")
 dc_us=$(median <"$out/dc.us")
 awk -v cli="$cli_us" -v dc="$dc_us" -v runs="$runs" 'BEGIN {
-    printf "kalvo-cli: %.0f ms median of %d runs, %.2f us per addition\n", cli / 1000, runs, cli / 1e6
-    printf "dc:        %.0f ms median of %d runs, %.2f us per addition\n", dc / 1000, runs, dc / 1e6
+    printf "kalvo-cli: %.0f ms median of %d runs, %.2f us per addition\n", cli / 1e3, runs, cli / 1e6
+    printf "dc:        %.0f ms median of %d runs, %.2f us per addition\n", dc / 1e3, runs, dc / 1e6
     printf "dc time / kalvo-cli time: %.2f\n", dc / cli }' | tee "$out/throughput.txt"
 
 echo "== start-up under Wine: launch to window shown"
 exe=${KALVO_EXE:-build/bench-mingw/shell/kalvo.exe}
 timer=build/bench-mingw/bench/startup-timer.exe
-[ -d "$WINEPREFIX" ] || xvfb-run -a wine wineboot -i >/dev/null 2>&1
-xvfb-run -a sh -c "wine '$timer' '$runs' \
-    \"\$(winepath -w '$exe')\" Kalvo \
-    \"\$(winepath -w build/bench-mingw/bench/keypad-dialog.exe)\" Kalvo \
-    \"\$(winepath -w build/bench-mingw/bench/minimal-dialog.exe)\" MinimalDialog" 2>/dev/null |
+# Run alone: no other Wine program should share the wineserver meanwhile.
+"$wine_env" start "$wine_display" >/dev/null
+trap '"$wine_env" stop "$wine_display"' EXIT
+windows_path() { "$wine_env" run "$wine_display" winepath -w "$1" 2>/dev/null; }
+"$wine_env" run "$wine_display" "$timer" "$runs" \
+    "$(windows_path "$exe")" Kalvo \
+    "$(windows_path build/bench-mingw/bench/keypad-dialog.exe)" Kalvo \
+    "$(windows_path build/bench-mingw/bench/minimal-dialog.exe)" MinimalDialog 2>/dev/null |
     tee "$out/startup.txt"
 
 echo "== sizes (bytes, stripped)"

@@ -24,7 +24,7 @@ struct CalcState {
     bool fixPending, engPending;
     bool regPending;
     bool liftOnEntry;
-    int regOp; // 1013 "sto" or 1014 "rcl" while regPending; 0 before the first
+    int regOp; // ID_STO or ID_RCL while regPending; 0 before the first
 };
 
 extern CalcState calc;

@@ -3,9 +3,9 @@
 
 #include "Host.h"
 
-// Resets CalcState for a new run and posts 1129 "deg". Call once, while the
+// Resets CalcState for a new run and posts ID_DEG "deg". Call once, while the
 // window is being created and before any command; it writes no field. The host
-// then posts 1016 "enter".
+// then posts ID_ENTER "enter".
 void InitCalculator(HostWindow window);
 
 // Runs the command `code` and reports whether it was one of the 70 commands.

@@ -83,7 +83,7 @@ constexpr std::array<Command, 2 * kButtonCount> kCommandTable{{
 
 constexpr int kCodeSpan = kLastPrimaryCode + kShiftOffset - kFirstPrimaryCode + 1;
 
-// Table position of each code from 1001 on, -1 where a code is no command.
+// Table position of each code from kFirstPrimaryCode on, -1 where a code is no command.
 constexpr std::array<signed char, kCodeSpan> MakeIndex() {
     std::array<signed char, kCodeSpan> index{};
     for (auto& slot : index)

@@ -6,9 +6,9 @@
 
 #include <span>
 
-// A command code is a keypad button's identifier, 1001 to 1035 (its primary
-// command), or that identifier plus kShiftOffset (the shifted command printed
-// above the button).
+// A command code is a keypad button's identifier, ID_EXIT to ID_LAST_X (its
+// primary command), or that identifier plus kShiftOffset (the shifted command
+// printed above the button).
 constexpr int kFirstPrimaryCode = ID_EXIT;
 constexpr int kLastPrimaryCode = ID_LAST_X;
 constexpr int kShiftOffset = 100;

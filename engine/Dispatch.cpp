@@ -20,7 +20,8 @@ void InitCalculator(HostWindow window) {
     std::memcpy(calc.displayFormat, kInitialFormat, sizeof kInitialFormat);
     calc.lastX = calc.x = calc.y = calc.z = calc.t = 0;
     ResetStackTexts();
-    calc.altArmed = calc.entering = calc.pointTyped = calc.exponentTyped = false;
+    calc.altArmed = false;
+    DiscardEntry();
     calc.decMode = true;
     calc.octMode = calc.hexMode = false;
     calc.fixPending = calc.engPending = calc.regPending = calc.liftOnEntry = false;

@@ -29,6 +29,6 @@ void ApplyRegisterDigit(HostWindow window, char c) {
     } else {
         HostShowWarning(window, kWarningText);
     }
-    calc.entering = calc.pointTyped = calc.exponentTyped = false;
+    DiscardEntry();
     calc.regPending = false;
 }

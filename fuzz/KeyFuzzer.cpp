@@ -1,6 +1,7 @@
 // libFuzzer target: turns its input into command codes, runs them through
-// DispatchCommand with a host that records what the engine writes and posts,
-// and checks the engine's promises after every command.
+// DispatchCommand with a host that records what the engine writes, runs what
+// they post from the host kit's queue one by one (DispatchPosted), and checks
+// the engine's promises after every command, pressed or posted.
 //
 // The first byte selects the mode:
 //   'a' or 0x80 and above: any code at all, as kalvo-cli's @N allows;
@@ -11,9 +12,12 @@
 // stay readable: "w12n3+" types 12, enter, 3, +. Any-code mode adds two escapes:
 // '^' followed by a key sends that key's shifted code directly, '@' followed by
 // two bytes sends that 16-bit code (low byte first); a byte outside the alphabet
-// sends 1000 plus the byte modulo 140.
+// sends one of the codes from just below the first command to just above the
+// last (kAnyCodeSpan).
 #include "CalcState.h"
 #include "Calculator.h"
+#include "Commands.h"
+#include "PostedCommands.h"
 
 #include <array>
 #include <cmath>
@@ -28,28 +32,89 @@ namespace {
 HostWindow const kWindow = reinterpret_cast<HostWindow>(static_cast<std::uintptr_t>(0x4B41));
 
 constexpr int kFieldCount = ID_FIELD_BASE - ID_FIELD_X + 1;
-constexpr int kDecimalXWidth = 20;  // X in decimal, with no entry open, after its fallback
-constexpr int kMaxPostedPerKey = 4; // the ALT rule posts one code, 1116 one more
+constexpr int kDecimalXWidth = 20; // X in decimal, with no entry open, after its fallback
+// How many posted commands one key can set off: ID_ALT_ENTER sent directly
+// leaves ALT armed and posts "enter", whose ALT rule posts ID_ALT_ENTER, which
+// posts "enter" again.
+constexpr int kMostPostedPerKey = 3;
 
 struct Key {
     char symbol;
     int code;
 };
 
+// Codes that are no command: in the gap between the primary and the shifted
+// codes, and just outside both ranges and the fields.
+constexpr int kCodeBeforePrimary = kFirstPrimaryCode - 1;
+constexpr int kCodeAfterPrimary = kLastPrimaryCode + 1;
+constexpr int kCodeInGap = kLastPrimaryCode + 15;
+constexpr int kCodeBeforeShifted = kFirstPrimaryCode + kShiftOffset - 1;
+constexpr int kCodeAfterShifted = kLastPrimaryCode + kShiftOffset + 1;
+constexpr int kCodeAfterFields = ID_FIELD_BASE + 1;
+
 // The window's keys and what else reaches its WM_COMMAND.
 constexpr Key kKeyAlphabet[] = {
-    {'q', 1001}, {'i', 1002}, {'r', 1003}, {'l', 1004}, {'L', 1005}, // exit 1/x sqrt log ln
-    {'~', 1006}, {'v', 1007}, {'s', 1008}, {'o', 1009}, {'t', 1010}, // x<>y down sin cos tan
-    {'a', 1011}, {'!', 1012}, {'S', 1013}, {'R', 1014}, {'b', 1015}, // alt fact sto rcl cmb
-    {'n', 1016}, {'c', 1017}, {'e', 1018}, {'<', 1019}, {'-', 1020}, // enter chs exp <- -
-    {'7', 1021}, {'8', 1022}, {'9', 1023}, {'+', 1024}, {'4', 1025},
-    {'5', 1026}, {'6', 1027}, {'*', 1028}, {'1', 1029}, {'2', 1030},
-    {'3', 1031}, {'/', 1032}, {'0', 1033}, {'.', 1034}, {'x', 1035}, // ... last x
-    {'A', 1121}, {'B', 1122}, {'C', 1123}, {'D', 1125}, {'E', 1126}, // Alt+A to Alt+F
-    {'F', 1127}, {'X', 1201}, {'Y', 1202}, {'Z', 1203}, {'T', 1204}, // change notifications
-    {'G', 1205}, {'M', 1206}, {'N', 1207},                           // of the seven fields
-    {',', 0},    {':', 1},    {';', 2},    {'(', 1000}, {'&', 1036}, // no command
-    {'?', 1050}, {'_', 1100}, {'|', 1136}, {')', 1208}, {'$', 65535},
+    {'q', ID_EXIT},
+    {'i', ID_RECIPROCAL},
+    {'r', ID_SQRT},
+    {'l', ID_LOG},
+    {'L', ID_LN},
+    {'~', ID_X_Y},
+    {'v', ID_DOWN},
+    {'s', ID_SIN},
+    {'o', ID_COS},
+    {'t', ID_TAN},
+    {'a', ID_ALT},
+    {'!', ID_FACT},
+    {'S', ID_STO},
+    {'R', ID_RCL},
+    {'b', ID_CMB},
+    {'n', ID_ENTER},
+    {'c', ID_CHS},
+    {'e', ID_EXP},
+    {'<', ID_BACK},
+    {'-', ID_SUBTRACT},
+    {'7', ID_7},
+    {'8', ID_8},
+    {'9', ID_9},
+    {'+', ID_ADD},
+    {'4', ID_4},
+    {'5', ID_5},
+    {'6', ID_6},
+    {'*', ID_MULTIPLY},
+    {'1', ID_1},
+    {'2', ID_2},
+    {'3', ID_3},
+    {'/', ID_DIVIDE},
+    {'0', ID_0},
+    {'.', ID_POINT},
+    {'x', ID_LAST_X},
+    // Alt+A to Alt+F.
+    {'A', ID_HEX_A},
+    {'B', ID_HEX_B},
+    {'C', ID_HEX_C},
+    {'D', ID_HEX_D},
+    {'E', ID_HEX_E},
+    {'F', ID_HEX_F},
+    // The seven fields' change notifications.
+    {'X', ID_FIELD_X},
+    {'Y', ID_FIELD_Y},
+    {'Z', ID_FIELD_Z},
+    {'T', ID_FIELD_T},
+    {'G', ID_FIELD_ALT},
+    {'M', ID_FIELD_ANGLE},
+    {'N', ID_FIELD_BASE},
+    // No command.
+    {',', 0},
+    {':', 1},
+    {';', 2},
+    {'(', kCodeBeforePrimary},
+    {'&', kCodeAfterPrimary},
+    {'?', kCodeInGap},
+    {'_', kCodeBeforeShifted},
+    {'|', kCodeAfterShifted},
+    {')', kCodeAfterFields},
+    {'$', 0xFFFF},
 };
 
 constexpr int kSkip = -1;     // blanks separate keys in hand-written inputs
@@ -66,10 +131,14 @@ constexpr std::array<int, 256> MakeKeyTable() {
 }
 constexpr auto kKeyTable = MakeKeyTable();
 constexpr int kAlphabetSize = static_cast<int>(std::size(kKeyAlphabet));
+// What a byte outside the alphabet sends in any-code mode: kCodeBeforePrimary
+// plus the byte modulo this, every command code and a few beyond the last.
+constexpr int kAnyCodeSpan = 140;
+static_assert(kCodeBeforePrimary + kAnyCodeSpan > kCodeAfterShifted);
 
 // Decides which command codes the engine must handle, independently of its table.
 constexpr bool IsCommandCode(int code) {
-    return (code >= 1001 && code <= 1035) || (code >= 1101 && code <= 1135);
+    return (code >= ID_EXIT && code <= ID_LAST_X) || (code >= ID_ABOUT && code <= ID_X_T);
 }
 
 enum class Mode { Window, AnyCode };
@@ -77,9 +146,6 @@ enum class Mode { Window, AnyCode };
 struct RecordingHost {
     char fields[kFieldCount][kTextSize];
     bool written[kFieldCount];
-    std::array<int, 16> posted; // FIFO, drained after every key
-    int postedHead, postedTail;
-    int postedThisKey;
     bool closed;
     bool inNotification;
     bool started;
@@ -151,7 +217,7 @@ void CheckInvariants(Mode mode) {
           "entry flags set with no entry open");
     const int waiting = calc.fixPending + calc.engPending + calc.regPending;
     Check(waiting <= 1, "more than one prefix waits");
-    Check(!calc.regPending || calc.regOp == 1013 || calc.regOp == 1014,
+    Check(!calc.regPending || calc.regOp == ID_STO || calc.regOp == ID_RCL,
           "register prefix waits without sto or rcl");
 
     Check(TextFits(calc.xText) && TextFits(calc.yText) && TextFits(calc.zText) &&
@@ -161,9 +227,12 @@ void CheckInvariants(Mode mode) {
     Check(!calc.exponentTyped || std::strlen(calc.xText) >= 5, "exponent entry shorter than e+000");
 
     // The fields show what RefreshDisplay formatted last.
-    Check(std::strcmp(Field(ID_FIELD_Y), calc.yText) == 0, "field Y differs from yText:", calc.yText);
-    Check(std::strcmp(Field(ID_FIELD_Z), calc.zText) == 0, "field Z differs from zText:", calc.zText);
-    Check(std::strcmp(Field(ID_FIELD_T), calc.tText) == 0, "field T differs from tText:", calc.tText);
+    Check(std::strcmp(Field(ID_FIELD_Y), calc.yText) == 0,
+          "field Y differs from yText:", calc.yText);
+    Check(std::strcmp(Field(ID_FIELD_Z), calc.zText) == 0,
+          "field Z differs from zText:", calc.zText);
+    Check(std::strcmp(Field(ID_FIELD_T), calc.tText) == 0,
+          "field T differs from tText:", calc.tText);
     if (!calc.decMode) {
         CheckIntegerView(ID_FIELD_Y, calc.y);
         CheckIntegerView(ID_FIELD_Z, calc.z);
@@ -180,6 +249,12 @@ void CheckInvariants(Mode mode) {
     }
 }
 
+void CheckPostedCount(bool withinBound, const char* what) {
+    char detail[32];
+    std::snprintf(detail, sizeof detail, "%d waiting", PostedCount());
+    Check(withinBound && PostedCount() <= kPostedCapacity, what, detail);
+}
+
 // Runs one code as the window's WM_COMMAND would.
 void Dispatch(int code) {
     if (kTrace) std::fprintf(stderr, "> %d\n", code);
@@ -188,29 +263,49 @@ void Dispatch(int code) {
     CheckHandled(code, handled, before);
 }
 
-// One key and the commands it posts, run in order as the message loop would.
-void Press(int code, Mode mode) {
-    host.postedThisKey = 0;
-    Dispatch(code);
-    if (host.started) CheckInvariants(mode);
-    while (host.postedHead != host.postedTail && !host.closed) {
-        Dispatch(host.posted[host.postedHead++ % host.posted.size()]);
+// Runs the posted commands in order, as the message loop would, checking the
+// queue and the invariants after each.
+void RunPosted(Mode mode) {
+    for (int run = 1; PostedCount() > 0 && !host.closed; ++run) {
+        Check(run <= kMostPostedPerKey, "one key posts without end");
+        const int code = NextPosted();
+        Check(IsCommandCode(code), "posted code is no command");
+        if (kTrace) std::fprintf(stderr, "> %d (posted)\n", code);
+        const int waiting = PostedCount();
+        DispatchPosted(kWindow);
+        CheckPostedCount(PostedCount() <= waiting - 1 + kMostPostedPerCommand,
+                         "a posted command posts more than kMostPostedPerCommand:");
         if (host.started) CheckInvariants(mode);
     }
 }
 
-// A fresh process: a zeroed record, InitCalculator, then its posted "deg" and
-// the window's "enter".
+// One key and the commands it posts.
+void Press(int code, Mode mode) {
+    Check(PostedCount() == 0, "a key arrives while posted commands wait");
+    Dispatch(code);
+    CheckPostedCount(PostedCount() <= kMostPostedPerCommand,
+                     "a command posts more than kMostPostedPerCommand:");
+    if (host.started) CheckInvariants(mode);
+    RunPosted(mode);
+}
+
+// A fresh process: a zeroed record, then StartCalculator's steps one by one,
+// to check between them: InitCalculator, which posts "deg" and writes no
+// field, the window's "enter", then both run in order.
 void StartUp() {
     std::memset(&calc, 0, sizeof calc);
     host = RecordingHost{};
+    DropPostedCommands();
     InitCalculator(kWindow);
     for (bool written : host.written)
         Check(!written, "InitCalculator wrote a field");
-    HostPostCommand(kWindow, 1016);
-    Press(host.posted[host.postedHead++], Mode::Window);
+    Check(NextPosted() == ID_DEG && PostedCount() == 1, "InitCalculator posts other than deg");
+    HostPostCommand(kWindow, ID_ENTER);
+    CheckPostedCount(PostedCount() == kPostedCapacity, "start-up holds other than deg and enter:");
+    RunPosted(Mode::Window);
     for (int field = ID_FIELD_X; field <= ID_FIELD_BASE; ++field)
-        Check(field == ID_FIELD_ALT || host.written[field - ID_FIELD_X], "start-up left a field empty");
+        Check(field == ID_FIELD_ALT || host.written[field - ID_FIELD_X],
+              "start-up left a field empty");
     host.started = true;
     CheckInvariants(Mode::Window);
 }
@@ -238,15 +333,6 @@ void HostSetFieldText(HostWindow window, int field, const char* text) {
     }
 }
 
-void HostPostCommand(HostWindow window, int code) {
-    Check(window == kWindow, "host operation on another window");
-    Check(IsCommandCode(code), "posted code is no command");
-    Check(++host.postedThisKey <= kMaxPostedPerKey, "one key posts without end");
-    Check(host.postedTail - host.postedHead < static_cast<int>(host.posted.size()),
-          "posted queue overflow");
-    host.posted[host.postedTail++ % host.posted.size()] = code;
-}
-
 void HostShowWarning(HostWindow window, const char* text) {
     Check(window == kWindow, "host operation on another window");
     Fail("warning shown, which no sequence of keys may cause:", text);
@@ -265,6 +351,7 @@ void HostOpenAbout(HostWindow window) {
 void HostCloseWindow(HostWindow window) {
     Check(window == kWindow, "host operation on another window");
     host.closed = true;
+    DropPostedCommands();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -280,12 +367,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (code == kUnmapped) code = kKeyAlphabet[byte % kAlphabetSize].code;
         } else if (byte == '^' && i + 1 < size) {
             code = kKeyTable[data[++i]];
-            if (code >= 1001 && code <= 1035) code += 100;
+            if (IsPrimaryCode(code)) code += kShiftOffset;
         } else if (byte == '@' && i + 2 < size) {
             code = data[i + 1] | data[i + 2] << 8;
             i += 2;
         } else if (code == kUnmapped) {
-            code = 1000 + byte % 140;
+            code = kCodeBeforePrimary + byte % kAnyCodeSpan;
         }
         if (code == kSkip || code == kUnmapped) continue;
         Press(code, mode);

@@ -11,7 +11,7 @@ findings=build/fuzz/findings
 log=build/fuzz/fuzz.log
 mkdir -p "$kept" "$findings"
 
-if "$fuzzer" -max_total_time="$seconds" -max_len=1024 -timeout=10 -print_final_stats=1 \
+if "$fuzzer" -max_total_time="$seconds" -max_len=$((1 << 10)) -timeout=10 -print_final_stats=1 \
     -artifact_prefix="$findings/" "$kept" fuzz/corpus >"$log" 2>&1; then
     grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
     grep -E "^#[0-9]+[[:space:]]+DONE" "$log" | tail -n 1 || true

@@ -1,10 +1,6 @@
 #include "KeypadLayout.h"
 
-#include "Commands.h"
-
 namespace {
-
-static_assert(kKeypadLayout.buttons.size() == kButtonCount);
 
 constexpr bool ButtonsInCodeOrder() {
     for (int i = 0; i < kButtonCount; ++i)
@@ -26,7 +22,6 @@ constexpr bool ShiftedCaptionsInCodeOrder() {
     return true;
 }
 static_assert(ShiftedCaptionsInCodeOrder());
-static_assert(kKeypadLayout.shiftedCaptions.size() == kButtonCount - 2);
 
 } // namespace
 

@@ -4,9 +4,13 @@
 // the resource script holds the same templates for the Win32 dialog manager.
 #pragma once
 
-#include "CommandCodes.h"
+#include "Commands.h"
 
 #include <array>
+
+constexpr int kFieldCount = ID_FIELD_BASE - ID_FIELD_X + 1;
+// Every button but "alt" and "enter" has its shifted command's caption above it.
+constexpr int kShiftedCaptionCount = kButtonCount - 2;
 
 struct DialogRect {
     int x, y, width, height;
@@ -34,11 +38,12 @@ constexpr DialogFont kDialogFont{"MS Sans Serif", 8};
 
 struct KeypadLayout {
     const char* title;
-    DialogRect window;                             // position and client size
-    std::array<LayoutControl, 7> fields;           // read-only, bordered, one line
-    std::array<LayoutText, 4> labels;              // centred
-    std::array<LayoutControl, 35> buttons;         // the primary commands, in code order
-    std::array<LayoutControl, 33> shiftedCaptions; // left-aligned, above their buttons
+    DialogRect window;                               // position and client size
+    std::array<LayoutControl, kFieldCount> fields;   // read-only, bordered, one line
+    std::array<LayoutText, 4> labels;                // T, Z, Y, X; centred
+    std::array<LayoutControl, kButtonCount> buttons; // the primary commands, in code order
+    // Left-aligned, above their buttons.
+    std::array<LayoutControl, kShiftedCaptionCount> shiftedCaptions;
 };
 
 constexpr KeypadLayout kKeypadLayout{

@@ -43,6 +43,10 @@ int PostedCount() {
     return count;
 }
 
+int NextPosted() {
+    return count == 0 ? 0 : posted[first];
+}
+
 void DropPostedCommands() {
     first = count = 0;
 }

@@ -29,5 +29,8 @@ bool DispatchPosted(HostWindow window);
 // How many posted commands wait.
 int PostedCount();
 
+// The code DispatchPosted runs next; 0 when none waits.
+int NextPosted();
+
 // Forgets what was posted: a closed window takes no more messages.
 void DropPostedCommands();

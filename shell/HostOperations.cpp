@@ -6,7 +6,9 @@
 
 namespace {
 
-HWND AsWindow(HostWindow window) { return static_cast<HWND>(window); }
+HWND AsWindow(HostWindow window) {
+    return static_cast<HWND>(window);
+}
 
 } // namespace
 
@@ -30,4 +32,6 @@ void HostOpenAbout(HostWindow window) {
     DialogBoxParamA(ProgramInstance(), ABOUT_BOX_NAME, AsWindow(window), AboutDialogProc, 0);
 }
 
-void HostCloseWindow(HostWindow window) { SendMessageA(AsWindow(window), WM_CLOSE, 0, 0); }
+void HostCloseWindow(HostWindow window) {
+    SendMessageA(AsWindow(window), WM_CLOSE, 0, 0);
+}

@@ -4,13 +4,13 @@
 
 namespace {
 
-constexpr int kEnterCode = 1016;
-
 HINSTANCE savedInstance = nullptr;
 
 } // namespace
 
-HINSTANCE ProgramInstance() { return savedInstance; }
+HINSTANCE ProgramInstance() {
+    return savedInstance;
+}
 
 LRESULT CALLBACK KalvoWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -19,7 +19,7 @@ LRESULT CALLBACK KalvoWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
         // Both start-up commands are posted, so they run once the window and
         // its fields exist: "deg" (posted by the engine) first, then "enter".
         InitCalculator(window);
-        PostMessageA(window, WM_COMMAND, kEnterCode, 0);
+        PostMessageA(window, WM_COMMAND, ID_ENTER, 0);
         return 0;
     case WM_COMMAND:
         if (DispatchCommand(window, LOWORD(wParam))) return 0;

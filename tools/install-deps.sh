@@ -5,7 +5,7 @@
 set -euo pipefail
 
 declare -A groups=(
-    [base]="cmake g++ make googletest libgtest-dev python3 python3-mpmath"
+    [base]="cmake g++ make googletest libgtest-dev python3 python3-mpmath clang-format"
     [win32]="g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64 fonts-wine xvfb x11-utils imagemagick"
     [bench]="clang libclang-rt-14-dev libbenchmark-dev dc"
     [terminal]="libncurses-dev tmux"

@@ -13,18 +13,17 @@ win32)
     cmake --preset mingw >/dev/null
     cmake --build --preset mingw -j "$(nproc)" --target kalvo
     kalvo=build/mingw/shell/kalvo.exe
+    wine_env=tests/wine/wine-env.sh
     # The Wine prefix lives under build/, so ~/.wine is never touched. Without
     # an X display the calculator opens on a private Xvfb display instead (see
     # it with tools/screenshot.sh, or point a VNC server at that display).
     if [ -z "${DISPLAY:-}" ]; then
-        state=build/mingw/wine-run
-        tests/wine/wine-env.sh start "$state"
-        trap 'tests/wine/wine-env.sh stop "$state"' EXIT
-        tests/wine/wine-env.sh run "$state" "$kalvo"
+        state=build/wine-displays/run
+        "$wine_env" start "$state"
+        trap '"$wine_env" stop "$state"' EXIT
+        "$wine_env" run "$state" "$kalvo"
     else
-        export WINEPREFIX="$PWD/build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-        [ -d "$WINEPREFIX" ] || wineboot --init >/dev/null 2>&1
-        wine "$kalvo"
+        "$wine_env" open "$kalvo"
     fi
     ;;
 terminal)

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 output=${1:-docs/kalvo.png}
-state=build/mingw/wine-screenshot
+state=build/wine-displays/screenshot
 wine_env=tests/wine/wine-env.sh
 
 cmake --preset mingw >/dev/null
@@ -26,13 +26,15 @@ done
 previous=$(mktemp --suffix=.png)
 current=$(mktemp --suffix=.png)
 trap 'rm -f "$previous" "$current"; "$wine_env" stop "$state"' EXIT
-import -window "$window" "$previous"
+# A window that is not mapped yet cannot be read: such a picture counts as none.
+: >"$previous"
 for _ in $(seq 50); do
     sleep 0.2
-    import -window "$window" "$current"
-    cmp -s "$previous" "$current" && break
+    import -window "$window" "$current" 2>/dev/null || : >"$current"
+    [ -s "$current" ] && cmp -s "$previous" "$current" && break
     cp "$current" "$previous"
 done
+[ -s "$current" ] || { echo "screenshot: the Kalvo window could not be read" >&2; exit 1; }
 mkdir -p "$(dirname "$output")"
 cp "$current" "$output"
 echo "screenshot: $output"

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the engine and console host natively,
-# the Windows program under Wine, the suite again under ASan and UBSan, the web
-# page in Chromium with kalvo-cli.wasm, and a bounded fuzzing run.
+# Checks the formatting, builds everything and runs every test: the engine and
+# console host natively, the Windows program under Wine, the suite again under
+# ASan and UBSan, the web page in Chromium with kalvo-cli.wasm, and a bounded
+# fuzzing run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
+
+echo "== format"
+tools/check-format.sh
 
 jobs=$(nproc)
 passed=0

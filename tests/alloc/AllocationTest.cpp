@@ -2,16 +2,17 @@
 // may allocate. The test counts every operator new, and on glibc every malloc
 // as well (when no sanitizer owns malloc), while long key sequences run.
 #include "CalcState.h"
-#include "Calculator.h"
+#include "Commands.h"
 #include "KeyTokens.h"
+#include "PostedCommands.h"
 #include "Transcript.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
@@ -121,46 +122,31 @@ namespace {
 HostWindow const kWindow = nullptr;
 constexpr int kFieldCount = ID_FIELD_BASE - ID_FIELD_X + 1;
 
-// A host that keeps what a window would keep, in fixed storage.
-struct FixedHost {
-    char fields[kFieldCount][kTextSize];
-    std::array<int, 16> posted;
-    std::size_t head, tail;
-};
-FixedHost host;
+// What a window keeps, in fixed storage; posted commands wait in the host
+// kit's queue, which is fixed too.
+char fields[kFieldCount][kTextSize];
 
-void RunPosted() {
-    while (host.head != host.tail)
-        DispatchCommand(kWindow, host.posted[host.head++ % host.posted.size()]);
-}
+// Codes that are no command: below the first, between the primary and the
+// shifted ones, a field's change notification, the last a command message holds.
+constexpr int kNoCommands[] = {0, kFirstPrimaryCode - 1, kLastPrimaryCode + 15, ID_FIELD_X, 0xFFFF};
 
-void Press(int code) {
-    DispatchCommand(kWindow, code);
-    RunPosted();
-}
-
-void StartUp() {
-    host = FixedHost{};
-    InitCalculator(kWindow);
-    HostPostCommand(kWindow, 1016);
-    RunPosted();
-}
-
+// The codes of `keys`, then every code of kNoCommands.
 std::vector<int> Codes(const std::string& keys) {
     const ParsedKeys parsed = ParseKeys(SplitTokens(keys, false));
     EXPECT_TRUE(parsed.ok()) << "bad key '" << parsed.badToken << "' in: " << keys;
     std::vector<int> codes;
     for (const KeyPress& press : parsed.presses)
         codes.push_back(press.code);
+    codes.insert(codes.end(), std::begin(kNoCommands), std::end(kNoCommands));
     return codes;
 }
 
 // Runs start-up and then `codes`, and returns what was allocated meanwhile.
 Counters CountWhileRunning(const std::vector<int>& codes) {
     const Counters before = counted;
-    StartUp();
+    StartCalculator(kWindow);
     for (const int code : codes)
-        Press(code);
+        PressCommand(kWindow, code);
     return {counted.news - before.news, counted.mallocs - before.mallocs};
 }
 
@@ -175,7 +161,7 @@ const char* const kKeySequences[] = {
     "1 chs sqrt 0 log 0 ln 2 10^x e^x 170 fact 171 fact 0.5 fact 5 enter 3 cmb 7 enter 2 mod",
     "5 sto 3 rcl 3 + sto 9 rcl 9 oct sto 8 7 rcl 7 dec sto + rcl exit sto alt alt",
     "12 alt sqrt alt alt sqrt alt enter fix alt alt 1 hex alt A B C D E F rcl A alt exit",
-    "pi e lastx x<>y x<>z x<>t down up clst 1 2 <- <- <- enter clst @1050 @1201 @0 @65535",
+    "pi e lastx x<>y x<>z x<>t down up clst 1 2 <- <- <- enter clst",
 };
 
 TEST(Allocation, NoKeyAllocates) {
@@ -191,13 +177,11 @@ TEST(Allocation, NoKeyAllocates) {
 // from a fixed pseudo-random stream, with digits weighted as a user types them.
 TEST(Allocation, NoKeyAllocatesInALongMixedSequence) {
     std::vector<int> pool;
-    for (int code = 1001; code <= 1035; ++code)
-        pool.push_back(code);
-    for (int code = 1101; code <= 1135; ++code)
-        pool.push_back(code);
-    for (const int digit : {1021, 1022, 1023, 1025, 1026, 1027, 1029, 1030, 1031, 1033})
-        pool.insert(pool.end(), 4, digit);
-    for (const int other : {0, 1000, 1036, 1100, 1136, 1201, 1207, 65535})
+    for (const Command& command : AllCommands())
+        pool.insert(pool.end(), IsDigitKey(command) ? 5 : 1, command.code);
+    for (const int other :
+         {0, kFirstPrimaryCode - 1, kLastPrimaryCode + 1, kFirstPrimaryCode + kShiftOffset - 1,
+          kLastPrimaryCode + kShiftOffset + 1, ID_FIELD_X, ID_FIELD_BASE, 0xFFFF})
         pool.push_back(other);
 
     std::vector<int> codes;
@@ -229,12 +213,11 @@ TEST(Allocation, CountersSeeAllocations) {
 
 void HostSetFieldText(HostWindow, int field, const char* text) {
     if (field < ID_FIELD_X || field > ID_FIELD_BASE) return;
-    std::strncpy(host.fields[field - ID_FIELD_X], text, kTextSize - 1);
-}
-void HostPostCommand(HostWindow, int code) {
-    host.posted[host.tail++ % host.posted.size()] = code;
+    std::strncpy(fields[field - ID_FIELD_X], text, kTextSize - 1);
 }
 void HostShowWarning(HostWindow, const char*) {}
 void HostBeep(HostWindow, unsigned, unsigned) {}
 void HostOpenAbout(HostWindow) {}
-void HostCloseWindow(HostWindow) {}
+void HostCloseWindow(HostWindow) {
+    DropPostedCommands();
+}

@@ -63,7 +63,7 @@ const DecimalCase kDecimalCases[] = {
 
 TEST(Display, DecimalTexts) {
     for (const DecimalCase& c : kDecimalCases) {
-        StartCalculator();
+        StartRecording();
         SetFormat(c.format);
         calc.x = calc.y = c.value;
         RefreshDisplay(nullptr);
@@ -76,7 +76,7 @@ TEST(Display, DecimalTexts) {
 }
 
 TEST(Display, OpenEntryShowsAsTyped) {
-    StartCalculator();
+    StartRecording();
     PressKeys("1 2 . 5 0 0");
     EXPECT_EQ(recording.fields.Get(ID_FIELD_X), "12.500");
     PressKeys("exp 7");
@@ -106,7 +106,7 @@ const IntegerCase kIntegerCases[] = {
 
 TEST(Display, IntegerViews) {
     for (const IntegerCase& c : kIntegerCases) {
-        StartCalculator();
+        StartRecording();
         calc.x = calc.t = c.value;
         PressKeys("alt cmb");
         EXPECT_EQ(recording.fields.Get(ID_FIELD_X), c.hex) << c.value;
@@ -121,7 +121,7 @@ TEST(Display, IntegerViews) {
 }
 
 TEST(Display, FormatDigitsAndTheirPrefix) {
-    StartCalculator();
+    StartRecording();
     PressKeys("2 enter 3 +");
     PressKeys("alt chs");
     EXPECT_EQ(recording.fields.Get(ID_FIELD_X), "FIX _");
@@ -147,7 +147,7 @@ TEST(Display, FormatDigitsAndTheirPrefix) {
 }
 
 TEST(Display, FormatReadsAnOpenEntryInItsBase) {
-    StartCalculator();
+    StartRecording();
     PressKeys("alt cmb 1 F alt chs 2");
     EXPECT_EQ(calc.x, 31);
     EXPECT_FALSE(calc.entering);
@@ -157,7 +157,7 @@ TEST(Display, FormatReadsAnOpenEntryInItsBase) {
 }
 
 TEST(Display, BaseChangeKeepsTheEntryOpen) {
-    StartCalculator();
+    StartRecording();
     PressKeys("alt cmb 1 F alt sto");
     EXPECT_TRUE(calc.entering);
     EXPECT_EQ(recording.fields.Get(ID_FIELD_X), "1F");
@@ -166,7 +166,7 @@ TEST(Display, BaseChangeKeepsTheEntryOpen) {
 }
 
 TEST(Display, MissingBaseWarnsAndWritesNoStackField) {
-    StartCalculator();
+    StartRecording();
     calc.decMode = false;
     recording.fields = FieldTexts{};
     RefreshDisplay(nullptr);

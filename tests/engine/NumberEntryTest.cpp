@@ -46,7 +46,7 @@ const ReadCase kReadCases[] = {
 
 TEST(NumberEntry, ReadingRules) {
     for (const ReadCase& c : kReadCases) {
-        StartCalculator();
+        StartRecording();
         PressKeys("7 enter");
         PressKeys(c.keys);
         PressKeys("enter");
@@ -83,22 +83,22 @@ const TextCase kTextCases[] = {
 
 TEST(NumberEntry, EntryTexts) {
     for (const TextCase& c : kTextCases) {
-        StartCalculator();
+        StartRecording();
         PressKeys(c.keys);
-        EXPECT_EQ(recording.fields.Get(1201), c.x) << c.keys;
+        EXPECT_EQ(recording.fields.Get(ID_FIELD_X), c.x) << c.keys;
     }
 }
 
 TEST(NumberEntry, ExpOutsideDecimalOnlyBeeps) {
-    StartCalculator();
+    StartRecording();
     PressKeys("alt cmb 1 2 exp");
     EXPECT_EQ(recording.events, std::vector<std::string>{"beep 300 100\n"});
     EXPECT_FALSE(calc.exponentTyped);
-    EXPECT_EQ(recording.fields.Get(1201), "12");
+    EXPECT_EQ(recording.fields.Get(ID_FIELD_X), "12");
 }
 
 TEST(NumberEntry, LiftOnTheFirstCharacter) {
-    StartCalculator(); // start-up leaves liftOnEntry set
+    StartRecording(); // start-up leaves liftOnEntry set
     PressKeys("5");
     EXPECT_EQ(calc.y, 0);
     PressKeys("6 enter");
@@ -107,34 +107,34 @@ TEST(NumberEntry, LiftOnTheFirstCharacter) {
     PressKeys("3 +");
     EXPECT_EQ(calc.x, 59);
 
-    StartCalculator();
+    StartRecording();
     PressKeys("2 enter 3 + enter 4");
-    EXPECT_EQ(recording.fields.Get(1201), "4");
+    EXPECT_EQ(recording.fields.Get(ID_FIELD_X), "4");
     EXPECT_EQ(calc.y, 5);
     EXPECT_EQ(calc.z, 5);
 
-    StartCalculator();
+    StartRecording();
     PressKeys("5 enter enter");
     EXPECT_EQ(calc.y, 5);
     EXPECT_EQ(calc.z, 5);
 
     // "exp" with no entry open starts 1e+000 without a lift.
-    StartCalculator();
+    StartRecording();
     PressKeys("2 enter 3 + exp 3 enter");
-    EXPECT_EQ(calc.x, 1000);
-    EXPECT_EQ(calc.y, 1000);
+    EXPECT_EQ(calc.x, 1e3);
+    EXPECT_EQ(calc.y, 1e3);
     EXPECT_EQ(calc.z, 0);
 }
 
 TEST(NumberEntry, BackspaceEndingTheEntry) {
-    StartCalculator();
+    StartRecording();
     PressKeys("9 enter 7 <-");
     EXPECT_FALSE(calc.entering);
     EXPECT_EQ(calc.x, 0);
     PressKeys("4"); // replaces the 0, no lift
     EXPECT_EQ(calc.y, 9);
 
-    StartCalculator();
+    StartRecording();
     PressKeys("2 enter 3 + <-");
     EXPECT_EQ(calc.x, 0);
     PressKeys("4"); // the 0 goes up into Y
@@ -143,22 +143,22 @@ TEST(NumberEntry, BackspaceEndingTheEntry) {
 }
 
 TEST(NumberEntry, TextNeverExceeds31Characters) {
-    StartCalculator();
+    StartRecording();
     PressKeys("1234567890123456789012345678901 2");
-    EXPECT_EQ(recording.fields.Get(1201), "1234567890123456789012345678901");
+    EXPECT_EQ(recording.fields.Get(ID_FIELD_X), "1234567890123456789012345678901");
     PressKeys("chs");
-    EXPECT_EQ(recording.fields.Get(1201), "1234567890123456789012345678901");
+    EXPECT_EQ(recording.fields.Get(ID_FIELD_X), "1234567890123456789012345678901");
     PressKeys("exp .");
     EXPECT_FALSE(calc.exponentTyped);
     EXPECT_FALSE(calc.pointTyped);
 
-    StartCalculator();
+    StartRecording();
     PressKeys("123456789012345678901234567 exp");
     EXPECT_FALSE(calc.exponentTyped) << "more than 26 characters take no exponent";
     PressKeys("<- exp");
-    EXPECT_EQ(recording.fields.Get(1201), "12345678901234567890123456e+000");
+    EXPECT_EQ(recording.fields.Get(ID_FIELD_X), "12345678901234567890123456e+000");
     PressKeys("9 chs");
-    EXPECT_EQ(recording.fields.Get(1201), "12345678901234567890123456e-009");
+    EXPECT_EQ(recording.fields.Get(ID_FIELD_X), "12345678901234567890123456e-009");
 }
 
 } // namespace

@@ -54,7 +54,7 @@ const OperationCase kCases[] = {
     {"deg", "/", {0.0, 7, 8, 9, 42}, {0.0, 7, 8, 9, 42}, true},
     {"deg", "/", {-0.0, 7, 8, 9, 42}, {-0.0, 7, 8, 9, 42}, true},
     {"deg", "/", {kNaN, 7, 8, 9, 42}, {kNaN, 7, 8, 9, 42}, true},
-    {"deg", "y^x", {10, 2, 7, 9, 42}, {1024, 7, 9, 9, 10}, false},
+    {"deg", "y^x", {10, 2, 7, 9, 42}, {0x1p10, 7, 9, 9, 10}, false},
     {"deg", "y^x", {3, -8, 0, 0, 42}, {-512, 0, 0, 0, 3}, false},
     {"deg", "y^x", {0.5, -8, 0, 0, 42}, {kAnyNaN, 0, 0, 0, 0.5}, false},
     {"deg", "y^x", {-1, 0, 0, 0, 42}, {kInf, 0, 0, 0, -1}, false},
@@ -170,7 +170,7 @@ void ExpectValue(const char* name, double actual, double expected, double tolera
 
 TEST(Operations, Table) {
     for (const OperationCase& c : kCases) {
-        StartCalculator();
+        StartRecording();
         PressKeys(c.mode);
         calc.x = c.before.x;
         calc.y = c.before.y;
@@ -186,27 +186,27 @@ TEST(Operations, Table) {
         ExpectValue("t", calc.t, c.after.t, 0, c);
         ExpectValue("lastX", calc.lastX, c.after.lastX, 0, c);
         EXPECT_EQ(calc.liftOnEntry, !c.dataError) << c.key << " with x=" << c.before.x;
-        EXPECT_EQ(recording.fields.Get(1201) == "DATA ERROR", c.dataError)
-            << c.key << " with x=" << c.before.x << " shows " << recording.fields.Get(1201);
+        EXPECT_EQ(recording.fields.Get(ID_FIELD_X) == "DATA ERROR", c.dataError)
+            << c.key << " with x=" << c.before.x << " shows " << recording.fields.Get(ID_FIELD_X);
     }
 }
 
 TEST(Operations, DataErrorLeavesTheOtherFields) {
-    StartCalculator();
+    StartRecording();
     PressKeys("2 enter 3 enter 0");
     const FieldTexts before = recording.fields;
     PressKeys("/");
-    EXPECT_EQ(recording.fields.Get(1201), "DATA ERROR");
-    for (int field = 1202; field <= 1207; ++field)
+    EXPECT_EQ(recording.fields.Get(ID_FIELD_X), "DATA ERROR");
+    for (int field = ID_FIELD_Y; field <= ID_FIELD_BASE; ++field)
         EXPECT_EQ(recording.fields.Get(field), before.Get(field)) << field;
     EXPECT_FALSE(calc.entering) << "the entry was committed";
     PressKeys("x<>y");
-    EXPECT_EQ(recording.fields.Get(1202), "0.0000              ")
+    EXPECT_EQ(recording.fields.Get(ID_FIELD_Y), "0.0000              ")
         << "the next refresh shows X again";
 }
 
 TEST(Operations, TypedNumberIsTheOperand) {
-    StartCalculator();
+    StartRecording();
     PressKeys("4 1/x");
     EXPECT_EQ(calc.x, 0.25);
     EXPECT_EQ(calc.lastX, 4);
@@ -218,7 +218,7 @@ TEST(Operations, TypedNumberIsTheOperand) {
 }
 
 TEST(Operations, RollsComeBack) {
-    StartCalculator();
+    StartRecording();
     calc.x = 1;
     calc.y = 2;
     calc.z = 3;
@@ -234,24 +234,24 @@ TEST(Operations, RollsComeBack) {
 }
 
 TEST(Operations, AngleModeKeepsTheEntryOpen) {
-    StartCalculator();
+    StartRecording();
     PressKeys("2 enter alt 1 3");
     EXPECT_EQ(calc.x, 2);
-    EXPECT_EQ(recording.fields.Get(1201), "3");
+    EXPECT_EQ(recording.fields.Get(ID_FIELD_X), "3");
     EXPECT_EQ(calc.y, 2);
     EXPECT_EQ(calc.z, 2) << "deg set liftOnEntry, so the new entry lifted";
-    EXPECT_EQ(recording.fields.Get(1206), "DEG");
+    EXPECT_EQ(recording.fields.Get(ID_FIELD_ANGLE), "DEG");
 }
 
 TEST(Operations, Registers) {
-    StartCalculator();
+    StartRecording();
     PressKeys("rcl 5");
     EXPECT_EQ(calc.x, 0);
     PressKeys("7 sto 3 rcl 3");
     EXPECT_EQ(calc.x, 7);
     EXPECT_EQ(calc.reg[3], 7);
 
-    StartCalculator();
+    StartRecording();
     calc.reg[3] = 7;
     PressKeys("2 enter 3 + rcl 3");
     EXPECT_EQ(calc.x, 7);
@@ -259,32 +259,32 @@ TEST(Operations, Registers) {
     PressKeys("+");
     EXPECT_EQ(calc.x, 12);
 
-    StartCalculator();
+    StartRecording();
     calc.reg[3] = 7;
     PressKeys("9 enter 1 2 rcl 3");
     EXPECT_EQ(calc.x, 7);
     EXPECT_EQ(calc.y, 9) << "the typed 12 is replaced";
 
-    StartCalculator();
+    StartRecording();
     PressKeys("2 enter 3 + sto 1");
     EXPECT_EQ(calc.reg[1], 5);
     EXPECT_EQ(calc.y, 5);
     PressKeys("4");
-    EXPECT_EQ(recording.fields.Get(1201), "4");
+    EXPECT_EQ(recording.fields.Get(ID_FIELD_X), "4");
     EXPECT_EQ(calc.y, 5);
 
-    StartCalculator();
+    StartRecording();
     PressKeys("1 exp 5 sto 2");
     EXPECT_EQ(calc.reg[2], 100000);
     PressKeys("3 . 5 exp 1 enter");
     EXPECT_EQ(calc.x, 35) << "the next number starts afresh";
 
-    StartCalculator();
+    StartRecording();
     PressKeys("alt cmb 1 F sto 2 alt rcl 1 7 sto 0 sto 8");
     EXPECT_EQ(calc.reg[2], 31);
     EXPECT_EQ(calc.reg[0], 15);
     EXPECT_TRUE(calc.regPending) << "octal refuses 8";
-    EXPECT_EQ(recording.fields.Get(1201), "STO _");
+    EXPECT_EQ(recording.fields.Get(ID_FIELD_X), "STO _");
     PressKeys("7 clst");
     EXPECT_EQ(calc.reg[7], 15);
     EXPECT_EQ(calc.reg[0], 15) << "clst keeps the registers";
@@ -292,7 +292,7 @@ TEST(Operations, Registers) {
 }
 
 TEST(Operations, UnknownRegisterOperationWarns) {
-    StartCalculator();
+    StartRecording();
     PressKeys("sto");
     calc.regOp = 0;
     PressKeys("4");

@@ -34,6 +34,13 @@ BOOL CALLBACK MatchKalvoWindow(HWND candidate, LPARAM parameter) {
     return FALSE;
 }
 
+// "Kalvo"'s own window of the process, or null.
+HWND FindKalvoWindow(DWORD processId) {
+    WindowSearch search{processId, nullptr};
+    EnumWindows(MatchKalvoWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 struct BoxSearch {
     HWND main;
     std::vector<HWND>* boxes;
@@ -47,7 +54,9 @@ BOOL CALLBACK CollectBox(HWND candidate, LPARAM parameter) {
 }
 
 // A message box has a caption, "Kalvo"; the About box has none.
-bool IsWarningBox(HWND box) { return WindowTextUtf8(box) == "Kalvo"; }
+bool IsWarningBox(HWND box) {
+    return WindowTextUtf8(box) == "Kalvo";
+}
 
 std::string WarningText(HWND box) {
     constexpr int kMessageBoxTextId = 0xFFFF;
@@ -56,12 +65,6 @@ std::string WarningText(HWND box) {
 
 } // namespace
 
-HWND FindKalvoWindow(DWORD processId) {
-    WindowSearch search{processId, nullptr};
-    EnumWindows(MatchKalvoWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 std::string WindowTextUtf8(HWND window) {
     wchar_t text[512] = L"";
     DWORD_PTR length = 0;
@@ -69,8 +72,8 @@ std::string WindowTextUtf8(HWND window) {
                                         SMTO_NORMAL, kSendTimeout, &length))
         return {};
     char utf8[2048];
-    int bytes = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), utf8,
-                                    sizeof utf8, nullptr, nullptr);
+    int bytes = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), utf8, sizeof utf8,
+                                    nullptr, nullptr);
     return std::string(utf8, bytes > 0 ? bytes : 0);
 }
 
@@ -159,7 +162,9 @@ void RunningKalvo::PressKey(const KeyboardKey& key) {
     AttachThreadInput(GetCurrentThreadId(), threadId, FALSE);
 }
 
-void RunningKalvo::SystemMenuClose() { PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); }
+void RunningKalvo::SystemMenuClose() {
+    PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
 
 std::vector<HWND> RunningKalvo::OpenBoxes() const {
     std::vector<HWND> boxes;

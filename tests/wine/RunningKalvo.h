@@ -30,9 +30,7 @@ class RunningKalvo {
     bool Start(const std::wstring& program, std::string& error);
 
     HWND Window() const { return window; }
-    DWORD ThreadId() const { return threadId; }
     bool Running() const { return !ended; }
-    DWORD ExitCode() const { return exitCode; }
 
     // Presses the keypad button with this identifier (BM_CLICK).
     void ClickButton(int code);
@@ -69,9 +67,6 @@ class RunningKalvo {
     UINT marker = 0;
     FieldTexts fields;
 };
-
-// "Kalvo"'s own window of the process, or null.
-HWND FindKalvoWindow(DWORD processId);
 
 // The text of a window, converted to UTF-8.
 std::string WindowTextUtf8(HWND window);

@@ -1,12 +1,17 @@
 // Checks the keypad window and the About box as the running kalvo.exe shows
-// them: classes, captions, styles, every control's text and place (dialog units
-// converted with the window's own font), and the icon resource.
+// them against the host kit's layout tables: classes, captions, styles, every
+// control's text and place (dialog units converted with the window's own
+// font); and, in kalvo.exe's resources, the icon and the accelerator table
+// against the key map.
 //
 //   kalvo-window-checks KALVO.EXE
-#include "Commands.h"
+#include "KeyMap.h"
+#include "KeypadLayout.h"
+#include "ResourceIds.h"
 #include "RunningKalvo.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -24,11 +29,6 @@ void Check(bool ok, const std::string& what, const std::string& expected = {},
     std::printf("\n");
 }
 
-// A control's place in dialog units.
-struct Place {
-    int x, y, width, height;
-};
-
 std::string Describe(const RECT& r) {
     return std::to_string(r.left) + "," + std::to_string(r.top) + " " +
            std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top);
@@ -40,21 +40,28 @@ HWND MakeUnitDialog() {
     struct alignas(4) Template {
         DLGTEMPLATE dialog;
         WORD menu, windowClass, title, pointSize;
-        wchar_t font[14];
+        wchar_t font[32];
     };
-    static const Template kTemplate{{DS_SETFONT | WS_POPUP, 0, 0, 0, 0, 10, 10}, 0, 0, 0, 8,
-                                    L"MS Sans Serif"};
-    return CreateDialogIndirectParamW(GetModuleHandleW(nullptr), &kTemplate.dialog, nullptr,
+    Template unitTemplate{{DS_SETFONT | WS_POPUP, 0, 0, 0, 0, 10, 10}, 0, 0, 0, 0, L""};
+    unitTemplate.pointSize = static_cast<WORD>(kDialogFont.points);
+    MultiByteToWideChar(CP_UTF8, 0, kDialogFont.name, -1, unitTemplate.font,
+                        static_cast<int>(std::size(unitTemplate.font)));
+    return CreateDialogIndirectParamW(GetModuleHandleW(nullptr), &unitTemplate.dialog, nullptr,
                                       nullptr, 0);
 }
 HWND unitDialog = nullptr;
 
 // The pixels the dialog manager gives a control placed at `place`: position
 // and size are converted separately.
-RECT ToPixels(HWND, const Place& place) {
+RECT ToPixels(const DialogRect& place) {
     RECT units{place.x, place.y, place.width, place.height};
     MapDialogRect(unitDialog, &units);
     return RECT{units.left, units.top, units.left + units.right, units.top + units.bottom};
+}
+
+// The client area of a window whose template is `window`.
+RECT ClientSize(const DialogRect& window) {
+    return ToPixels({0, 0, window.width, window.height});
 }
 
 RECT ClientPlace(HWND dialog, HWND control) {
@@ -64,8 +71,8 @@ RECT ClientPlace(HWND dialog, HWND control) {
     return r;
 }
 
-void CheckPlace(HWND dialog, HWND control, const Place& place, const std::string& what) {
-    const RECT expected = ToPixels(dialog, place);
+void CheckPlace(HWND dialog, HWND control, const DialogRect& place, const std::string& what) {
+    const RECT expected = ToPixels(place);
     const RECT actual = ClientPlace(dialog, control);
     Check(EqualRect(&expected, &actual), what + " place", Describe(expected), Describe(actual));
 }
@@ -76,7 +83,9 @@ std::string ClassOf(HWND window) {
     return name;
 }
 
-LONG StyleOf(HWND window) { return GetWindowLongW(window, GWL_STYLE); }
+LONG StyleOf(HWND window) {
+    return GetWindowLongW(window, GWL_STYLE);
+}
 
 std::vector<HWND> Children(HWND parent) {
     std::vector<HWND> children;
@@ -93,60 +102,10 @@ HWND FindByText(HWND parent, const char* className, const std::string& text) {
     return nullptr;
 }
 
-// The keypad: rows of buttons from left to right, first code, top y, the x of
-// each column, the width (enter, 1016, is wider).
-struct ButtonRow {
-    int firstCode, y;
-    std::vector<int> xs;
-    int width;
-};
-const ButtonRow kButtonRows[] = {
-    {1001, 90, {10, 35, 60, 85, 110}, 20},  {1006, 112, {10, 35, 60, 85, 110}, 20},
-    {1011, 134, {10, 35, 61, 85, 110}, 20}, {1016, 156, {10, 60, 85, 110}, 20},
-    {1020, 178, {10, 42, 75, 107}, 25},     {1024, 200, {10, 42, 74, 107}, 25},
-    {1028, 222, {10, 42, 75, 107}, 25},     {1032, 244, {10, 42, 75, 107}, 25},
-};
-constexpr int kEnterCode = 1016;
-constexpr int kEnterWidth = 45;
-
-// Shifted captions by the code of their shifted command: left, top, width.
-struct CaptionPlace {
-    int code, x, y, width;
-};
-const CaptionPlace kCaptionPlaces[] = {
-    {1101, 10, 81, 19},   {1102, 37, 81, 13},   {1103, 65, 81, 12},   {1104, 85, 81, 17},
-    {1105, 113, 81, 14},  {1106, 12, 103, 17},  {1107, 41, 103, 9},   {1108, 62, 103, 16},
-    {1109, 85, 103, 19},  {1110, 112, 103, 19}, {1112, 38, 126, 14},  {1113, 65, 126, 13},
-    {1114, 89, 126, 13},  {1115, 113, 126, 14}, {1117, 65, 148, 12},  {1118, 89, 148, 12},
-    {1119, 112, 148, 19}, {1120, 15, 170, 15},  {1121, 52, 169, 8},   {1122, 85, 170, 8},
-    {1123, 116, 169, 8},  {1124, 16, 192, 16},  {1125, 51, 192, 8},   {1126, 84, 192, 8},
-    {1127, 115, 191, 8},  {1128, 15, 214, 14},  {1129, 47, 214, 15},  {1130, 80, 214, 15},
-    {1131, 111, 214, 16}, {1132, 15, 236, 16},  {1133, 50, 236, 11},  {1134, 83, 236, 8},
-    {1135, 112, 236, 15},
-};
-constexpr int kCaptionHeight = 8;
-
-struct FieldPlace {
-    int id;
-    Place place;
-};
-const FieldPlace kFieldPlaces[] = {
-    {ID_FIELD_ALT, {10, 4, 30, 12}},  {ID_FIELD_ANGLE, {47, 4, 30, 12}}, {ID_FIELD_BASE, {85, 4, 30, 12}},
-    {ID_FIELD_T, {10, 20, 105, 12}},  {ID_FIELD_Z, {10, 35, 105, 12}},   {ID_FIELD_Y, {10, 50, 105, 12}},
-    {ID_FIELD_X, {10, 65, 105, 12}},
-};
-
-struct LabelPlace {
-    const char* text;
-    int y;
-};
-const LabelPlace kLabels[] = {{"T", 22}, {"Z", 38}, {"Y", 51}, {"X", 66}};
-constexpr int kLabelX = 118;
-constexpr int kLabelSide = 10;
-
 void CheckMainWindow(HWND window) {
-    Check(ClassOf(window) == "Kalvo", "window class", "Kalvo", ClassOf(window));
-    Check(WindowTextUtf8(window) == "Kalvo", "window caption", "Kalvo", WindowTextUtf8(window));
+    Check(ClassOf(window) == KALVO_NAME, "window class", KALVO_NAME, ClassOf(window));
+    Check(WindowTextUtf8(window) == kKeypadLayout.title, "window caption", kKeypadLayout.title,
+          WindowTextUtf8(window));
     const LONG style = StyleOf(window);
     Check((style & WS_CAPTION) == WS_CAPTION && (style & WS_SYSMENU) && (style & WS_MINIMIZEBOX),
           "caption, system menu and minimize box");
@@ -156,51 +115,41 @@ void CheckMainWindow(HWND window) {
     Check(GetMenu(window) == nullptr, "no menu");
     RECT client{};
     GetClientRect(window, &client);
-    const RECT expected = ToPixels(window, {0, 0, 141, 265});
+    const RECT expected = ClientSize(kKeypadLayout.window);
     Check(EqualRect(&client, &expected), "client area", Describe(expected), Describe(client));
 }
 
 void CheckKeypad(HWND window) {
-    int buttons = 0, captions = 0;
-    for (const ButtonRow& row : kButtonRows) {
-        for (std::size_t column = 0; column < row.xs.size(); ++column) {
-            const int code = row.firstCode + static_cast<int>(column);
-            const Command* command = FindCommand(code);
-            HWND button = GetDlgItem(window, code);
-            const std::string what = "button " + std::to_string(code);
-            if (!button || !command) {
-                Check(false, what + " exists");
-                continue;
-            }
-            ++buttons;
-            Check(ClassOf(button) == "Button", what + " class", "Button", ClassOf(button));
-            const LONG style = StyleOf(button);
-            Check((style & BS_TYPEMASK) == BS_PUSHBUTTON, what + " is a plain push button");
-            Check((style & WS_VISIBLE) && (style & WS_TABSTOP), what + " visible tab stop");
-            Check(WindowTextUtf8(button) == command->caption, what + " caption", command->caption,
-                  WindowTextUtf8(button));
-            const int width = code == kEnterCode ? kEnterWidth : row.width;
-            CheckPlace(window, button, {row.xs[column], row.y, width, 12}, what);
-        }
-    }
-    Check(buttons == 35, "35 buttons", "35", std::to_string(buttons));
-
-    for (const CaptionPlace& place : kCaptionPlaces) {
-        const Command* command = FindCommand(place.code);
-        const std::string caption = command ? command->caption : "";
-        HWND label = FindByText(window, "Static", caption);
-        const std::string what = "shifted caption \"" + caption + "\"";
-        if (!label || caption.empty()) {
+    for (const LayoutControl& control : kKeypadLayout.buttons) {
+        const std::string caption = CaptionOf(control);
+        const std::string what = "button \"" + caption + "\"";
+        HWND button = GetDlgItem(window, control.id);
+        if (!button) {
             Check(false, what + " exists");
             continue;
         }
-        ++captions;
-        Check((StyleOf(label) & SS_TYPEMASK) == SS_LEFT, what + " left-aligned");
-        CheckPlace(window, label, {place.x, place.y, place.width, kCaptionHeight}, what);
+        Check(ClassOf(button) == "Button", what + " class", "Button", ClassOf(button));
+        const LONG style = StyleOf(button);
+        Check((style & BS_TYPEMASK) == BS_PUSHBUTTON, what + " is a plain push button");
+        Check((style & WS_VISIBLE) && (style & WS_TABSTOP), what + " visible tab stop");
+        Check(WindowTextUtf8(button) == caption, what + " caption", caption,
+              WindowTextUtf8(button));
+        CheckPlace(window, button, control.rect, what);
     }
-    Check(captions == 33, "33 shifted captions", "33", std::to_string(captions));
 
-    for (const FieldPlace& field : kFieldPlaces) {
+    for (const LayoutControl& control : kKeypadLayout.shiftedCaptions) {
+        const std::string caption = CaptionOf(control);
+        const std::string what = "shifted caption \"" + caption + "\"";
+        HWND label = FindByText(window, "Static", caption);
+        if (!label) {
+            Check(false, what + " exists");
+            continue;
+        }
+        Check((StyleOf(label) & SS_TYPEMASK) == SS_LEFT, what + " left-aligned");
+        CheckPlace(window, label, control.rect, what);
+    }
+
+    for (const LayoutControl& field : kKeypadLayout.fields) {
         HWND edit = GetDlgItem(window, field.id);
         const std::string what = "field " + std::to_string(field.id);
         if (!edit) {
@@ -213,12 +162,12 @@ void CheckKeypad(HWND window) {
         const bool bordered =
             (style & WS_BORDER) || (GetWindowLongW(edit, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
         Check((style & ES_READONLY) && bordered && !(style & ES_MULTILINE),
-              what + " read-only, bordered, single-line",
-              "ES_READONLY|WS_BORDER", std::to_string(style));
-        CheckPlace(window, edit, field.place, what);
+              what + " read-only, bordered, single-line", "ES_READONLY|WS_BORDER",
+              std::to_string(style));
+        CheckPlace(window, edit, field.rect, what);
     }
 
-    for (const LabelPlace& label : kLabels) {
+    for (const LayoutText& label : kKeypadLayout.labels) {
         HWND text = FindByText(window, "Static", label.text);
         const std::string what = std::string("label ") + label.text;
         if (!text) {
@@ -226,15 +175,38 @@ void CheckKeypad(HWND window) {
             continue;
         }
         Check((StyleOf(text) & SS_TYPEMASK) == SS_CENTER, what + " centred");
-        CheckPlace(window, text, {kLabelX, label.y, kLabelSide, kLabelSide}, what);
+        CheckPlace(window, text, label.rect, what);
     }
+    const std::size_t expected = kKeypadLayout.buttons.size() +
+                                 kKeypadLayout.shiftedCaptions.size() +
+                                 kKeypadLayout.fields.size() + kKeypadLayout.labels.size();
     const std::size_t controls = Children(window).size();
-    Check(controls == 35 + 33 + 7 + 4, "no other controls", "79", std::to_string(controls));
+    Check(controls == expected, "no other controls", std::to_string(expected),
+          std::to_string(controls));
+}
+
+// The static text of the About box at `expected`'s place shows its text with
+// this alignment.
+void CheckAboutText(HWND box, const LayoutText& expected, LONG alignment) {
+    const RECT pixels = ToPixels(expected.rect);
+    HWND found = nullptr;
+    for (HWND child : Children(box)) {
+        const RECT at = ClientPlace(box, child);
+        if (ClassOf(child) == "Static" && EqualRect(&at, &pixels)) found = child;
+    }
+    const std::string what = "About box text at " + Describe(pixels);
+    if (!found) {
+        Check(false, what + " exists");
+        return;
+    }
+    const std::string text = WindowTextUtf8(found);
+    Check(text == expected.text, what, expected.text, text);
+    Check((StyleOf(found) & SS_TYPEMASK) == alignment, what + " alignment");
 }
 
 void CheckAboutBox(RunningKalvo& kalvo) {
     const FieldTexts before = kalvo.Fields();
-    kalvo.PostCommand(1101);
+    kalvo.PostCommand(ID_ABOUT);
     HWND box = nullptr;
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < 10000) {
@@ -250,70 +222,111 @@ void CheckAboutBox(RunningKalvo& kalvo) {
         return;
     }
     const LONG style = StyleOf(box);
-    Check((style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION, "About box: pop-up, no caption");
+    Check((style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION,
+          "About box: pop-up, no caption");
     Check((GetWindowLongW(box, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME) != 0, "About box: modal frame");
     Check(GetWindow(box, GW_OWNER) == kalvo.Window(), "About box: owned by the keypad window");
     Check(!IsWindowEnabled(kalvo.Window()), "About box: modal");
     RECT client{};
     GetClientRect(box, &client);
-    const RECT size = ToPixels(box, {0, 0, 165, 135});
+    const RECT size = ClientSize(kAboutLayout.window);
     Check(EqualRect(&client, &size), "About box: client area", Describe(size), Describe(client));
 
-    struct Text {
-        const char* text; // null: our own wording, only required not to be empty
-        Place place;
-        LONG alignment;
-    };
-    const Text kTexts[] = {
-        {"Kalvo Version 1.07", {38, 12, 86, 8}, SS_CENTER},
-        {"Kalvo for Microsoft Windows NT 3.1", {4, 35, 160, 8}, SS_CENTER},
-        {nullptr, {4, 44, 160, 8}, SS_CENTER},   // credit line
-        {nullptr, {13, 58, 145, 26}, SS_LEFT},   // the note
-        {nullptr, {87, 87, 70, 10}, SS_LEFT},    // five contact lines
-        {nullptr, {87, 95, 70, 10}, SS_LEFT},    {nullptr, {87, 103, 70, 10}, SS_LEFT},
-        {nullptr, {87, 111, 70, 10}, SS_LEFT},   {nullptr, {87, 119, 70, 10}, SS_LEFT},
-    };
-    for (const Text& expected : kTexts) {
-        const RECT pixels = ToPixels(box, expected.place);
-        HWND found = nullptr;
-        for (HWND child : Children(box)) {
-            const RECT at = ClientPlace(box, child);
-            if (ClassOf(child) == "Static" && EqualRect(&at, &pixels)) found = child;
-        }
-        const std::string what = "About box text at " + Describe(pixels);
-        if (!found) {
-            Check(false, what + " exists");
-            continue;
-        }
-        const std::string text = WindowTextUtf8(found);
-        if (expected.text)
-            Check(text == expected.text, what, expected.text, text);
-        else
-            Check(!text.empty(), what + " is not empty");
-        Check((StyleOf(found) & SS_TYPEMASK) == expected.alignment, what + " alignment");
-    }
+    for (const LayoutText& text : kAboutLayout.centredTexts)
+        CheckAboutText(box, text, SS_CENTER);
+    CheckAboutText(box, kAboutLayout.note, SS_LEFT);
+    for (const LayoutText& text : kAboutLayout.contactLines)
+        CheckAboutText(box, text, SS_LEFT);
+
     HWND icon = nullptr;
     for (HWND child : Children(box))
         if (ClassOf(child) == "Static" && (StyleOf(child) & SS_TYPEMASK) == SS_ICON) icon = child;
     Check(icon != nullptr, "About box: the icon");
     if (icon) {
         const RECT at = ClientPlace(box, icon);
-        const RECT pixels = ToPixels(box, {8, 8, 0, 0});
+        const RECT pixels = ToPixels(kAboutLayout.icon);
         Check(at.left == pixels.left && at.top == pixels.top, "About box: icon place",
               Describe(pixels), Describe(at));
         Check(SendMessageW(icon, STM_GETICON, 0, 0) != 0, "About box: icon loaded");
     }
     HWND ok = GetDlgItem(box, IDOK);
-    Check(ok && WindowTextUtf8(ok) == "OK", "About box: OK button");
-    if (ok) CheckPlace(box, ok, {15, 89, 58, 36}, "About box: OK button");
+    Check(ok && WindowTextUtf8(ok) == kAboutLayout.okButton.text, "About box: OK button",
+          kAboutLayout.okButton.text, WindowTextUtf8(ok));
+    if (ok) CheckPlace(box, ok, kAboutLayout.okButton.rect, "About box: OK button");
 
     std::string error;
     const std::string events = kalvo.Settle(error); // presses OK
     Check(events == FormatAbout(), "About box: closes with OK", FormatAbout(), events);
-    Check(kalvo.OpenBoxes().empty() && IsWindowEnabled(kalvo.Window()),
-          "About box: gone after OK");
+    Check(kalvo.OpenBoxes().empty() && IsWindowEnabled(kalvo.Window()), "About box: gone after OK");
     Check(FormatFields(kalvo.Fields()) == FormatFields(before), "About box leaves the fields",
           FormatFields(before), FormatFields(kalvo.Fields()));
+}
+
+// The Win32 key of each logical key, and whether Alt is held with it.
+ACCEL AcceleratorFor(const KeyBinding& binding) {
+    constexpr BYTE kPlain = FVIRTKEY | FNOINVERT;
+    struct KeyEntry {
+        LogicalKey key;
+        WORD virtualKey;
+        BYTE flags;
+    };
+    constexpr KeyEntry kKeys[] = {
+        {LogicalKey::Numpad0, VK_NUMPAD0, kPlain},
+        {LogicalKey::Numpad1, VK_NUMPAD1, kPlain},
+        {LogicalKey::Numpad2, VK_NUMPAD2, kPlain},
+        {LogicalKey::Numpad3, VK_NUMPAD3, kPlain},
+        {LogicalKey::Numpad4, VK_NUMPAD4, kPlain},
+        {LogicalKey::Numpad5, VK_NUMPAD5, kPlain},
+        {LogicalKey::Numpad6, VK_NUMPAD6, kPlain},
+        {LogicalKey::Numpad7, VK_NUMPAD7, kPlain},
+        {LogicalKey::Numpad8, VK_NUMPAD8, kPlain},
+        {LogicalKey::Numpad9, VK_NUMPAD9, kPlain},
+        {LogicalKey::NumpadPoint, VK_DECIMAL, kPlain},
+        {LogicalKey::NumpadAdd, VK_ADD, kPlain},
+        {LogicalKey::NumpadSubtract, VK_SUBTRACT, kPlain},
+        {LogicalKey::NumpadMultiply, VK_MULTIPLY, kPlain},
+        {LogicalKey::NumpadDivide, VK_DIVIDE, kPlain},
+        {LogicalKey::Enter, VK_RETURN, kPlain},
+        {LogicalKey::Backspace, VK_BACK, kPlain},
+        {LogicalKey::AltA, 'A', kPlain | FALT},
+        {LogicalKey::AltB, 'B', kPlain | FALT},
+        {LogicalKey::AltC, 'C', kPlain | FALT},
+        {LogicalKey::AltD, 'D', kPlain | FALT},
+        {LogicalKey::AltE, 'E', kPlain | FALT},
+        {LogicalKey::AltF, 'F', kPlain | FALT},
+    };
+    for (const KeyEntry& entry : kKeys)
+        if (entry.key == binding.key)
+            return ACCEL{entry.flags, entry.virtualKey, static_cast<WORD>(binding.code)};
+    return ACCEL{};
+}
+
+std::string Describe(const ACCEL& accelerator) {
+    return "key " + std::to_string(accelerator.key) + " flags " +
+           std::to_string(accelerator.fVirt) + " code " + std::to_string(accelerator.cmd);
+}
+
+// The accelerator table is the key map, entry for entry, in its order.
+void CheckKeyboardMap(const std::wstring& program) {
+    HMODULE module = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HACCEL table = module ? LoadAcceleratorsA(module, KALVO_NAME) : nullptr;
+    if (!table) {
+        Check(false, "kalvo.exe has the accelerator table Kalvo");
+        if (module) FreeLibrary(module);
+        return;
+    }
+    std::vector<ACCEL> loaded(static_cast<std::size_t>(CopyAcceleratorTableW(table, nullptr, 0)));
+    CopyAcceleratorTableW(table, loaded.data(), static_cast<int>(loaded.size()));
+    Check(loaded.size() == std::size(kKeyMap), "accelerators: one per key of the key map",
+          std::to_string(std::size(kKeyMap)), std::to_string(loaded.size()));
+    for (std::size_t i = 0; i < loaded.size() && i < std::size(kKeyMap); ++i) {
+        const ACCEL expected = AcceleratorFor(kKeyMap[i]);
+        const bool same = loaded[i].fVirt == expected.fVirt && loaded[i].key == expected.key &&
+                          loaded[i].cmd == expected.cmd;
+        Check(same, "accelerator " + std::to_string(i), Describe(expected), Describe(loaded[i]));
+    }
+    DestroyAcceleratorTable(table);
+    FreeLibrary(module);
 }
 
 void CheckIcon(const std::wstring& program) {
@@ -343,11 +356,10 @@ void CheckIcon(const std::wstring& program) {
         Check(entry.width == 32 && entry.height == 32, "icon Kalvo: 32 by 32");
         Check(entry.colours == 16 && entry.bitsPerPixel == 4, "icon Kalvo: 16 colours");
         HRSRC image = FindResourceW(module, MAKEINTRESOURCEW(entry.id), MAKEINTRESOURCEW(3));
-        const auto* header = image ? static_cast<const BITMAPINFOHEADER*>(
-                                         LockResource(LoadResource(module, image)))
-                                   : nullptr;
-        Check(header && header->biWidth == 32 && header->biHeight == 64 &&
-                  header->biBitCount == 4,
+        const auto* header =
+            image ? static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(module, image)))
+                  : nullptr;
+        Check(header && header->biWidth == 32 && header->biHeight == 64 && header->biBitCount == 4,
               "icon Kalvo: its image is a 32 by 32, 4-bit bitmap with its mask");
     }
     FreeLibrary(module);
@@ -373,6 +385,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     CheckIcon(program);
+    CheckKeyboardMap(program);
 
     RunningKalvo kalvo;
     std::string error;

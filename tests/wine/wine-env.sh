@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# A private place to run Windows programs: an Xvfb display and a Wine prefix of
-# their own under STATE (a build folder), never the user's display or ~/.wine.
+# Runs Windows programs under Wine in the project's one Wine prefix,
+# build/wine-prefix (never ~/.wine), created on first use. The tests, the
+# benchmarks, the screenshot and tools/run.sh all come here.
 #
-#   wine-env.sh start STATE         start Xvfb and a persistent wineserver;
-#                                       create the prefix on first use
+#   wine-env.sh start STATE         start a private Xvfb display, recorded in
+#                                       STATE (a build folder), and a
+#                                       persistent wineserver
 #   wine-env.sh run STATE PROGRAM [ARG ...]
-#                                       run PROGRAM.exe under Wine in the kalvo
-#   wine-env.sh stop STATE          stop every Wine process, wineserver, Xvfb
+#                                       run PROGRAM.exe under Wine on STATE's display
+#   wine-env.sh stop STATE          stop STATE's display; and, when nothing else
+#                                       uses the prefix, every Wine process
+#   wine-env.sh open PROGRAM [ARG ...]
+#                                       run PROGRAM.exe under Wine on the current
+#                                       $DISPLAY, a desktop with a window manager
 #
 # Between start and stop one wineserver serves every program, so each launch
 # costs a fraction of a second instead of a Wine start-up. Should stop never
@@ -14,31 +20,80 @@
 # the end of its lifetime limit.
 set -euo pipefail
 
-command=${1:?usage: wine-env.sh start|run|stop STATE [PROGRAM ARG ...]}
-state=${2:?usage: wine-env.sh start|run|stop STATE [PROGRAM ARG ...]}
-shift 2
-mkdir -p "$state"
-state=$(cd "$state" && pwd)
+usage="usage: wine-env.sh start|run|stop STATE [PROGRAM ARG ...] | open PROGRAM [ARG ...]"
+command=${1:?$usage}
+shift
 
-export WINEPREFIX="$state/prefix"
+build=$(cd "$(dirname "$0")/../.." && pwd)/build
+mkdir -p "$build"
+export WINEPREFIX="$build/wine-prefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installer prompts
 export WINEARCH=win64
 
-start_limit=120       # seconds for Xvfb and a first prefix creation
-lifetime_limit=1800   # seconds Xvfb may live if stop is never called
-server_idle_limit=60  # seconds the wineserver outlives its last program
+start_limit=120      # seconds for Xvfb and a first prefix creation
+lifetime_limit=1800  # seconds Xvfb may live if stop is never called
+server_idle_limit=60 # seconds the wineserver outlives its last program
+
+# Every user of the prefix (a display started here, or an open program) has a
+# file here holding the process that keeps it alive.
+users="$build/wine-prefix-users"
+
+# Creates the prefix on the current display, once, whoever asks first.
+ensure_prefix() {
+    exec 9>"$build/wine-prefix.lock"
+    flock 9
+    if [ ! -f "$WINEPREFIX/.ready" ]; then
+        echo "wine-env: creating the Wine prefix $WINEPREFIX"
+        mkdir -p "$WINEPREFIX"
+        timeout "$start_limit" wine wineboot -i >"$build/wineboot.log" 2>&1 ||
+            { cat "$build/wineboot.log" >&2; exit 1; }
+        touch "$WINEPREFIX/.ready"
+    fi
+    flock -u 9
+}
+
+# Whether a window manager frames Wine's windows (Y) or Wine draws the frames
+# itself (N, on Xvfb, which has no window manager). Windows started afterwards
+# read it.
+use_window_manager() {
+    [ "$(cat "$WINEPREFIX/.managed" 2>/dev/null)" = "$1" ] && return
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d "$1" /f \
+        >>"$build/wineboot.log" 2>&1
+    echo "$1" >"$WINEPREFIX/.managed"
+}
+
+add_user() { # NAME PID
+    mkdir -p "$users"
+    echo "$2" >"$users/$1"
+}
+
+# Forgets NAME; then, when no live user is left, stops every Wine process.
+remove_user() {
+    rm -f "$users/$1"
+    for user in "$users"/*; do
+        [ -e "$user" ] || continue
+        if kill -0 "$(cat "$user")" 2>/dev/null; then return; fi
+        rm -f "$user" # left by a run that was cut short
+    done
+    if [ -f "$WINEPREFIX/.ready" ]; then
+        wineserver -k 2>/dev/null || true
+        timeout 20 wineserver -w 2>/dev/null || true
+    fi
+}
+
+state_of() { # STATE: the absolute folder, and its name among the users
+    mkdir -p "$1"
+    state=$(cd "$1" && pwd)
+    user=display$(echo "$state" | tr '/' '-')
+}
 
 use_display() {
     [ -s "$state/display" ] || { echo "wine-env: not started in $state" >&2; exit 1; }
     export DISPLAY=":$(cat "$state/display")"
 }
 
-stop_all() {
-    if [ -d "$WINEPREFIX" ]; then
-        wineserver -k 2>/dev/null || true
-        timeout 20 wineserver -w 2>/dev/null || true
-    fi
+stop_display() {
     if [ -s "$state/xvfb.pid" ]; then
         kill "$(cat "$state/xvfb.pid")" 2>/dev/null || true
     fi
@@ -47,7 +102,8 @@ stop_all() {
 
 case "$command" in
 start)
-    stop_all # whatever a run that was cut short left behind
+    state_of "${1:?$usage}"
+    stop_display # whatever a run that was cut short left behind
     # Xvfb picks a free display number and writes it once it takes connections.
     : >"$state/display"
     setsid timeout "$lifetime_limit" Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
@@ -59,28 +115,37 @@ start)
         sleep 0.1
     done
     use_display
+    add_user "$user" "$(cat "$state/xvfb.pid")"
     mkdir -p "$WINEPREFIX"
-    wineserver -p"$server_idle_limit" </dev/null >/dev/null 2>&1
-    if [ ! -f "$state/prefix.ready" ]; then
-        echo "wine-env: creating the Wine prefix $WINEPREFIX"
-        timeout "$start_limit" wine wineboot -i >"$state/wineboot.log" 2>&1 ||
-            { cat "$state/wineboot.log" >&2; stop_all; exit 1; }
-        # Wine draws the windows' frames itself, as there is no window manager.
-        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
-            >>"$state/wineboot.log" 2>&1
-        touch "$state/prefix.ready"
-    fi
+    # Already running when another display uses the prefix.
+    wineserver -p"$server_idle_limit" </dev/null >/dev/null 2>&1 || true
+    ensure_prefix
+    use_window_manager N
     echo "wine-env: display $DISPLAY, prefix $WINEPREFIX"
     ;;
 run)
+    state_of "${1:?$usage}"
+    shift
     use_display
     exec wine "$@"
     ;;
 stop)
-    stop_all
+    state_of "${1:?$usage}"
+    stop_display
+    remove_user "$user"
+    ;;
+open)
+    [ -n "${DISPLAY:-}" ] || { echo "wine-env: open needs a DISPLAY" >&2; exit 1; }
+    user=open-$$
+    add_user "$user" $$
+    trap 'remove_user "$user"' EXIT
+    ensure_prefix
+    use_window_manager Y
+    wine "$@"
     ;;
 *)
     echo "wine-env: unknown command $command" >&2
+    echo "$usage" >&2
     exit 2
     ;;
 esac

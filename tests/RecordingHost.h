@@ -1,8 +1,10 @@
 // A host that records what the engine shows, for driving the engine in tests.
+// Posted commands go through the host kit's queue, as in every host.
 #pragma once
 
 #include "CalcState.h"
 #include "KeyTokens.h"
+#include "PostedCommands.h"
 #include "Transcript.h"
 
 #include <string>
@@ -11,18 +13,18 @@
 struct Recording {
     FieldTexts fields;
     std::vector<std::string> events; // beeps, warnings, about, close, as the console prints them
-    std::vector<int> posted;         // posted codes not yet run
 };
 
 extern Recording recording;
 
-// Starts the calculator as the window does: InitCalculator, then "enter".
-void StartCalculator();
+// The window handed to the engine; the recording host has one.
+inline HostWindow const kWindow = nullptr;
 
-// Dispatches `code` and every command it posts; returns whether it was handled.
-bool Press(int code);
+// Forgets what was recorded and what waits in the queue, and starts the
+// calculator as the window does (StartCalculator).
+void StartRecording();
 
-// Presses the keys of a key script (captions, digit runs, @N).
+// Presses the keys of a key script (captions, digit runs, @N) with PressCommand.
 void PressKeys(const std::string& keys);
 
 // The stack and entry state in the console's --state form, for comparisons.

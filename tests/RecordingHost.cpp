@@ -1,16 +1,11 @@
 #include "RecordingHost.h"
 
-#include "Calculator.h"
-
 #include <gtest/gtest.h>
 
 Recording recording;
 
 void HostSetFieldText(HostWindow, int field, const char* text) {
     recording.fields.Set(field, text);
-}
-void HostPostCommand(HostWindow, int code) {
-    recording.posted.push_back(code);
 }
 void HostShowWarning(HostWindow, const char* text) {
     recording.events.push_back(FormatWarning(text));
@@ -23,36 +18,19 @@ void HostOpenAbout(HostWindow) {
 }
 void HostCloseWindow(HostWindow) {
     recording.events.push_back(FormatClose());
+    DropPostedCommands();
 }
 
-namespace {
-void RunPosted() {
-    while (!recording.posted.empty()) {
-        const int code = recording.posted.front();
-        recording.posted.erase(recording.posted.begin());
-        DispatchCommand(nullptr, code);
-    }
-}
-} // namespace
-
-void StartCalculator() {
+void StartRecording() {
     recording = Recording{};
-    InitCalculator(nullptr);
-    HostPostCommand(nullptr, 1016);
-    RunPosted();
-}
-
-bool Press(int code) {
-    const bool handled = DispatchCommand(nullptr, code);
-    RunPosted();
-    return handled;
+    StartCalculator(kWindow);
 }
 
 void PressKeys(const std::string& keys) {
     const ParsedKeys parsed = ParseKeys(SplitTokens(keys, false));
     ASSERT_TRUE(parsed.ok()) << "bad key '" << parsed.badToken << "' in: " << keys;
     for (const KeyPress& press : parsed.presses)
-        Press(press.code);
+        PressCommand(kWindow, press.code);
 }
 
 std::string StateText() {
