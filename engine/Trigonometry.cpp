@@ -278,6 +278,15 @@ DoubleDouble RootOfOneMinusSquare(double x) {
     return SquareRoot(Multiply(TwoSum(1, -magnitude), TwoSum(1, magnitude)));
 }
 
+// n/d for double-doubles by one quotient digit and one correction from the
+// exact remainder: relative error below 2^-100, enough for the quick bounds.
+DoubleDouble QuickQuotient(DoubleDouble n, DoubleDouble d) {
+    const double reciprocal = 1 / d.hi;
+    const double q = n.hi * reciprocal;
+    const DoubleDouble qd = TwoProduct(q, d.hi);
+    return FastTwoSum(q, (((n.hi - qd.hi) - qd.lo) + n.lo - q * d.lo) * reciprocal);
+}
+
 } // namespace
 
 double Sin(double x) {
@@ -323,8 +332,8 @@ double Tan(double x) {
     int quadrant;
     SinCos values;
     if (Magnitude(x) < kQuickLimit && QuickSinCos(x, &values, &quadrant)) {
-        const DoubleDouble value =
-            quadrant & 1 ? Negate(Divide(values.cos, values.sin)) : Divide(values.sin, values.cos);
+        const DoubleDouble value = quadrant & 1 ? Negate(QuickQuotient(values.cos, values.sin))
+                                                : QuickQuotient(values.sin, values.cos);
         double result;
         if (Decided(value.hi, value.lo, Magnitude(value.hi) * 3 * kQuickSinCosError, &result))
             return result;
