@@ -2,7 +2,8 @@
 # The full accuracy run of the elementary functions: a million random
 # arguments per function against mpmath, on every core. Figures go to
 # build/bench/figures/accuracy.txt.
-#   COUNT  random arguments per function (default 1000000)
+#   COUNT      random arguments per function (default 1000000)
+#   FUNCTIONS  comma-separated names to check (default all)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=build/bench/figures
@@ -10,4 +11,4 @@ mkdir -p "$out"
 cmake --preset native >/dev/null
 cmake --build --preset native -j "$(nproc)" --target elementary-values >/dev/null
 python3 tests/math/check_accuracy.py --values build/native/tests/math/elementary-values \
-    --count "${COUNT:-1000000}" --seed 11 | tee "$out/accuracy.txt"
+    --count "${COUNT:-1000000}" --seed 11 ${FUNCTIONS:+--functions "$FUNCTIONS"} | tee "$out/accuracy.txt"

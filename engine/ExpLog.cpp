@@ -55,28 +55,40 @@ Scaled ExpKernel(DoubleDouble x) {
     return {Multiply(kExp2Table[n & 127], expR), n >> 7};
 }
 
-// log(x) = e*ln 2 + log(1/c) + log(1 + z) for x = 2^e * m, m within 1/256 of
-// j/128 (j = 91..181, m from 0.71 to 1.42), c the table's reciprocal of j/128
+struct LogReduction {
+    double m;     // from sqrt(2)/2 to sqrt 2
+    int exponent; // x = 2^exponent * m
+    int j;        // the nearest integer to 128 m, 91..181
+};
+
+// x taken apart without a branch on m: with the bits of sqrt(2)/2 subtracted
+// from x's, the exponent field of the difference is the exponent that brings m
+// into [sqrt(2)/2, sqrt 2). x is positive and finite.
+LogReduction ReduceLog(double x) {
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    int shift = 0;
+    if (bits >> 52 == 0) { // subnormal: make it normal first
+        bits = std::bit_cast<std::uint64_t>(x * kTwoTo52);
+        shift = 52;
+    }
+    constexpr std::uint64_t kHalfRootTwoBits = 0x3FE6A09E667F3BCD;
+    const std::int64_t offset = static_cast<std::int64_t>(bits - kHalfRootTwoBits);
+    const int exponent = static_cast<int>(offset >> 52);
+    const double m = std::bit_cast<double>(bits - (static_cast<std::uint64_t>(exponent) << 52));
+    return {m, exponent - shift, static_cast<int>(m * 128 + 0.5)};
+}
+
+// log(x) = e*ln 2 + log(1/c) + log(1 + z) for x = 2^e * m as ReduceLog takes
+// it apart, m within 1/256 of j/128, c the table's reciprocal of j/128
 // and z = m*c - 1 exact in double-double, |z| < 2^-7.4. log(1+z) is its series
 // to z^14 (truncation below 2^-107 relative; z^8 on in doubles). c = 1 for m
 // near 1, so that log x for x near 1 is log(1+z) alone. The relative error is
 // below 2^-100. x is positive and finite.
 DoubleDouble LogKernel(double x) {
-    std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
-    int exponent = static_cast<int>(bits >> 52) - 1023;
-    if (exponent == -1023) { // subnormal: make it normal first
-        bits = std::bit_cast<std::uint64_t>(x * kTwoTo52);
-        exponent = static_cast<int>(bits >> 52) - 1023 - 52;
-    }
-    constexpr std::uint64_t kMantissa = (std::uint64_t{1} << 52) - 1;
-    double m = std::bit_cast<double>((bits & kMantissa) | (std::uint64_t{1023} << 52));
-    int j = static_cast<int>(m * 128 + 0.5);
-    if (j > 181) {
-        m /= 2;
-        exponent += 1;
-        j = static_cast<int>(m * 128 + 0.5);
-    }
-    const LogTableEntry& entry = kLogTable[j - kLogTableFirst];
+    const LogReduction reduced = ReduceLog(x);
+    const double m = reduced.m;
+    const int exponent = reduced.exponent;
+    const LogTableEntry& entry = kLogTable[reduced.j - kLogTableFirst];
     const DoubleDouble product = TwoProduct(m, entry.reciprocal);
     const DoubleDouble z = TwoSum(product.hi - 1, product.lo);
     const DoubleDouble log1p = Multiply(Series(kLog1pSeries, 7, 13, z), z);
@@ -134,27 +146,20 @@ bool QuickExp(DoubleDouble x, double error, double* result) {
 // in doubles, Q to z^8 (truncation below 2^-75 relative to z; rounding of
 // z^3 Q below 2^-69 of z, z^2/2 exact). x is positive and finite.
 DoubleDouble QuickLog(double x) {
-    std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
-    int exponent = static_cast<int>(bits >> 52) - 1023;
-    if (exponent == -1023) {
-        bits = std::bit_cast<std::uint64_t>(x * kTwoTo52);
-        exponent = static_cast<int>(bits >> 52) - 1023 - 52;
-    }
-    constexpr std::uint64_t kMantissa = (std::uint64_t{1} << 52) - 1;
-    double m = std::bit_cast<double>((bits & kMantissa) | (std::uint64_t{1023} << 52));
-    int j = static_cast<int>(m * 128 + 0.5);
-    if (j > 181) {
-        m /= 2;
-        exponent += 1;
-        j = static_cast<int>(m * 128 + 0.5);
-    }
-    const LogTableEntry& entry = kLogTable[j - kLogTableFirst];
+    const LogReduction reduced = ReduceLog(x);
+    const double m = reduced.m;
+    const int exponent = reduced.exponent;
+    const LogTableEntry& entry = kLogTable[reduced.j - kLogTableFirst];
     const DoubleDouble product = TwoProduct(m, entry.reciprocal);
     const DoubleDouble z = TwoSum(product.hi - 1, product.lo);
     const DoubleDouble halfSquare = TwoProduct(z.hi * 0.5, z.hi);
-    double tail = kLog1pSeries[10].hi;
-    for (int k = 9; k >= 2; --k)
-        tail = kLog1pSeries[k].hi + z.hi * tail;
+    // Q's two leading terms by Horner's scheme, the rest by Estrin's (shorter
+    // chains of dependent operations; its rounding is scaled by z^2 < 2^-14).
+    const auto term = [](int k) { return kLog1pSeries[k].hi; };
+    const double z2 = z.hi * z.hi;
+    const double rest = (term(4) + z.hi * term(5)) + z2 * (term(6) + z.hi * term(7)) +
+                        z2 * z2 * ((term(8) + z.hi * term(9)) + z2 * term(10));
+    const double tail = term(2) + z.hi * (term(3) + z.hi * rest);
     const double e = exponent;
     const DoubleDouble a = TwoSum(e * kLn2Parts[0], entry.minusLog.hi);
     const DoubleDouble b = TwoSum(z.hi, -halfSquare.hi);

@@ -1,7 +1,8 @@
 // sin, cos, tan and their inverses, atan2 and hypot, through double-double
 // kernels with a relative error below 2^-100, rounded to double once at the
-// end; sin, cos and tan of arguments below 2^20 try a quick evaluation first
-// and keep it when its error bound cannot move the rounding (Ziv's strategy).
+// end; sin, cos and tan of arguments below 2^20 and the inverse functions try
+// a quick evaluation first and keep it when its error bound cannot move the
+// rounding (Ziv's strategy).
 #include "Elementary.h"
 #include "ElementaryConstants.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kInvalid = std::bit_cast<double>(std::uint64_t{0xFFF8000000000000});
+constexpr DoubleDouble kZero = {0, 0};
 // Below this sin x, tan x, asin x and atan x round to x, and cos x to 1.
 constexpr double kTinyAngle = 0x1p-27;
 
@@ -218,10 +220,71 @@ DoubleDouble FirstQuadrantAngle(DoubleDouble y, DoubleDouble x) {
     return Subtract(kPiOverTwo, AtanKernel(Divide(x, y)));
 }
 
+// The quick angles' relative error bound, with a margin over the 2^-65.9
+// their rounding and truncation errors add up to.
+constexpr double kQuickAngleError = 0x1p-63;
+
+// c * x exactly as the unevaluated sum of two doubles (the second below 2^-45
+// of the first), for c = j/64 with j from 0 to 64 (at most 6 significant bits):
+// x split into its leading 46 bits and the rest (Veltkamp), each product exact.
+DoubleDouble ProductBySixBits(double c, double x) {
+    constexpr double kSplitter = 129.0; // 2^7 + 1
+    const double scaled = kSplitter * x;
+    const double high = scaled - (scaled - x);
+    return {c * high, c * (x - high)};
+}
+
+// base + atan(a/b), or base - atan(a/b) when `subtract`, rounded if the error
+// bound cannot move the rounding; 0 <= a <= b, b from 2^-560 to 2^500 and a
+// zero or above 2^-60 b; `ratio` a/b to a few units in the last place; base
+// 0, pi/2 or pi, with base >= 2 atan(a/b) when subtracting. As in AtanKernel,
+// atan(a/b) = atan c + atan u with c = j/64 the nearest and
+// u = (a - c b)/(b + c a), |u| <= 2^-7: the products by c exact, the quotient
+// of the two double-doubles by the reciprocal of the denominator and one
+// correction step. atan u = u + u^3 P(u^2), P the series to u^6 in doubles:
+// truncation below 2^-73 of u, rounding below 2^-66.6 of u, and |u| is at most
+// atan(a/b) (j = 0: u = a/b; else atan(a/b) >= atan(1/128) > 2^-7). The base
+// only adds to the result's size, so the bound is relative to it.
+bool QuickAngle(DoubleDouble a, DoubleDouble b, double ratio, DoubleDouble base, bool subtract,
+                double* result) {
+    const int j = static_cast<int>(ratio * 64 + 0.5);
+    const double c = j / 64.0;
+    const DoubleDouble ca = ProductBySixBits(c, a.hi);
+    const DoubleDouble denominator = FastTwoSum(b.hi, ca.hi);
+    const double reciprocal = 1 / denominator.hi;
+    const DoubleDouble cb = ProductBySixBits(c, b.hi);
+    const DoubleDouble numerator = TwoSum(a.hi, -cb.hi);
+    const double numeratorLow = numerator.lo + (a.lo - cb.lo - c * b.lo);
+    const double denominatorLow = denominator.lo + (b.lo + ca.lo + c * a.lo);
+    const double u = (numerator.hi + numeratorLow) * reciprocal;
+    const DoubleDouble ud = TwoProduct(u, denominator.hi);
+    const double uLow =
+        (((numerator.hi - ud.hi) - ud.lo) + numeratorLow - u * denominatorLow) * reciprocal;
+    const double u2 = u * u;
+    const double p = (kAtanSeries[1].hi + u2 * kAtanSeries[2].hi) +
+                     u2 * u2 * (kAtanSeries[3].hi + u2 * kAtanSeries[4].hi);
+    const DoubleDouble atanC = kAtanTable[j];
+    const DoubleDouble head = TwoSum(atanC.hi, u);
+    const double low = head.lo + (atanC.lo + uLow + u * u2 * p);
+    const double sign = subtract ? -1 : 1;
+    const DoubleDouble sum = FastTwoSum(base.hi, sign * head.hi);
+    return Decided(sum.hi, sum.lo + (base.lo + sign * low), Magnitude(sum.hi) * kQuickAngleError,
+                   result);
+}
+
 // sqrt(1 - x^2) for |x| <= 1, from (1 - |x|)(1 + |x|) in double-double.
 DoubleDouble RootOfOneMinusSquare(double x) {
     const double magnitude = Magnitude(x);
     return SquareRoot(Multiply(TwoSum(1, -magnitude), TwoSum(1, magnitude)));
+}
+
+// n/d for double-doubles by one quotient digit and one correction from the
+// exact remainder: relative error below 2^-100, enough for the quick bounds.
+DoubleDouble QuickQuotient(DoubleDouble n, DoubleDouble d) {
+    const double reciprocal = 1 / d.hi;
+    const double q = n.hi * reciprocal;
+    const DoubleDouble qd = TwoProduct(q, d.hi);
+    return FastTwoSum(q, (((n.hi - qd.hi) - qd.lo) + n.lo - q * d.lo) * reciprocal);
 }
 
 } // namespace
@@ -269,8 +332,8 @@ double Tan(double x) {
     int quadrant;
     SinCos values;
     if (Magnitude(x) < kQuickLimit && QuickSinCos(x, &values, &quadrant)) {
-        const DoubleDouble value =
-            quadrant & 1 ? Negate(Divide(values.cos, values.sin)) : Divide(values.sin, values.cos);
+        const DoubleDouble value = quadrant & 1 ? Negate(QuickQuotient(values.cos, values.sin))
+                                                : QuickQuotient(values.sin, values.cos);
         double result;
         if (Decided(value.hi, value.lo, Magnitude(value.hi) * 3 * kQuickSinCosError, &result))
             return result;
@@ -280,26 +343,53 @@ double Tan(double x) {
     return Divide(values.sin, values.cos).hi;
 }
 
+// asin x = atan(x / sqrt(1 - x^2)), or pi/2 - atan(sqrt(1 - x^2) / x) past 1/sqrt 2.
 double Asin(double x) {
     if (x != x) return x + x;
     if (Magnitude(x) > 1) return kInvalid;
     if (Magnitude(x) < kTinyAngle) return x;
-    return WithSignOf(FirstQuadrantAngle({Magnitude(x), 0}, RootOfOneMinusSquare(x)).hi, x);
+    const DoubleDouble magnitude = {Magnitude(x), 0};
+    const DoubleDouble root = RootOfOneMinusSquare(x);
+    double result;
+    const bool decided =
+        magnitude.hi <= root.hi
+            ? QuickAngle(magnitude, root, magnitude.hi / root.hi, kZero, false, &result)
+            : QuickAngle(root, magnitude, root.hi / magnitude.hi, kPiOverTwo, true, &result);
+    if (decided) return WithSignOf(result, x);
+    return WithSignOf(FirstQuadrantAngle(magnitude, root).hi, x);
 }
 
+// acos x = the angle of (x, sqrt(1 - x^2)).
 double Acos(double x) {
     if (x != x) return x + x;
     if (Magnitude(x) > 1) return kInvalid;
-    const DoubleDouble angle = FirstQuadrantAngle(RootOfOneMinusSquare(x), {Magnitude(x), 0});
-    return x < 0 ? Subtract(kPi, angle).hi : angle.hi;
+    const DoubleDouble magnitude = {Magnitude(x), 0};
+    const DoubleDouble root = RootOfOneMinusSquare(x);
+    double result;
+    const bool negative = x < 0;
+    const bool decided =
+        root.hi <= magnitude.hi
+            ? QuickAngle(root, magnitude, root.hi / magnitude.hi, negative ? kPi : kZero, negative,
+                         &result)
+            : QuickAngle(magnitude, root, magnitude.hi / root.hi, kPiOverTwo, !negative, &result);
+    if (decided) return result;
+    const DoubleDouble angle = FirstQuadrantAngle(root, magnitude);
+    return negative ? Subtract(kPi, angle).hi : angle.hi;
 }
 
+// atan x, or pi/2 - atan(1/x) past 1.
 double Atan(double x) {
     if (x != x) return x + x;
     const double magnitude = Magnitude(x);
     if (magnitude < kTinyAngle) return x;
     // Beyond 2^60, atan x rounds to pi/2.
     if (magnitude > 0x1p60) return WithSignOf(kPiOverTwo.hi, x);
+    double result;
+    const bool decided =
+        magnitude <= 1
+            ? QuickAngle({magnitude, 0}, {1, 0}, magnitude, kZero, false, &result)
+            : QuickAngle({1, 0}, {magnitude, 0}, 1 / magnitude, kPiOverTwo, true, &result);
+    if (decided) return WithSignOf(result, x);
     return WithSignOf(FirstQuadrantAngle({magnitude, 0}, {1, 0}).hi, x);
 }
 
@@ -327,7 +417,14 @@ double Atan2(double y, double x) {
     } else {
         // Scaled by a power of 2 near 1, where the double-double division is exact to its bits.
         const double scale = large > 0x1p500 ? 0x1p-600 : large < 0x1p-500 ? 0x1p600 : 1;
-        angle = FirstQuadrantAngle({ay * scale, 0}, {ax * scale, 0});
+        const DoubleDouble sy = {ay * scale, 0}, sx = {ax * scale, 0};
+        // atan(y/x), pi - atan(y/x), pi/2 - atan(x/y) or pi/2 + atan(x/y).
+        double result;
+        const bool decided = ay <= ax
+                                 ? QuickAngle(sy, sx, ay / ax, left ? kPi : kZero, left, &result)
+                                 : QuickAngle(sx, sy, ax / ay, kPiOverTwo, !left, &result);
+        if (decided) return WithSignOf(result, y);
+        angle = FirstQuadrantAngle(sy, sx);
     }
     if (left) angle = Subtract(kPi, angle);
     return WithSignOf(angle.hi, y);

@@ -8,7 +8,7 @@ the correctly rounded reference. Prints, per function, the largest error in
 units in the last place and the share of correctly rounded results; fails if an
 error exceeds 1 ulp or fewer than 99.99 % are correctly rounded.
 
-    check_accuracy.py --values PROGRAM [--count N] [--seed S] [--jobs J]
+    check_accuracy.py --values PROGRAM [--count N] [--seed S] [--jobs J] [--functions F,G]
     check_accuracy.py --identity-arguments FILE
         writes the arguments of the bit identity test: random and awkward ones
         for each function, its special operands, and the hard cases
@@ -241,23 +241,26 @@ def main():
     parser.add_argument("--count", type=int, default=2000, help="random arguments per function")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--jobs", type=int, default=os.cpu_count())
+    parser.add_argument("--functions", help="comma-separated names to check (default all)")
     options = parser.parse_args()
     if options.identity_arguments:
         return write_identity_arguments(options.identity_arguments)
     if not options.values:
         parser.error("--values or --identity-arguments is needed")
 
+    chosen = options.functions.split(",") if options.functions else list(FUNCTIONS)
     rng = random.Random(options.seed)
     cases = read_hard_cases()
     for name, (draw, _) in FUNCTIONS.items():
         cases += [(name, draw(rng)) for _ in range(options.count)]
+    cases = [case for case in cases if case[0] in chosen]
     text = "".join("%s %s\n" % (name, " ".join("%016x" % to_bits(a) for a in args))
                    for name, args in cases)
     output = subprocess.run([options.values], input=text, capture_output=True, text=True,
                             check=True).stdout.split()
     items = [(name, args, from_bits(int(bits, 16))) for (name, args), bits in zip(cases, output)]
 
-    stats = {name: [0, 0, 0.0, None] for name in FUNCTIONS}  # count, correct, max ulp, worst args
+    stats = {name: [0, 0, 0.0, None] for name in chosen}  # count, correct, max ulp, worst args
     with multiprocessing.Pool(options.jobs) as pool:
         for name, args, error, correct in pool.imap_unordered(judge, items, chunksize=256):
             s = stats[name]
