@@ -8,7 +8,6 @@
 #include "ProgramIcon.h"
 #include "TextRoom.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -134,6 +133,8 @@ void KalvoWindow::RunCommand(int code) {
     PressCommand(AsHost(this), code);
 }
 
+// A line edit announces each new text to screen readers itself (a text update
+// event), the focus or not.
 void KalvoWindow::ShowFieldText(int field, const char* text) {
     if (QLineEdit* edit = Field(field)) edit->setText(QString::fromUtf8(text));
 }
