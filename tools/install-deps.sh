@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building and testing Kalvo need, if any
 # is missing. With group names, only those groups (and the base); without, all.
-#   tools/install-deps.sh [base|win32|bench ...]
+#   tools/install-deps.sh [base|win32|bench|qt ...]
 set -euo pipefail
 
 declare -A groups=(
     [base]="cmake g++ make googletest libgtest-dev python3"
     [win32]="g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64 fonts-wine xvfb x11-utils imagemagick"
     [bench]="clang libclang-rt-14-dev libbenchmark-dev dc"
+    [qt]="qt6-base-dev qt6-base-private-dev qt6-wayland libxcb1-dev xvfb xdotool x11-utils x11-xserver-utils file dpkg-dev imagemagick"
 )
-order=(base win32 bench)
+order=(base win32 bench qt)
 
 wanted=(base "$@")
 [ $# -eq 0 ] && wanted=("${order[@]}")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the calculator and opens it.
 #   tools/run.sh            the Win32 program, kalvo.exe, under Wine
+#   tools/run.sh qt         the Qt window, kalvo, natively (also: linux)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 host=${1:-win32}
@@ -25,8 +26,19 @@ win32)
         wine "$kalvo"
     fi
     ;;
+qt | linux)
+    tools/install-deps.sh qt
+    cmake --preset native >/dev/null
+    cmake --build --preset native -j "$(nproc)" --target kalvo
+    # Qt picks X11 or Wayland from the session; without either, the window
+    # opens on a private Xvfb display.
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+        exec qt/tests/with-xvfb.sh build/native/qt/kalvo
+    fi
+    exec build/native/qt/kalvo
+    ;;
 *)
-    echo "usage: tools/run.sh [win32]" >&2
+    echo "usage: tools/run.sh [win32|qt]" >&2
     exit 2
     ;;
 esac
