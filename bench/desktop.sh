@@ -4,7 +4,8 @@
 # under Wine (its wineserver already running, so warm). Each program is started
 # RUNS times in turn after one warm-up round; a run's time is from the launch
 # to its window mapped (polled every few milliseconds), its RSS the program's
-# VmRSS then. Medians are printed; raw figures go to build/bench/figures/.
+# VmRSS half a second later, once its start-up work has settled. Medians are
+# printed; raw figures go to build/bench/figures/.
 #   RUNS   timed runs of each program (default 9)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +15,7 @@ mkdir -p "$out"
 
 if [ -z "${KALVO_BENCH_DISPLAY:-}" ]; then
     cmake --preset native >/dev/null
-    cmake --build --preset native -j "$(nproc)" --target kalvo >/dev/null
+    cmake --build --preset native -j "$(nproc)" --target kalvo close-window >/dev/null
     cmake --preset mingw >/dev/null
     cmake --build --preset mingw -j "$(nproc)" --target kalvo >/dev/null
     state=build/mingw/wine-bench
@@ -23,6 +24,10 @@ if [ -z "${KALVO_BENCH_DISPLAY:-}" ]; then
     DISPLAY=":$(cat "$state/display")" KALVO_BENCH_DISPLAY=1 WINE_STATE=$state "$0"
     exit
 fi
+
+settle_seconds=0.5
+close_seconds=2 # xcalc ignores the close request and is ended by a signal
+close_window=build/native/qt/tests/close-window
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 
@@ -35,6 +40,7 @@ start_once() {
     pid=$!
     for _ in $(seq 4000); do
         window=$(xdotool search --onlyvisible --name "$window_name" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+        kill -0 "$pid" 2>/dev/null || break
         sleep 0.002
     done
     now=$(date +%s%N)
@@ -42,8 +48,11 @@ start_once() {
     # Wine runs the program in a process of its own; the window names it.
     local owner
     owner=$(xdotool getwindowpid "$window" 2>/dev/null || echo "$pid")
+    sleep "$settle_seconds"
     rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$owner/status")
-    kill "$owner" "$pid" 2>/dev/null || true
+    # Closed as a window manager closes it; Wine needs that to end cleanly.
+    "$close_window" "$window"
+    timeout "$close_seconds" tail --pid="$pid" -f /dev/null || kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     while xdotool search --onlyvisible --name "$window_name" >/dev/null 2>&1; do sleep 0.01; done
     echo "$(((now - start) / 1000000)) $rss"
@@ -64,6 +73,7 @@ for round in $(seq 0 "$runs"); do
         read -ra command <<<"$(command_of "$program")"
         figures=$(start_once "${command[@]}")
         [ "$round" -gt 0 ] && echo "$figures" >>"$out/desktop-$program.txt"
+        echo "round $round $program: $figures" >&2
     done
 done
 

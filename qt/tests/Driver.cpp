@@ -295,10 +295,12 @@ class WindowRun : public QObject {
 
     void Act(const HostAction& action) {
         switch (action.kind) {
-        case HostAction::Kind::Close:
+        case HostAction::Kind::Close: {
             // As the window system asks when the frame's close button is pressed.
-            QCoreApplication::sendEvent(window.windowHandle(), new QCloseEvent);
+            QCloseEvent close;
+            QCoreApplication::sendEvent(window.windowHandle(), &close);
             break;
+        }
         case HostAction::Kind::Clipboard:
             QGuiApplication::clipboard()->setText(QString::fromStdString(action.text));
             break;
