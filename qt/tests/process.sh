@@ -16,9 +16,14 @@ check() {
     window=$(timeout "$timeout_seconds" xdotool search --sync --onlyvisible --pid "$pid" --name '^Kalvo$' | head -n 1)
     [ -n "$window" ] || { echo "FAIL $what: no window"; kill "$pid"; return 1; }
     xdotool windowfocus --sync "$window"
-    $action "$window"
+    # Until the window has taken the focus, a key may reach no button: the
+    # action is repeated until the program ends, for as long as the limit.
+    for _ in $(seq "$timeout_seconds"); do
+        $action "$window" 2>/dev/null || true # fails once the window has gone
+        timeout 1 tail --pid="$pid" -f /dev/null && break
+    done
+    kill -0 "$pid" 2>/dev/null && { echo "FAIL $what: still running"; kill "$pid"; return 1; }
     status=0
-    timeout "$timeout_seconds" tail --pid="$pid" -f /dev/null || { echo "FAIL $what: still running"; kill "$pid"; return 1; }
     wait "$pid" || status=$?
     [ "$status" -eq 0 ] || { echo "FAIL $what: exit status $status"; return 1; }
     echo "ok   $what"
