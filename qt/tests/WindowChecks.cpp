@@ -63,7 +63,7 @@ template <typename Answer> void WhenModalOpens(Answer answer) {
     });
 }
 
-QList<QAccessibleEvent*>* recordedEvents = nullptr;
+QList<QObject*>* announcedObjects = nullptr; // what sent text, name or value updates
 
 } // namespace
 
@@ -165,24 +165,21 @@ class WindowChecks : public QObject {
     }
 
     void XAnnouncesItsChanges() {
-        QList<QAccessibleEvent*> events;
-        recordedEvents = &events;
+        QList<QObject*> objects;
+        announcedObjects = &objects;
         // As a screen reader's arrival turns the platform's accessibility on.
         QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
         const auto previous = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
             if (event->type() == QAccessible::TextUpdated ||
                 event->type() == QAccessible::NameChanged ||
                 event->type() == QAccessible::ValueChanged)
-                recordedEvents->append(new QAccessibleEvent(event->object(), event->type()));
+                announcedObjects->append(event->object());
         });
         QTest::mouseClick(window->Button(ID_7), Qt::LeftButton);
         QAccessible::installUpdateHandler(previous);
-        recordedEvents = nullptr;
-        const bool announced = std::any_of(events.begin(), events.end(), [&](QAccessibleEvent* e) {
-            return e->object() == window->Field(ID_FIELD_X);
-        });
-        qDeleteAll(events);
-        QVERIFY2(announced, "typing 7 sent no accessibility event for X");
+        announcedObjects = nullptr;
+        QVERIFY2(objects.contains(window->Field(ID_FIELD_X)),
+                 "typing 7 sent no accessibility event for X");
     }
 
     void AboutBoxShowsTheAboutTexts() {
