@@ -1,15 +1,19 @@
-// Writes a Windows .ico file from a text picture: a palette of up to 16
-// letters with their colours and a grid of those letters, "." transparent.
-// Runs on the build machine: standard C++ only.
+// Writes a Windows .ico file, or a PNG image of any square size, from a text
+// picture: a palette of up to 16 letters with their colours and a grid of those
+// letters, "." transparent. Runs on the build machine: standard C++ only.
 //
 // Usage: MakeIcon PICTURE.txt OUTPUT.ico
+//        MakeIcon PICTURE.txt OUTPUT.png SIDE
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -125,18 +129,120 @@ bool BuildImage(const Picture& picture, std::string& image) {
     return true;
 }
 
+void PutBigEndian32(std::string& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += static_cast<char>((value >> shift) & 0xFF);
+}
+
+std::uint32_t Crc32(std::string_view bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= static_cast<unsigned char>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+std::uint32_t Adler32(std::string_view bytes) {
+    constexpr std::uint32_t kModulus = 65521;
+    std::uint32_t a = 1, b = 0;
+    for (const char byte : bytes) {
+        a = (a + static_cast<unsigned char>(byte)) % kModulus;
+        b = (b + a) % kModulus;
+    }
+    return b << 16 | a;
+}
+
+// A zlib stream of stored (uncompressed) deflate blocks: an icon is small, so
+// no compressor is needed.
+std::string StoredZlib(std::string_view data) {
+    constexpr std::size_t kLargestStoredBlock = 65535;
+    std::string out = "\x78\x01";
+    std::size_t offset = 0;
+    do {
+        const std::size_t length = std::min(kLargestStoredBlock, data.size() - offset);
+        const bool last = offset + length == data.size();
+        out += static_cast<char>(last ? 1 : 0);
+        Put16(out, static_cast<unsigned>(length));
+        Put16(out, static_cast<unsigned>(~length & 0xFFFF));
+        out.append(data.substr(offset, length));
+        offset += length;
+    } while (offset < data.size());
+    PutBigEndian32(out, Adler32(data));
+    return out;
+}
+
+void PutChunk(std::string& png, std::string_view type, std::string_view data) {
+    PutBigEndian32(png, static_cast<std::uint32_t>(data.size()));
+    const std::string typed = std::string(type) + std::string(data);
+    png += typed;
+    PutBigEndian32(png, Crc32(typed));
+}
+
+// An 8-bit RGBA PNG `side` pixels square, the picture scaled to it by nearest
+// neighbour so that its pixels stay sharp.
+bool BuildPng(const Picture& picture, int side, std::string& png) {
+    std::string rows;
+    for (int y = 0; y < side; ++y) {
+        rows += '\0'; // no filter
+        for (int x = 0; x < side; ++x) {
+            const char letter = picture.rows[y * kSide / side][x * kSide / side];
+            if (letter == kTransparent) {
+                rows.append(4, '\0');
+                continue;
+            }
+            const int index = PaletteIndex(picture, letter);
+            if (index < 0)
+                return Fail(std::string("letter '") + letter + "' is not in the palette");
+            const std::uint32_t rgb = picture.colours[index];
+            rows += static_cast<char>((rgb >> 16) & 0xFF);
+            rows += static_cast<char>((rgb >> 8) & 0xFF);
+            rows += static_cast<char>(rgb & 0xFF);
+            rows += '\xFF';
+        }
+    }
+    std::string header;
+    PutBigEndian32(header, static_cast<std::uint32_t>(side));
+    PutBigEndian32(header, static_cast<std::uint32_t>(side));
+    // 8 bits a channel, RGBA, deflate, the adaptive filter set, no interlacing.
+    header += std::string{'\x08', '\x06', '\x00', '\x00', '\x00'};
+    png = "\x89PNG\r\n\x1A\n";
+    PutChunk(png, "IHDR", header);
+    PutChunk(png, "IDAT", StoredZlib(rows));
+    PutChunk(png, "IEND", "");
+    return true;
+}
+
+bool Write(const char* path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) return Fail(std::string("cannot write ") + path);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: MakeIcon PICTURE.txt OUTPUT.ico\n";
+    const std::string_view output = argc >= 3 ? argv[2] : "";
+    const bool png = output.ends_with(".png");
+    if (argc != (png ? 4 : 3)) {
+        std::cerr << "usage: MakeIcon PICTURE.txt OUTPUT.ico\n"
+                     "       MakeIcon PICTURE.txt OUTPUT.png SIDE\n";
         return 2;
     }
     std::ifstream in(argv[1]);
     if (!in) return Fail(std::string("cannot read ") + argv[1]), 1;
     Picture picture;
+    if (!ReadPicture(in, picture)) return 1;
+    if (png) {
+        const int side = std::atoi(argv[3]);
+        if (side < 1 || side > 1024) return Fail("SIDE is 1 to 1024 pixels"), 2;
+        std::string image;
+        return BuildPng(picture, side, image) && Write(argv[2], image) ? 0 : 1;
+    }
     std::string image;
-    if (!ReadPicture(in, picture) || !BuildImage(picture, image)) return 1;
+    if (!BuildImage(picture, image)) return 1;
 
     std::string file;
     Put16(file, 0); // reserved
@@ -151,9 +257,5 @@ int main(int argc, char** argv) {
     Put32(file, static_cast<std::uint32_t>(image.size()));
     Put32(file, 6 + 16); // the image follows the directory
     file += image;
-
-    std::ofstream out(argv[2], std::ios::binary);
-    out.write(file.data(), static_cast<std::streamsize>(file.size()));
-    if (!out) return Fail(std::string("cannot write ") + argv[2]), 1;
-    return 0;
+    return Write(argv[2], file) ? 0 : 1;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building and testing Kalvo need, if any
 # is missing. With group names, only those groups (and the base); without, all.
-#   tools/install-deps.sh [base|win32|bench|terminal|web ...]
+#   tools/install-deps.sh [base|win32|bench|terminal|web|qt ...]
 set -euo pipefail
 
 declare -A groups=(
@@ -12,8 +12,9 @@ declare -A groups=(
     # The web page: LLVM 22 for wasm32-wasi (Debian 12's emscripten lacks C++20's
     # number conversions), node for the build tools and tests, Chromium to test in.
     [web]="clang-22 lld-22 libc++-22-dev-wasm32 libc++abi-22-dev-wasm32 libclang-rt-22-dev-wasm32 wasi-libc nodejs chromium"
+    [qt]="qt6-base-dev qt6-base-private-dev qt6-wayland libxcb1-dev xvfb xdotool x11-utils x11-xserver-utils file dpkg-dev imagemagick"
 )
-order=(base win32 bench terminal web)
+order=(base win32 bench terminal web qt)
 
 wanted=(base "$@")
 [ $# -eq 0 ] && wanted=("${order[@]}")

@@ -3,6 +3,7 @@
 #   tools/run.sh            the Win32 program, kalvo.exe, under Wine
 #   tools/run.sh terminal   the keypad in this terminal, kalvo-term
 #   tools/run.sh web        the web page, served on 127.0.0.1
+#   tools/run.sh qt         the Qt window, kalvo, natively (also: linux)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 host=${1:-win32}
@@ -39,8 +40,19 @@ web)
     # Prints the address; build/wasm/web/kalvo.html also opens straight from the disk.
     exec node web/serve.mjs build/wasm/web/site "${KALVO_PORT:-8000}"
     ;;
+qt | linux)
+    tools/install-deps.sh qt
+    cmake --preset native >/dev/null
+    cmake --build --preset native -j "$(nproc)" --target kalvo
+    # Qt picks X11 or Wayland from the session; without either, the window
+    # opens on a private Xvfb display.
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+        exec qt/tests/with-xvfb.sh build/native/qt/kalvo
+    fi
+    exec build/native/qt/kalvo
+    ;;
 *)
-    echo "usage: tools/run.sh [win32|terminal|web]" >&2
+    echo "usage: tools/run.sh [win32|qt|linux|terminal|web]" >&2
     exit 2
     ;;
 esac

@@ -1,8 +1,31 @@
 #!/usr/bin/env bash
 # Builds kalvo.exe, opens it under Wine on a private Xvfb display and saves a
-# picture of its window as docs/kalvo.png (or the file given).
+# picture of its window as docs/kalvo.png (or the file given). With "qt", the
+# same for the Qt window, kalvo, as docs/kalvo-qt.png.
+#   tools/screenshot.sh [FILE]    tools/screenshot.sh qt [FILE]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = qt ]; then
+    output=${2:-docs/kalvo-qt.png}
+    cmake --preset native >/dev/null
+    cmake --build --preset native -j "$(nproc)" --target kalvo >/dev/null
+    mkdir -p "$(dirname "$output")"
+    # The Qt window is painted once the program's event loop is idle after mapping.
+    exec qt/tests/with-xvfb.sh sh -c '
+        build/native/qt/kalvo & pid=$!
+        window=$(timeout 20 xdotool search --sync --onlyvisible --pid $pid --name "^Kalvo\$" | head -n 1)
+        [ -n "$window" ] || { echo "screenshot: no Kalvo window appeared" >&2; exit 1; }
+        previous=$(mktemp --suffix=.png) current=$(mktemp --suffix=.png)
+        import -window "$window" "$previous"
+        for _ in $(seq 50); do
+            sleep 0.2
+            import -window "$window" "$current"
+            cmp -s "$previous" "$current" && break
+            cp "$current" "$previous"
+        done
+        cp "$current" "$1"; rm -f "$previous" "$current"; kill $pid
+        echo "screenshot: $1"' sh "$output"
+fi
 output=${1:-docs/kalvo.png}
 state=build/wine-displays/screenshot
 wine_env=tests/wine/wine-env.sh

@@ -1,0 +1,499 @@
+// Runs key scripts against the keypad window, built in this process as the
+// program builds it, and prints what kalvo-cli prints for them.
+//
+//   kalvo-qt-driver [--xtest] [--trace] [KEY ...]
+//       one script, keys from the arguments or standard input, output as kalvo-cli's
+//   kalvo-qt-driver [--xtest] --scripts DIR
+//       every DIR/*.keys through the window, each compared with DIR/*.expected
+//   kalvo-qt-driver [--xtest] --cli KALVO-CLI --pairs FILE
+//       each line "WINDOW KEYS | KALVO-CLI KEYS": both outputs must be equal
+//
+// Keys are kalvo-cli's tokens: a primary caption clicks its button, a shifted
+// caption or @N runs its code as a posted command runs. The window takes these
+// tokens besides:
+//   key:NAME      a key press: Numpad0 to Numpad9, Decimal, Add, Subtract,
+//                 Multiply, Divide, KeypadEnter, Return, Back, Space, Alt+A to
+//                 Alt+F, Ctrl+C, Ctrl+V, or a main-keyboard 0-9 . + - * /
+//   numlock:on, numlock:off   Num Lock's state for the keypad keys after it
+//   clipboard:TEXT            puts TEXT on the clipboard
+//   close                     the window's close button
+// Key presses go to the focused widget as Qt key events; with --xtest they are
+// real key events from the X server's XTEST extension (through xdotool), on
+// the display that DISPLAY names. Each run starts with Num Lock on.
+#include "AboutBox.h"
+#include "KalvoWindow.h"
+#include "KeyTokens.h"
+#include "Transcript.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+struct NamedKey {
+    std::string_view name;
+    int key; // Qt's key, with `modifiers`
+    Qt::KeyboardModifiers modifiers;
+    int numLockOffKey; // a keypad digit's or point's key with Num Lock off; 0 for other keys
+    const char* x11;   // the X keysym; a keypad key is sent as its key code
+};
+
+constexpr Qt::KeyboardModifiers kNone = Qt::NoModifier;
+constexpr Qt::KeyboardModifiers kKeypad = Qt::KeypadModifier;
+
+constexpr NamedKey kNamedKeys[] = {
+    {"Numpad0", Qt::Key_0, kKeypad, Qt::Key_Insert, "KP_0"},
+    {"Numpad1", Qt::Key_1, kKeypad, Qt::Key_End, "KP_1"},
+    {"Numpad2", Qt::Key_2, kKeypad, Qt::Key_Down, "KP_2"},
+    {"Numpad3", Qt::Key_3, kKeypad, Qt::Key_PageDown, "KP_3"},
+    {"Numpad4", Qt::Key_4, kKeypad, Qt::Key_Left, "KP_4"},
+    {"Numpad5", Qt::Key_5, kKeypad, Qt::Key_Clear, "KP_5"},
+    {"Numpad6", Qt::Key_6, kKeypad, Qt::Key_Right, "KP_6"},
+    {"Numpad7", Qt::Key_7, kKeypad, Qt::Key_Home, "KP_7"},
+    {"Numpad8", Qt::Key_8, kKeypad, Qt::Key_Up, "KP_8"},
+    {"Numpad9", Qt::Key_9, kKeypad, Qt::Key_PageUp, "KP_9"},
+    {"Decimal", Qt::Key_Period, kKeypad, Qt::Key_Delete, "KP_Decimal"},
+    {"Add", Qt::Key_Plus, kKeypad, 0, "KP_Add"},
+    {"Subtract", Qt::Key_Minus, kKeypad, 0, "KP_Subtract"},
+    {"Multiply", Qt::Key_Asterisk, kKeypad, 0, "KP_Multiply"},
+    {"Divide", Qt::Key_Slash, kKeypad, 0, "KP_Divide"},
+    {"KeypadEnter", Qt::Key_Enter, kKeypad, 0, "KP_Enter"},
+    {"Return", Qt::Key_Return, kNone, 0, "Return"},
+    {"Back", Qt::Key_Backspace, kNone, 0, "BackSpace"},
+    {"Space", Qt::Key_Space, kNone, 0, "space"},
+    {"Alt+A", Qt::Key_A, Qt::AltModifier, 0, "alt+a"},
+    {"Alt+B", Qt::Key_B, Qt::AltModifier, 0, "alt+b"},
+    {"Alt+C", Qt::Key_C, Qt::AltModifier, 0, "alt+c"},
+    {"Alt+D", Qt::Key_D, Qt::AltModifier, 0, "alt+d"},
+    {"Alt+E", Qt::Key_E, Qt::AltModifier, 0, "alt+e"},
+    {"Alt+F", Qt::Key_F, Qt::AltModifier, 0, "alt+f"},
+    {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, 0, "ctrl+c"},
+    {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, 0, "ctrl+v"},
+    {"0", Qt::Key_0, kNone, 0, "0"},
+    {"1", Qt::Key_1, kNone, 0, "1"},
+    {"2", Qt::Key_2, kNone, 0, "2"},
+    {"3", Qt::Key_3, kNone, 0, "3"},
+    {"4", Qt::Key_4, kNone, 0, "4"},
+    {"5", Qt::Key_5, kNone, 0, "5"},
+    {"6", Qt::Key_6, kNone, 0, "6"},
+    {"7", Qt::Key_7, kNone, 0, "7"},
+    {"8", Qt::Key_8, kNone, 0, "8"},
+    {"9", Qt::Key_9, kNone, 0, "9"},
+    {".", Qt::Key_Period, kNone, 0, "period"},
+    {"+", Qt::Key_Plus, Qt::ShiftModifier, 0, "plus"},
+    {"-", Qt::Key_Minus, kNone, 0, "minus"},
+    {"*", Qt::Key_Asterisk, Qt::ShiftModifier, 0, "asterisk"},
+    {"/", Qt::Key_Slash, kNone, 0, "slash"},
+};
+
+// A key that no part of the window uses: sent after each XTEST key, its
+// arrival shows that the keys before it have been handled.
+constexpr int kSentinelKey = Qt::Key_F12;
+constexpr const char* kSentinelKeysym = "F12";
+constexpr int kKeyTimeoutMilliseconds = 10000;
+
+struct HostAction {
+    enum class Kind { Key, NumLock, Clipboard, Close } kind;
+    const NamedKey* key = nullptr;
+    bool on = false;
+    std::string text = {};
+};
+
+std::optional<HostAction> ReadHostAction(std::string_view token) {
+    constexpr std::string_view kKeyPrefix = "key:", kClipboardPrefix = "clipboard:";
+    if (token == "close") return HostAction{HostAction::Kind::Close};
+    if (token == "numlock:on" || token == "numlock:off")
+        return HostAction{HostAction::Kind::NumLock, nullptr, token == "numlock:on"};
+    if (token.starts_with(kClipboardPrefix))
+        return HostAction{HostAction::Kind::Clipboard, nullptr, false,
+                          std::string(token.substr(kClipboardPrefix.size()))};
+    if (!token.starts_with(kKeyPrefix)) return std::nullopt;
+    token.remove_prefix(kKeyPrefix.size());
+    for (const NamedKey& key : kNamedKeys)
+        if (token == key.name) return HostAction{HostAction::Kind::Key, &key};
+    return std::nullopt;
+}
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Run {
+    std::string output;
+    std::string error; // empty when the run went as a run should
+};
+
+// Real key events through the X server: the keypad's keys by key code, so that
+// Num Lock decides what they mean, as on a real keyboard.
+class XTestKeyboard : public QObject {
+  public:
+    bool Start(std::string& error) {
+        const QString keymap = Output({"-pke"}), modifiers = Output({"-pm"});
+        if (keymap.isEmpty() || modifiers.isEmpty()) {
+            error = "cannot read the keyboard map with xmodmap";
+            return false;
+        }
+        for (const QString& line : keymap.split('\n')) {
+            const QStringList words = line.simplified().split(' ');
+            if (words.size() < 4 || words[0] != "keycode") continue;
+            for (int i = 3; i < words.size(); ++i)
+                if (!keyCodes.contains(words[i])) keyCodes[words[i]] = words[1];
+        }
+        // "mod2  Num_Lock (0x4d)": mod1 is the state's bit 3.
+        for (const QString& line : modifiers.split('\n'))
+            if (line.startsWith("mod") && line.contains("Num_Lock"))
+                numLockMask = 1u << (line.mid(3, 1).toUInt() + 2);
+        qApp->installEventFilter(this);
+        return true;
+    }
+
+    // Sends `keysyms` and the sentinel, and waits for the sentinel to arrive.
+    bool Send(const QStringList& keysyms, std::string& error) {
+        QStringList arguments{"key", "--delay", "0"};
+        for (const QString& keysym : keysyms)
+            arguments << (keysym.startsWith("KP_") ? keyCodes.value(keysym, keysym) : keysym);
+        arguments << kSentinelKeysym;
+        const int expected = sentinels + 1;
+        if (QProcess::execute("xdotool", arguments) != 0) {
+            error = "xdotool failed: " + arguments.join(' ').toStdString();
+            return false;
+        }
+        if (!QTest::qWaitFor([&] { return sentinels >= expected; }, kKeyTimeoutMilliseconds)) {
+            error = "the window never saw the keys " + arguments.join(' ').toStdString();
+            return false;
+        }
+        return true;
+    }
+
+    // Needs a window with the keyboard focus.
+    bool SetNumLock(bool on, std::string& error) {
+        if (sentinels == 0 && !Send({}, error)) return false; // learns Num Lock's state
+        return NumLockOn() == on || Send({"Num_Lock"}, error);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != kSentinelKey) return false;
+        if (event->type() == QEvent::KeyPress) {
+            ++sentinels;
+            sentinelState = key->nativeModifiers();
+        }
+        return true;
+    }
+
+  private:
+    static QString Output(const QStringList& arguments) {
+        QProcess xmodmap;
+        xmodmap.start("xmodmap", arguments);
+        if (!xmodmap.waitForFinished() || xmodmap.exitCode() != 0) return {};
+        return QString::fromLatin1(xmodmap.readAllStandardOutput());
+    }
+
+    bool NumLockOn() const { return (sentinelState & numLockMask) != 0; }
+
+    QHash<QString, QString> keyCodes;
+    quint32 numLockMask = 0;
+    quint32 sentinelState = 0; // the modifier state the last sentinel came with
+    int sentinels = 0;
+};
+
+// One window from start to end, and what it reported on the way: the bell,
+// warning boxes, the About box (each answered with a click on its OK, as a
+// user would) and the window's closing, in kalvo-cli's event lines.
+class WindowRun : public QObject {
+  public:
+    explicit WindowRun(XTestKeyboard* xtest) : xtest(xtest) {
+        connect(&window, &KalvoWindow::beeped, this,
+                [this](unsigned frequency, unsigned milliseconds) {
+                    events += FormatBeep(frequency, milliseconds);
+                });
+        qApp->installEventFilter(this);
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window)) error = "the window never became active";
+    }
+    ~WindowRun() override { qApp->removeEventFilter(this); }
+
+    bool Closed() const { return closed; }
+
+    void Press(const KeyPress& press, const std::vector<HostAction>& actions) {
+        switch (press.kind) {
+        case KeyKind::Button:
+            QTest::mouseClick(window.Button(press.code), Qt::LeftButton);
+            break;
+        case KeyKind::Command:
+            window.RunCommand(press.code);
+            break;
+        case KeyKind::Host:
+            Act(actions[press.code]);
+            break;
+        }
+    }
+
+    // What happened since the last call.
+    std::string TakeEvents() { return std::exchange(events, {}); }
+
+    FieldTexts Fields() const {
+        FieldTexts fields;
+        for (int field = ID_FIELD_X; field <= ID_FIELD_BASE; ++field)
+            fields.Set(field, window.Field(field)->text().toStdString());
+        return fields;
+    }
+
+    std::string error;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Show:
+            if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+                events += FormatWarning(box->text().toStdString());
+                Answer(box->button(QMessageBox::Ok));
+            } else if (auto* about = qobject_cast<AboutBox*>(watched)) {
+                events += FormatAbout();
+                Answer(about->OkButton());
+            }
+            break;
+        case QEvent::Close:
+            if (watched == &window) {
+                events += FormatClose();
+                closed = true;
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+  private:
+    // Clicks OK once the box's own event loop runs.
+    void Answer(QAbstractButton* ok) {
+        QTimer::singleShot(0, ok, [ok] { QTest::mouseClick(ok, Qt::LeftButton); });
+    }
+
+    void Act(const HostAction& action) {
+        switch (action.kind) {
+        case HostAction::Kind::Close: {
+            // As the window system asks when the frame's close button is pressed.
+            QCloseEvent close;
+            QCoreApplication::sendEvent(window.windowHandle(), &close);
+            break;
+        }
+        case HostAction::Kind::Clipboard:
+            QGuiApplication::clipboard()->setText(QString::fromStdString(action.text));
+            break;
+        case HostAction::Kind::NumLock:
+            if (xtest) xtest->SetNumLock(action.on, error);
+            numLock = action.on;
+            break;
+        case HostAction::Kind::Key:
+            if (xtest) {
+                xtest->Send({action.key->x11}, error);
+            } else {
+                const bool navigation = !numLock && action.key->numLockOffKey != 0;
+                QWidget* focused = QApplication::focusWidget();
+                QTest::keyClick(
+                    focused ? focused : &window,
+                    static_cast<Qt::Key>(navigation ? action.key->numLockOffKey : action.key->key),
+                    action.key->modifiers);
+            }
+            break;
+        }
+    }
+
+    KalvoWindow window;
+    XTestKeyboard* xtest;
+    std::string events;
+    bool closed = false;
+    bool numLock = true; // the keypad types digits unless a script turns Num Lock off
+};
+
+// The keys through a new window, printed as kalvo-cli prints them.
+Run RunWindow(const std::vector<std::string>& tokens, XTestKeyboard* xtest, bool trace) {
+    Run run;
+    std::vector<HostAction> actions;
+    ParsedKeys parsed = ParseKeys(tokens, [&](std::string_view token) -> std::optional<int> {
+        auto action = ReadHostAction(token);
+        if (!action) return std::nullopt;
+        actions.push_back(std::move(*action));
+        return static_cast<int>(actions.size() - 1);
+    });
+    if (!parsed.ok()) {
+        run.error = FormatBadKey("kalvo-qt-driver", parsed);
+        return run;
+    }
+    WindowRun window(xtest);
+    // Every run starts with Num Lock on.
+    if (xtest) xtest->SetNumLock(true, window.error);
+    for (const KeyPress& press : parsed.presses) {
+        if (window.Closed() || !window.error.empty()) break;
+        if (trace) run.output += FormatTraceKey(press);
+        window.Press(press, actions);
+        run.output += window.TakeEvents();
+        if (trace) run.output += FormatFields(window.Fields());
+    }
+    run.output += window.TakeEvents();
+    run.output += FormatFields(window.Fields());
+    run.error = window.error;
+    return run;
+}
+
+// kalvo-cli with `keys` on its standard input.
+Run RunCli(const std::string& cli, const std::string& keys) {
+    Run run;
+    QProcess process;
+    process.start(QString::fromStdString(cli), {});
+    process.write(keys.data(), static_cast<qint64>(keys.size()));
+    process.closeWriteChannel();
+    if (!process.waitForFinished() || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        run.error = "kalvo-cli failed: " + process.readAllStandardError().toStdString();
+    run.output = process.readAllStandardOutput().toStdString();
+    return run;
+}
+
+void Print(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+void ReportDifference(const std::string& what, const std::string& keys, const std::string& expected,
+                      const Run& actual) {
+    Print("FAIL " + what + "\nkeys:\n" + keys + "\nexpected:\n" + expected + "actual:\n" +
+          actual.output + (actual.error.empty() ? "" : "error: " + actual.error + "\n") + "\n");
+}
+
+int CheckScripts(const std::string& folder, XTestKeyboard* xtest) {
+    std::vector<std::filesystem::path> scripts;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".keys") scripts.push_back(entry.path());
+    std::sort(scripts.begin(), scripts.end());
+    int failures = 0;
+    for (const auto& script : scripts) {
+        const std::string keys = ReadWholeFile(script);
+        std::filesystem::path expectedPath = script;
+        const std::string expected = ReadWholeFile(expectedPath.replace_extension(".expected"));
+        const Run run = RunWindow(SplitTokens(keys, true), xtest, false);
+        if (run.output != expected || !run.error.empty()) {
+            ReportDifference(script.stem().string() + " through the window", keys, expected, run);
+            ++failures;
+        } else {
+            Print("ok   " + script.stem().string() + "\n");
+        }
+    }
+    Print(std::to_string(scripts.size()) + " scripts, " + std::to_string(failures) + " failed\n");
+    return failures == 0 && !scripts.empty() ? 0 : 1;
+}
+
+int CheckPairs(const std::string& cli, const std::string& file, XTestKeyboard* xtest) {
+    std::istringstream lines(ReadWholeFile(file));
+    std::string line;
+    int pairs = 0, failures = 0;
+    while (std::getline(lines, line)) {
+        const std::size_t bar = line.find('|');
+        if (line.empty() || line[0] == '#' || bar == std::string::npos) continue;
+        ++pairs;
+        const std::string windowKeys = line.substr(0, bar);
+        const Run cliRun = RunCli(cli, line.substr(bar + 1));
+        const Run windowRun = RunWindow(SplitTokens(windowKeys, false), xtest, false);
+        if (!cliRun.error.empty() || windowRun.output != cliRun.output ||
+            !windowRun.error.empty()) {
+            ReportDifference("window against kalvo-cli" +
+                                 (cliRun.error.empty() ? "" : " (" + cliRun.error + ")"),
+                             line, cliRun.output, windowRun);
+            ++failures;
+        } else {
+            Print("ok   " + line + "\n");
+        }
+    }
+    Print(std::to_string(pairs) + " pairs, " + std::to_string(failures) + " failed\n");
+    return failures == 0 && pairs > 0 ? 0 : 1;
+}
+
+int Usage() {
+    std::fputs("usage: kalvo-qt-driver [--xtest] [--trace] [KEY ...]\n"
+               "       kalvo-qt-driver [--xtest] --scripts DIR\n"
+               "       kalvo-qt-driver [--xtest] --cli KALVO-CLI --pairs FILE\n",
+               stderr);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    std::string cli, scripts, pairs;
+    bool trace = false, useXTest = false, keysFromArguments = false;
+    std::vector<std::string> tokens;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (argument == "--cli" && hasValue) {
+            cli = argv[++i];
+        } else if (argument == "--scripts" && hasValue) {
+            scripts = argv[++i];
+        } else if (argument == "--pairs" && hasValue) {
+            pairs = argv[++i];
+        } else if (argument == "--trace") {
+            trace = true;
+        } else if (argument == "--xtest") {
+            useXTest = true;
+        } else if (argument.starts_with("--")) {
+            return Usage();
+        } else {
+            keysFromArguments = true;
+            for (std::string& token : SplitTokens(argument, false))
+                tokens.push_back(std::move(token));
+        }
+    }
+    XTestKeyboard keyboard;
+    XTestKeyboard* xtest = nullptr;
+    if (useXTest) {
+        std::string error;
+        if (QGuiApplication::platformName() != "xcb" || !keyboard.Start(error)) {
+            std::fputs(
+                ("kalvo-qt-driver: --xtest needs the xcb platform and xmodmap " + error + "\n")
+                    .c_str(),
+                stderr);
+            return 2;
+        }
+        xtest = &keyboard;
+    }
+    if (!pairs.empty()) return cli.empty() ? Usage() : CheckPairs(cli, pairs, xtest);
+    if (!scripts.empty()) return CheckScripts(scripts, xtest);
+
+    if (!keysFromArguments) {
+        std::ostringstream text;
+        text << std::cin.rdbuf();
+        tokens = SplitTokens(text.str(), true);
+    }
+    const Run run = RunWindow(tokens, xtest, trace);
+    Print(run.output);
+    if (!run.error.empty()) {
+        std::fputs(("kalvo-qt-driver: " + run.error + "\n").c_str(), stderr);
+        return run.output.empty() ? 2 : 1;
+    }
+    return 0;
+}
