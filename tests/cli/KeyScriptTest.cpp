@@ -1,7 +1,7 @@
 // The key script library as the hosts use it: what each token presses.
+#include "Host.h"
 #include "KeyTokens.h"
 #include "Transcript.h"
-#include "Host.h"
 
 #include <gtest/gtest.h>
 
