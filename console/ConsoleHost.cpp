@@ -28,7 +28,10 @@ void HostSetFieldText(HostWindow window, int field, const char* text) {
     if (field < ID_FIELD_X || field > ID_FIELD_BASE) return;
     char* kept = Console(window).fields[field - ID_FIELD_X];
     // The engine's texts hold at most 31 characters.
-    if (std::strcmp(kept, text) != 0) std::strncpy(kept, text, kTextSize - 1);
+    if (std::strcmp(kept, text) == 0) return;
+    const std::size_t length = std::strlen(text);
+    std::memcpy(kept, text, length < kTextSize ? length : kTextSize - 1);
+    kept[length < kTextSize ? length : kTextSize - 1] = '\0';
 }
 
 void HostShowWarning(HostWindow window, const char* text) {
