@@ -2,44 +2,55 @@
 
 #include "PostedCommands.h"
 
+#include <cstring>
+
 namespace {
 
 ConsoleWindow& Console(HostWindow window) {
     return *static_cast<ConsoleWindow*>(window);
 }
 
-void Print(ConsoleWindow& window, const std::string& text) {
-    std::fputs(text.c_str(), window.out);
-}
-
 } // namespace
 
-void PressKey(ConsoleWindow& window, const KeyPress& press) {
+void PressKey(ConsoleWindow& window, KeyCode code) {
     if (window.closed) return;
-    PressCommand(&window, press.code);
+    PressCommand(&window, code);
+}
+
+FieldTexts FieldsOf(const ConsoleWindow& window) {
+    FieldTexts texts;
+    for (int field = ID_FIELD_X; field <= ID_FIELD_BASE; ++field)
+        texts.Set(field, window.fields[field - ID_FIELD_X]);
+    return texts;
 }
 
 void HostSetFieldText(HostWindow window, int field, const char* text) {
-    Console(window).fields.Set(field, text);
+    if (field < ID_FIELD_X || field > ID_FIELD_BASE) return;
+    char* kept = Console(window).fields[field - ID_FIELD_X];
+    // The engine's texts hold at most 31 characters.
+    if (std::strcmp(kept, text) == 0) return;
+    const std::size_t length = std::strlen(text);
+    std::memcpy(kept, text, length < kTextSize ? length : kTextSize - 1);
+    kept[length < kTextSize ? length : kTextSize - 1] = '\0';
 }
 
 void HostShowWarning(HostWindow window, const char* text) {
-    Print(Console(window), FormatWarning(text));
+    Console(window).print(FormatWarning(text));
 }
 
 void HostBeep(HostWindow window, unsigned frequency, unsigned milliseconds) {
-    Print(Console(window), FormatBeep(frequency, milliseconds));
+    Console(window).print(FormatBeep(frequency, milliseconds));
 }
 
 // The About box is closed again at once.
 void HostOpenAbout(HostWindow window) {
-    Print(Console(window), FormatAbout());
+    Console(window).print(FormatAbout());
 }
 
 // A closed window takes no more messages: what it had posted is dropped.
 void HostCloseWindow(HostWindow window) {
     ConsoleWindow& console = Console(window);
-    Print(console, FormatClose());
+    console.print(FormatClose());
     console.closed = true;
     DropPostedCommands();
 }

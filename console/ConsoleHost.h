@@ -1,18 +1,28 @@
 // The console's window: the seven fields kept as text, and the engine's host
-// operations printing their events.
+// operations writing their events through the window's output.
 #pragma once
 
+#include "CalcState.h"
+#include "CommandCodes.h"
 #include "KeyTokens.h"
 #include "Transcript.h"
 
-#include <cstdio>
+#include <string_view>
+
+// Where the window's lines go; the program checks it for errors at its end.
+using PrintLine = void (*)(std::string_view text);
 
 struct ConsoleWindow {
-    std::FILE* out = stdout; // event lines go here as they happen
-    FieldTexts fields;
+    PrintLine print; // event lines go here as they happen
+    // The field texts 1201 to 1207 as last written. A write that changes
+    // nothing copies nothing: the engine writes every field at each refresh.
+    char fields[ID_FIELD_BASE - ID_FIELD_X + 1][kTextSize] = {};
     bool closed = false; // "close" was printed: no further key is pressed
 };
 
-// Presses one key, then runs what it posted, in order, before returning.
-// Does nothing once the window is closed.
-void PressKey(ConsoleWindow& window, const KeyPress& press);
+// Presses the key of `code`, then runs what it posted, in order, before
+// returning. Does nothing once the window is closed.
+void PressKey(ConsoleWindow& window, KeyCode code);
+
+// The fields as the transcript prints them.
+FieldTexts FieldsOf(const ConsoleWindow& window);

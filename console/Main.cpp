@@ -1,12 +1,17 @@
-// kalvo-cli [--trace] [--state] [KEY ...]: the calculator driven by key tokens
-// from the arguments or standard input, printing events and the seven fields.
+// kalvo-cli [OPTION]... [KEY]...: the calculator driven by key tokens from the
+// arguments or standard input, printing events and the seven fields.
 #include "CalcState.h"
+#include "Commands.h"
 #include "ConsoleHost.h"
+#include "KeyInput.h"
 #include "KeyTokens.h"
 #include "PostedCommands.h"
 #include "Transcript.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +19,9 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 #else
 #include <unistd.h>
 #endif
@@ -21,144 +29,351 @@
 namespace {
 
 constexpr std::string_view kProgramName = "kalvo-cli";
-constexpr int kExitBadInput = 2;
+constexpr int kExitBadKeys = 2;     // a bad key or a bad command line
+constexpr int kExitInputFailed = 3; // standard input not read, or refused
+constexpr int kExitOutputFailed = 4;
+constexpr int kStandardInput = 0;
+// A line typed at the terminal; longer ones are not run.
+constexpr std::size_t kLongestTypedLine = 65536;
+constexpr std::size_t kHelpWidth = 76;
+
+#ifdef _WIN32
+constexpr std::string_view kEndOfInputKey = "Ctrl-Z and Enter";
+#else
+constexpr std::string_view kEndOfInputKey = "Ctrl-D";
+#endif
+
+constexpr std::string_view kUsage =
+    "usage: kalvo-cli [OPTION]... [KEY]...\n"
+    "Runs the Kalvo calculator on key tokens and prints what its window shows:\n"
+    "each event as it happens, then the seven fields.\n"
+    "\n"
+    "The keys come from the arguments, or else from standard input, separated\n"
+    "by blanks; on standard input \"#\" starts a comment. Every key is checked\n"
+    "before the first is pressed. With no keys and a terminal, kalvo-cli runs a\n"
+    "line at a time (type \"help\" there for the keys).\n"
+    "\n"
+    "  --trace     print each key and the fields after it\n"
+    "  --state     print the engine's state after the fields\n"
+    "  --stream    run standard input a line at a time as it arrives, each line\n"
+    "              checked whole first; print the fields at the start and after\n"
+    "              each line that holds keys; a bad line ends the run\n"
+    "  -h, --help  print this help and exit\n"
+    "  --version   print the version and exit\n"
+    "  --          end the options: every later argument is keys\n"
+    "\n"
+    "Exit status: 0 done; 2 a bad key or option; 3 standard input could not be\n"
+    "read or was refused (UTF-16 text; more than 16777216 key presses, or with\n"
+    "--stream in one line; out of memory); 4 the output could not be written.\n";
 
 struct Options {
     bool trace = false;
     bool state = false;
+    bool stream = false;
+    bool help = false;
+    bool version = false;
     bool keysFromArguments = false;
-    std::vector<std::string> tokens; // from the arguments
+    std::string keys; // the key arguments, one after another with a blank between
 };
+
+int outputError = 0; // errno of the first failed write to standard output
+
+void Print(std::string_view text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() && outputError == 0)
+        outputError = errno != 0 ? errno : EIO;
+}
+
+// False once any write to standard output has failed.
+bool FlushOutput() {
+    if (std::fflush(stdout) != 0 && outputError == 0) outputError = errno != 0 ? errno : EIO;
+    if (std::ferror(stdout) && outputError == 0) outputError = EIO;
+    return outputError == 0;
+}
+
+bool CloseOutput() {
+    const bool flushed = FlushOutput();
+    if (std::fclose(stdout) != 0 && outputError == 0) outputError = errno != 0 ? errno : EIO;
+    return flushed && outputError == 0;
+}
+
+// Standard error takes no buffer, so what standard output holds goes first.
+void PrintError(std::string_view text) {
+    FlushOutput();
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+void Complain(std::string_view message) {
+    std::string line(kProgramName);
+    line += ": ";
+    line += message;
+    line += '\n';
+    PrintError(line);
+}
+
+std::string Described(std::string_view what, int error) {
+    return std::string(what) + ": " + std::strerror(error);
+}
 
 bool StdinIsTerminal() {
 #ifdef _WIN32
-    return _isatty(_fileno(stdin)) != 0;
+    return _isatty(kStandardInput) != 0;
 #else
-    return isatty(fileno(stdin)) != 0;
+    return isatty(kStandardInput) != 0;
 #endif
 }
 
-void Print(const std::string& text) {
-    std::fputs(text.c_str(), stdout);
+// Options may come anywhere before "--". "-" alone is the subtract key.
+bool IsOption(std::string_view argument) {
+    return argument.size() > 1 && argument[0] == '-' && !IsKeyBlank(argument[1]);
 }
 
-void PrintUsage() {
-    std::fputs("usage: kalvo-cli [--trace] [--state] [KEY ...]\n", stderr);
-}
-
-// False for an unknown option. Keys never begin with "--".
-bool ReadOptions(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        std::string_view argument = argv[i];
-        if (argument == "--trace") {
-            options.trace = true;
-        } else if (argument == "--state") {
-            options.state = true;
-        } else if (argument.starts_with("--")) {
-            return false;
+// False, with the message printed, for an unknown option.
+bool ReadOptions(const std::vector<std::string>& arguments, Options& options) {
+    bool optionsEnded = false;
+    for (const std::string& argument : arguments) {
+        if (!optionsEnded && argument == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && IsOption(argument)) {
+            if (argument == "--trace") {
+                options.trace = true;
+            } else if (argument == "--state") {
+                options.state = true;
+            } else if (argument == "--stream") {
+                options.stream = true;
+            } else if (argument == "-h" || argument == "--help") {
+                options.help = true;
+            } else if (argument == "--version") {
+                options.version = true;
+            } else {
+                Complain("unknown option '" + ShownText(argument, argument.size()) +
+                         "'\nTry 'kalvo-cli --help' for the options.");
+                return false;
+            }
         } else {
             options.keysFromArguments = true;
-            for (std::string& token : SplitTokens(argument, false))
-                options.tokens.push_back(std::move(token));
+            options.keys += argument;
+            options.keys += ' ';
         }
     }
     return true;
 }
 
-std::string ReadAll(std::FILE* in) {
-    std::string text;
-    char buffer[4096];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, in)) > 0)
-        text.append(buffer, count);
+// The key tokens, wrapped: the captions of the keypad's buttons, then those
+// that alt gives them.
+std::string HelpText() {
+    std::string text = "Type keys separated by blanks and press Enter: the line runs only when\n"
+                       "every key in it is good. A key is a caption (below; \"/\" also stands\n"
+                       "for the divide key), a run of 0-9, \".\" and A-F (a key for each), or @N\n"
+                       "for the command code N (0 to 65535). \"#\" starts a comment.\n";
+    for (const bool primary : {true, false}) {
+        std::string line = primary ? "keypad:" : "with alt:";
+        for (const Command& command : AllCommands()) {
+            if (IsPrimaryCode(command.code) != primary || *command.caption == '\0') continue;
+            std::string token;
+            for (const char* c = command.caption; *c != '\0'; ++c)
+                if (*c != ' ') token += *c;
+            if (line.size() + 1 + token.size() > kHelpWidth) {
+                text += line + '\n';
+                line = "  ";
+            }
+            line += ' ' + token;
+        }
+        text += line + '\n';
+    }
+    text += "help shows this; quit leaves, as does the end of input (" +
+            std::string(kEndOfInputKey) + ").\n";
     return text;
 }
 
-// Reads one line without its end; false at the end of input.
-bool ReadLine(std::FILE* in, std::string& line) {
-    line.clear();
-    int c;
-    while ((c = std::fgetc(in)) != EOF && c != '\n')
-        line += static_cast<char>(c);
-    return c != EOF || !line.empty();
-}
-
-// Reports the first bad token on standard error; false when there is one.
-bool CheckTokens(const std::vector<std::string>& tokens) {
-    std::vector<KeyPress> presses;
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        presses.clear();
-        if (ReadKeyToken(tokens[i], presses)) continue;
-        ParsedKeys bad;
-        bad.badPosition = i + 1;
-        bad.badToken = tokens[i];
-        std::fputs(FormatBadKey(kProgramName, bad).c_str(), stderr);
-        return false;
-    }
-    return true;
-}
-
-// Presses the keys of tokens already checked, reading each token again as it
-// comes, so that no list of every key press is kept.
-void PressTokens(ConsoleWindow& window, const std::vector<std::string>& tokens, bool trace) {
-    std::vector<KeyPress> presses;
-    for (const std::string& token : tokens) {
-        presses.clear();
-        ReadKeyToken(token, presses);
-        for (const KeyPress& press : presses) {
-            if (window.closed) return;
-            if (trace) Print(FormatTraceKey(press));
-            PressKey(window, press);
-            if (trace) Print(FormatFields(window.fields));
-        }
-    }
-}
-
 void PrintResult(const ConsoleWindow& window, bool state) {
-    Print(FormatFields(window.fields));
+    Print(FormatFields(FieldsOf(window)));
     if (state) Print(FormatState(calc));
 }
 
-// A line at a time; a bad token rejects only its own line.
-void RunInteractive(ConsoleWindow& window, const Options& options) {
+void PressKeys(ConsoleWindow& window, const CheckedKeys& keys, bool trace) {
+    std::size_t textAt = 0;
+    for (const KeyCode code : keys.codes) {
+        if (window.closed) return;
+        if (trace) {
+            const std::size_t end = keys.texts.find('\n', textAt);
+            Print(FormatTraceKey(std::string_view(keys.texts).substr(textAt, end - textAt)));
+            textAt = end + 1;
+        }
+        PressKey(window, code);
+        if (trace) Print(FormatFields(FieldsOf(window)));
+    }
+}
+
+// Reports why reading stopped short; the exit status for it.
+int ReportInputEnd(InputEnd end, const ByteSource& source, const BadToken& bad,
+                   std::string_view where) {
+    std::string message(where);
+    switch (end) {
+    case InputEnd::BadKey:
+        Complain(message + FormatBadToken(bad.head, bad.length, bad.position));
+        return kExitBadKeys;
+    case InputEnd::TooManyKeys:
+        Complain(message + "input refused: more than " + std::to_string(kMostKeys) +
+                 " key presses" + (where.empty() ? " (--stream runs endless input)" : ""));
+        return kExitInputFailed;
+    case InputEnd::ReadError:
+        if (source.utf16) {
+            Complain("cannot read input: it is UTF-16 text; keys must be UTF-8 or ASCII");
+        } else {
+            Complain(Described("cannot read input", source.error));
+        }
+        return kExitInputFailed;
+    case InputEnd::Line:
+    case InputEnd::Input:
+        break;
+    }
+    return 0;
+}
+
+// Every key checked first, then all pressed, then the fields.
+int RunKeys(ConsoleWindow& window, const Options& options) {
+    ByteSource source =
+        options.keysFromArguments ? ByteSource(options.keys) : ByteSource(kStandardInput);
+    const KeyReading reading{false, !options.keysFromArguments, options.trace};
+    CheckedKeys keys;
+    BadToken bad;
+    const InputEnd end = ReadKeys(source, reading, keys, bad);
+    if (end != InputEnd::Input) return ReportInputEnd(end, source, bad, "");
+    StartCalculator(&window);
+    PressKeys(window, keys, options.trace);
+    PrintResult(window, options.state);
+    return 0;
+}
+
+// A line at a time as it arrives, each checked whole first; a bad line ends it.
+int RunStream(ConsoleWindow& window, const Options& options) {
+    ByteSource source(kStandardInput);
+    const KeyReading reading{true, true, options.trace};
+    CheckedKeys keys;
+    BadToken bad;
     StartCalculator(&window);
     PrintResult(window, options.state);
-    std::fflush(stdout);
-    std::string line;
-    while (!window.closed && ReadLine(stdin, line)) {
-        const std::vector<std::string> tokens = SplitTokens(line, true);
-        if (!CheckTokens(tokens)) continue;
-        PressTokens(window, tokens, options.trace);
-        PrintResult(window, options.state);
-        std::fflush(stdout);
+    for (std::size_t line = 1; !window.closed && FlushOutput(); ++line) {
+        const InputEnd end = ReadKeys(source, reading, keys, bad);
+        if (end != InputEnd::Line && end != InputEnd::Input)
+            return ReportInputEnd(end, source, bad, "line " + std::to_string(line) + ": ");
+        if (!keys.codes.empty()) {
+            PressKeys(window, keys, options.trace);
+            PrintResult(window, options.state);
+        }
+        if (end == InputEnd::Input) break;
     }
+    return 0;
+}
+
+// At a terminal: a line at a time; a bad line is refused alone.
+int RunInteractive(ConsoleWindow& window, const Options& options) {
+    PrintError(std::string(kProgramName) +
+               " " KALVO_VERSION
+               ": type keys and Enter; \"help\" lists the keys, \"quit\" leaves.\n");
+    ByteSource source(kStandardInput);
+    const KeyReading reading{false, true, options.trace};
+    CheckedKeys keys;
+    BadToken bad;
+    std::string line;
+    StartCalculator(&window);
+    PrintResult(window, options.state);
+    while (!window.closed && FlushOutput()) {
+        PrintError("kalvo> ");
+        bool tooLong = false;
+        if (!ReadLine(source, line, kLongestTypedLine, tooLong)) {
+            PrintError("\n");
+            if (source.error == 0 && !source.utf16) break;
+            return ReportInputEnd(InputEnd::ReadError, source, bad, "");
+        }
+        if (tooLong) {
+            Complain("line of more than " + std::to_string(kLongestTypedLine) +
+                     " bytes: line not run");
+            continue;
+        }
+        const std::vector<std::string> words = SplitTokens(line, true);
+        if (words == std::vector<std::string>{"quit"}) break;
+        if (words == std::vector<std::string>{"help"}) {
+            Print(HelpText());
+            continue;
+        }
+        ByteSource lineSource(line);
+        const InputEnd end = ReadKeys(lineSource, reading, keys, bad);
+        if (end == InputEnd::BadKey) {
+            Complain(FormatBadToken(bad.head, bad.length, bad.position) + ": line not run");
+            continue;
+        }
+        if (end == InputEnd::TooManyKeys) {
+            Complain("more than " + std::to_string(kMostKeys) + " key presses: line not run");
+            continue;
+        }
+        if (keys.codes.empty()) continue;
+        PressKeys(window, keys, options.trace);
+        PrintResult(window, options.state);
+    }
+    return 0;
+}
+
+int Run(const std::vector<std::string>& arguments) {
+    Options options;
+    if (!ReadOptions(arguments, options)) return kExitBadKeys;
+    ConsoleWindow window{Print};
+    int status = 0;
+    if (options.help) {
+        Print(kUsage);
+    } else if (options.version) {
+        Print(std::string(kProgramName) + " " KALVO_VERSION "\n");
+    } else if (options.stream && options.keysFromArguments) {
+        Complain("--stream reads standard input: give no keys as arguments");
+        status = kExitBadKeys;
+    } else if (options.stream) {
+        status = RunStream(window, options);
+    } else if (!options.keysFromArguments && StdinIsTerminal()) {
+        status = RunInteractive(window, options);
+    } else {
+        status = RunKeys(window, options);
+    }
+    if (!CloseOutput()) {
+        Complain(Described("cannot write output", outputError));
+        if (status == 0) status = kExitOutputFailed;
+    }
+    return status;
+}
+
+// The arguments as UTF-8, whatever the system's code page.
+std::vector<std::string> Arguments(int argc, char** argv) {
+    std::vector<std::string> arguments;
+#ifdef _WIN32
+    (void)argc;
+    (void)argv;
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    for (int i = 1; wide != nullptr && i < count; ++i) {
+        const int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string argument(size > 0 ? size - 1 : 0, '\0');
+        WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, argument.data(), size, nullptr, nullptr);
+        arguments.push_back(std::move(argument));
+    }
+    LocalFree(wide);
+#else
+    arguments.assign(argv + 1, argv + argc);
+#endif
+    return arguments;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
-    // The same bytes on every platform: lines end in "\n" alone.
+    // The same bytes on every platform: lines end in "\n" alone, and a Ctrl-Z
+    // in the input is a byte like another.
     _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(kStandardInput, _O_BINARY);
 #endif
-    Options options;
-    if (!ReadOptions(argc, argv, options)) {
-        PrintUsage();
-        return kExitBadInput;
+    try {
+        return Run(Arguments(argc, argv));
+    } catch (const std::bad_alloc&) {
+        std::fputs("kalvo-cli: out of memory\n", stderr);
+        return kExitInputFailed;
     }
-
-    ConsoleWindow window;
-    if (!options.keysFromArguments && StdinIsTerminal()) {
-        RunInteractive(window, options);
-        return 0;
-    }
-
-    const std::vector<std::string> tokens =
-        options.keysFromArguments ? options.tokens : SplitTokens(ReadAll(stdin), true);
-    if (!CheckTokens(tokens)) return kExitBadInput;
-
-    StartCalculator(&window);
-    PressTokens(window, tokens, options.trace);
-    PrintResult(window, options.state);
-    return 0;
 }

@@ -15,6 +15,11 @@ struct CalcState {
     char yText[kTextSize];
     char zText[kTextSize];
     char tText[kTextSize];
+    // What yText, zText and tText were formatted from: their values and the
+    // view (displayFormat, or "o" or "X"). Typing changes only X, so a refresh
+    // formats an upper level again only when its value or the view changed.
+    double shownY, shownZ, shownT;
+    char shownView[kTextSize]; // "" until the levels are first formatted
 
     bool altArmed;
     bool entering;

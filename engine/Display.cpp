@@ -1,6 +1,5 @@
 #include "Operations.h"
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -62,6 +61,54 @@ Digits SeventeenDigits(double value) {
         break;
     }
     return digits;
+}
+
+// The magnitude of a whole number below 2^53 as an integer; false for other
+// values. Its decimal digits are exact and at most 16, so the 17-digit
+// reduction leaves them as they are: formatting straight from the integer gives
+// the text that SeventeenDigits would.
+bool ReadWhole(double value, std::uint64_t& whole) {
+    constexpr double kExactWholeLimit = 9007199254740992.0; // 2^53
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < kExactWholeLimit)) return false;
+    whole = static_cast<std::uint64_t>(magnitude);
+    return static_cast<double>(whole) == magnitude;
+}
+
+bool WholeDigits(double value, Digits& digits) {
+    std::uint64_t whole;
+    if (!ReadWhole(value, whole)) return false;
+    const char* end = std::to_chars(digits.d, digits.d + kSignificantDigits, whole).ptr;
+    const int count = static_cast<int>(end - digits.d);
+    std::memset(digits.d + count, '0', kSignificantDigits - count);
+    digits.exponent = count - 1;
+    return true;
+}
+
+// A whole number's fixed-point text: its digits, then the point and
+// `precision` zeros, as no rounding reaches its digits. False for other values
+// or a text longer than `maxFixed`.
+bool FormatWholeFixed(double value, int precision, int maxFixed, char (&text)[kTextSize]) {
+    std::uint64_t whole;
+    if (!ReadWhole(value, whole)) return false;
+    const bool negative = value < 0;
+    int count = 1;
+    for (std::uint64_t rest = whole / 10; rest != 0; rest /= 10)
+        ++count;
+    if (negative + count + (precision > 0 ? precision + 1 : 0) > maxFixed) return false;
+    // Written in place, a character at a time: these texts are short.
+    char* out = text;
+    if (negative) *out++ = '-';
+    out += count;
+    for (char* digit = out; digit != out - count; whole /= 10)
+        *--digit = static_cast<char>('0' + whole % 10);
+    if (precision > 0) *out++ = '.';
+    for (int place = 0; place < precision; ++place)
+        *out++ = '0';
+    while (out < text + kFieldWidth)
+        *out++ = ' ';
+    *out = '\0';
+    return true;
 }
 
 // Keeps the first `keep` digits, rounding half away from zero on the next one.
@@ -129,6 +176,9 @@ void WriteExponent(Writer& w, Digits digits, int precision) {
 // Formats `value` with displayFormat into `text`. A fixed-point text longer
 // than `maxFixed` characters is written in exponent form instead.
 void FormatDecimal(double value, int maxFixed, char (&text)[kTextSize]) {
+    if (calc.displayFormat[kConversionAt] == 'f' &&
+        FormatWholeFixed(value, calc.displayFormat[kPrecisionAt] - '0', maxFixed, text))
+        return;
     Writer w{text};
     if (std::isnan(value)) {
         w.Put("nan");
@@ -138,11 +188,7 @@ void FormatDecimal(double value, int maxFixed, char (&text)[kTextSize]) {
         const int precision = calc.displayFormat[kPrecisionAt] - '0';
         const bool negative = value < 0; // a zero shows no sign
         Digits digits{};
-        if (value == 0) {
-            std::memset(digits.d, '0', sizeof digits.d);
-        } else {
-            digits = SeventeenDigits(value);
-        }
+        if (!WholeDigits(value, digits)) digits = SeventeenDigits(value);
         Digits fixed = digits;
         RoundToDigits(fixed, fixed.exponent + 1 + precision);
         if (negative) w.Put('-');
@@ -178,32 +224,23 @@ void FormatInteger(double value, unsigned base, char (&text)[kTextSize]) {
     text[count] = '\0';
 }
 
-// What a Y, Z or T text was last formatted from: its value's bits and the
-// view, the decimal format or "o" or "X". Typing changes only X, so a refresh
-// formats an upper level again only when its value or the view changed.
-struct TextSource {
-    std::uint64_t bits;
-    char view[kTextSize];
-};
-TextSource ySource, zSource, tSource;
-
-void ShowLevel(double value, char (&text)[kTextSize], TextSource& source) {
-    const char* view = calc.decMode ? calc.displayFormat : calc.octMode ? "o" : "X";
-    const auto bits = std::bit_cast<std::uint64_t>(value);
-    if (source.bits == bits && std::strcmp(source.view, view) == 0) return;
+// Formats one upper level unless its text already shows `value` in the view.
+// Equal values show the same text: only zeros compare equal with other bits,
+// and a zero shows no sign.
+void ShowLevel(double value, char (&text)[kTextSize], double& shown, bool sameView) {
+    if (sameView && value == shown) return;
+    shown = value;
     if (calc.decMode) {
         FormatDecimal(value, kMaxText, text);
     } else {
         FormatInteger(value, calc.octMode ? 8 : 16, text);
     }
-    source.bits = bits;
-    std::strcpy(source.view, view);
 }
 
-void ChooseBase(HostWindow window, bool dec, bool oct, bool hex) {
-    calc.decMode = dec;
-    calc.octMode = oct;
-    calc.hexMode = hex;
+// Sets `base`, one of the three base flags, and clears the other two.
+void ChooseBase(HostWindow window, bool& base) {
+    calc.decMode = calc.octMode = calc.hexMode = false;
+    base = true;
     calc.liftOnEntry = true;
     RefreshDisplay(window);
 }
@@ -222,7 +259,15 @@ void ResetStackTexts() {
     std::memcpy(calc.yText, calc.xText, kTextSize);
     std::memcpy(calc.zText, calc.xText, kTextSize);
     std::memcpy(calc.tText, calc.xText, kTextSize);
-    ySource.view[0] = zSource.view[0] = tSource.view[0] = '\0';
+    calc.shownView[0] = '\0';
+}
+
+// Whether the upper levels' texts are in the current view; makes it so.
+bool KeepView() {
+    const char* view = calc.decMode ? calc.displayFormat : calc.octMode ? "o" : "X";
+    if (std::strcmp(calc.shownView, view) == 0) return true;
+    std::strcpy(calc.shownView, view);
+    return false;
 }
 
 void RefreshDisplay(HostWindow window) {
@@ -236,11 +281,12 @@ void RefreshDisplay(HostWindow window) {
         HostShowWarning(window, kWarningText);
     }
 
+    const bool sameView = (calc.decMode || calc.octMode || calc.hexMode) && KeepView();
     if (calc.decMode) {
         if (!calc.entering) FormatDecimal(calc.x, kFieldWidth, calc.xText);
-        ShowLevel(calc.y, calc.yText, ySource);
-        ShowLevel(calc.z, calc.zText, zSource);
-        ShowLevel(calc.t, calc.tText, tSource);
+        ShowLevel(calc.y, calc.yText, calc.shownY, sameView);
+        ShowLevel(calc.z, calc.zText, calc.shownZ, sameView);
+        ShowLevel(calc.t, calc.tText, calc.shownT, sameView);
         HostSetFieldText(window, ID_FIELD_X, calc.xText);
         HostSetFieldText(window, ID_FIELD_Y, calc.yText);
         HostSetFieldText(window, ID_FIELD_Z, calc.zText);
@@ -248,23 +294,23 @@ void RefreshDisplay(HostWindow window) {
     } else if (calc.octMode || calc.hexMode) {
         if (!calc.entering) FormatInteger(calc.x, calc.octMode ? 8 : 16, calc.xText);
         HostSetFieldText(window, ID_FIELD_X, calc.xText);
-        ShowLevel(calc.y, calc.yText, ySource);
+        ShowLevel(calc.y, calc.yText, calc.shownY, sameView);
         HostSetFieldText(window, ID_FIELD_Y, calc.yText);
-        ShowLevel(calc.z, calc.zText, zSource);
+        ShowLevel(calc.z, calc.zText, calc.shownZ, sameView);
         HostSetFieldText(window, ID_FIELD_Z, calc.zText);
-        ShowLevel(calc.t, calc.tText, tSource);
+        ShowLevel(calc.t, calc.tText, calc.shownT, sameView);
         HostSetFieldText(window, ID_FIELD_T, calc.tText);
     }
 }
 
 void DecimalBase(HostWindow window) {
-    ChooseBase(window, true, false, false);
+    ChooseBase(window, calc.decMode);
 }
 void OctalBase(HostWindow window) {
-    ChooseBase(window, false, true, false);
+    ChooseBase(window, calc.octMode);
 }
 void HexBase(HostWindow window) {
-    ChooseBase(window, false, false, true);
+    ChooseBase(window, calc.hexMode);
 }
 
 void FixFormat(HostWindow window) {

@@ -3,6 +3,7 @@
 #include "Commands.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 namespace {
@@ -17,10 +18,6 @@ struct CaptionAlias {
 constexpr CaptionAlias kCaptionAliases[] = {
     {"/", "\xC3\xB7"}, // the divide key, U+00F7 in UTF-8
 };
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
 
 struct CaptionToken {
     std::string token; // the caption with its blanks left out
@@ -91,7 +88,7 @@ bool IsDigitRunChar(char c) {
 
 // Appends the key of each character of a digit run; false when it is none.
 bool ReadDigitRun(std::string_view token, std::vector<KeyPress>& presses) {
-    if (!std::all_of(token.begin(), token.end(), IsDigitRunChar)) return false;
+    if (!IsDigitRun(token)) return false;
     // Each of these characters is the caption of its key.
     for (const char& c : token)
         presses.push_back(*FindKeyToken(std::string_view(&c, 1)));
@@ -100,18 +97,22 @@ bool ReadDigitRun(std::string_view token, std::vector<KeyPress>& presses) {
 
 } // namespace
 
+bool IsKeyBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
 std::vector<std::string> SplitTokens(std::string_view text, bool comments) {
     std::vector<std::string> tokens;
     std::size_t at = 0;
     while (at < text.size()) {
-        if (IsBlank(text[at])) {
+        if (IsKeyBlank(text[at])) {
             ++at;
         } else if (comments && text[at] == '#') {
             while (at < text.size() && text[at] != '\n')
                 ++at;
         } else {
             std::size_t start = at;
-            while (at < text.size() && !IsBlank(text[at]) && !(comments && text[at] == '#'))
+            while (at < text.size() && !IsKeyBlank(text[at]) && !(comments && text[at] == '#'))
                 ++at;
             tokens.emplace_back(text.substr(start, at - start));
         }
@@ -143,6 +144,24 @@ bool ReadKeyToken(std::string_view token, std::vector<KeyPress>& presses,
         }
     }
     return false;
+}
+
+TokenCodes ReadTokenCodes(std::string_view token) {
+    // A run of two or more characters is never a caption, so it needs no lookup.
+    if (token.size() > 1 && IsDigitRun(token)) return {true, true, 0};
+    if (const Command* command = FindCaption(token))
+        return {true, false, static_cast<KeyCode>(command->code)};
+    if (std::optional<int> code = ReadRawCode(token))
+        return {true, false, static_cast<KeyCode>(*code)};
+    return {false, false, 0};
+}
+
+bool IsDigitRun(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), IsDigitRunChar);
+}
+
+KeyCode DigitRunCode(char c) {
+    return static_cast<KeyCode>(OneCharacterCaptions()[static_cast<unsigned char>(c)]->code);
 }
 
 ParsedKeys ParseKeys(const std::vector<std::string>& tokens, const HostTokenReader& hostTokens) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -40,6 +41,9 @@ struct ParsedKeys {
     bool ok() const { return badPosition == 0; }
 };
 
+// The blanks between tokens: space, tab, and the line and page ends.
+bool IsKeyBlank(char c);
+
 // Splits text into blank-separated tokens. With `comments`, "#" starts a
 // comment that runs to the end of the line (key files and standard input).
 std::vector<std::string> SplitTokens(std::string_view text, bool comments);
@@ -56,3 +60,22 @@ ParsedKeys ParseKeys(const std::vector<std::string>& tokens,
 
 // The press for one token that is a caption or "@N", or nothing.
 std::optional<KeyPress> FindKeyToken(std::string_view token);
+
+// Every command code and raw code fits in 16 bits.
+using KeyCode = std::uint16_t;
+
+// What one token presses, found without building anything: the fast form of
+// ReadKeyToken for a host that needs only the codes (no host tokens).
+struct TokenCodes {
+    bool good;     // false: a bad token
+    bool digitRun; // one press per character, DigitRunCode of each
+    KeyCode code;  // otherwise the one press
+};
+TokenCodes ReadTokenCodes(std::string_view token);
+
+// True when every character of `text` is 0-9, "." or A-F. No caption of two or
+// more characters is such a run, so a digit run read in pieces presses the same
+// keys as read whole.
+bool IsDigitRun(std::string_view text);
+// The code of one character of a digit run.
+KeyCode DigitRunCode(char c);

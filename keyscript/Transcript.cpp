@@ -46,6 +46,29 @@ std::string FlagLine(std::string_view name, bool value) {
     return line;
 }
 
+// Of a shortened text, this many bytes are shown before the "...".
+constexpr std::size_t kShortenedText = kLongestShownText - 8;
+
+// The length of the well-formed UTF-8 sequence of two to four bytes at `at`
+// that a terminal shows as one character (no C1 control, no surrogate), or 1.
+std::size_t Utf8SequenceAt(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t size = lead >= 0xF0 && lead <= 0xF4   ? 4
+                             : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                            : 1;
+    if (size == 1 || at + size > text.size()) return 1;
+    char32_t code = lead & (0x7F >> size);
+    for (std::size_t k = 1; k < size; ++k) {
+        const auto next = static_cast<unsigned char>(text[at + k]);
+        if ((next & 0xC0) != 0x80) return 1;
+        code = code << 6 | (next & 0x3F);
+    }
+    constexpr char32_t kSmallest[] = {0, 0, 0xA0, 0x800, 0x10000}; // 0x80-0x9F: C1 controls
+    if (code < kSmallest[size] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 1;
+    return size;
+}
+
 } // namespace
 
 void FieldTexts::Set(int field, std::string_view text) {
@@ -75,7 +98,14 @@ std::string FormatFields(const FieldTexts& fields) {
 }
 
 std::string FormatTraceKey(const KeyPress& press) {
-    return "> " + press.text + "\n";
+    return FormatTraceKey(press.text);
+}
+
+std::string FormatTraceKey(std::string_view text) {
+    std::string line = "> ";
+    line += text;
+    line += '\n';
+    return line;
 }
 
 std::string FormatBeep(unsigned frequency, unsigned milliseconds) {
@@ -96,12 +126,46 @@ std::string FormatClose() {
 
 std::string FormatBadKey(std::string_view program, const ParsedKeys& parsed) {
     std::string message(program);
-    message += ": bad key '";
-    message += parsed.badToken;
-    message += "' at position ";
-    message += std::to_string(parsed.badPosition);
+    message += ": ";
+    message += FormatBadToken(parsed.badToken, parsed.badToken.size(), parsed.badPosition);
     message += '\n';
     return message;
+}
+
+std::string FormatBadToken(std::string_view head, std::size_t length, std::size_t position) {
+    std::string message = "bad key '";
+    message += ShownText(head, length);
+    message += "' at position ";
+    message += std::to_string(position);
+    return message;
+}
+
+std::string ShownText(std::string_view head, std::size_t length) {
+    const std::size_t shown = length > kLongestShownText ? kShortenedText : length;
+    std::string text;
+    std::size_t at = 0;
+    while (at < head.size() && at < shown) {
+        const auto c = static_cast<unsigned char>(head[at]);
+        const std::size_t sequence = Utf8SequenceAt(head, at);
+        if (sequence > 1) {
+            if (at + sequence > shown) break; // no character cut in two
+            text.append(head, at, sequence);
+            at += sequence;
+            continue;
+        }
+        if (c == '\\') {
+            text += "\\\\";
+        } else if (c >= 0x20 && c < 0x7F) {
+            text += static_cast<char>(c);
+        } else {
+            text += "\\x";
+            text += "0123456789abcdef"[c >> 4];
+            text += "0123456789abcdef"[c & 0xF];
+        }
+        ++at;
+    }
+    if (length > kLongestShownText) text += "...";
+    return text;
 }
 
 std::string FormatState(const CalcState& state) {

@@ -1,7 +1,10 @@
 // kalvo-cli as a process: arguments and standard input, trace and state output,
-// refused tokens and options.
+// refused tokens and options, failures to read and write, the terminal, memory.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -10,7 +13,9 @@
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vector>
 
@@ -18,10 +23,84 @@ extern char** environ;
 
 namespace {
 
-struct CliRun {
-    std::string out;
-    std::string err;
-    int status = -1;
+// What a child had as its standard input, output and error: descriptors of
+// the test's, or kClosed.
+constexpr int kClosed = -1;
+struct Streams {
+    std::array<int, 3> descriptors{kClosed, kClosed, kClosed};
+    bool defaultPipeSignal = true; // else SIGPIPE stays ignored, as the test has it
+};
+
+struct Exit {
+    int status = -1; // the exit status, or -1 when killed
+    int signal = 0;  // the signal that killed it
+    long peakKilobytes = 0;
+};
+
+// The test writes to pipes that may be closed; kalvo-cli gets the default action back.
+[[maybe_unused]] const bool kPipeSignalIgnored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+
+// Starts kalvo-cli with `arguments` on `streams`; -1 when it could not start.
+pid_t StartCli(const std::vector<std::string>& arguments, const Streams& streams) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (int k = 0; k < 3; ++k) {
+        if (streams.descriptors[k] == kClosed) {
+            posix_spawn_file_actions_addclose(&actions, k);
+        } else {
+            posix_spawn_file_actions_adddup2(&actions, streams.descriptors[k], k);
+        }
+    }
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    if (streams.defaultPipeSignal) sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
+    std::vector<char*> argv{const_cast<char*>(KALVO_CLI)};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, KALVO_CLI, &actions, &attributes, argv.data(), environ) != 0) pid = -1;
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+Exit WaitForCli(pid_t pid) {
+    Exit exit;
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return exit;
+    if (WIFEXITED(status)) exit.status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) exit.signal = WTERMSIG(status);
+    exit.peakKilobytes = usage.ru_maxrss;
+    return exit;
+}
+
+// A folder of its own for a child's files, removed with what it holds.
+class TempFolder {
+  public:
+    TempFolder() {
+        char name[] = "/tmp/kalvo-cli-test-XXXXXX";
+        if (mkdtemp(name)) path = name;
+    }
+    ~TempFolder() {
+        for (const std::string& file : files)
+            std::remove(file.c_str());
+        rmdir(path.c_str());
+    }
+    std::string File(const std::string& name) {
+        files.push_back(path + "/" + name);
+        return files.back();
+    }
+
+  private:
+    std::string path;
+    std::vector<std::string> files;
 };
 
 std::string ReadFile(const std::string& path) {
@@ -29,73 +108,63 @@ std::string ReadFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Runs kalvo-cli with `arguments`, `input` on its standard input.
+int Open(const std::string& path, int flags) {
+    return open(path.c_str(), flags | O_CLOEXEC, 0600);
+}
+
+struct CliRun {
+    std::string out;
+    std::string err;
+    Exit exit;
+};
+
+// Runs kalvo-cli with `arguments` and `input` on its standard input, its
+// output and errors gathered in files.
 CliRun RunCli(const std::vector<std::string>& arguments, const std::string& input = "") {
-    char dir[] = "/tmp/kalvo-cli-test-XXXXXX";
-    if (!mkdtemp(dir)) return {};
-    const std::string base = dir;
-    std::ofstream(base + "/in", std::ios::binary) << input;
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, (base + "/in").c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, (base + "/out").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, (base + "/err").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<char*> argv{const_cast<char*>(KALVO_CLI)};
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-
+    TempFolder folder;
+    const std::string in = folder.File("in"), out = folder.File("out"), err = folder.File("err");
+    std::ofstream(in, std::ios::binary) << input;
+    Streams streams;
+    streams.descriptors = {Open(in, O_RDONLY), Open(out, O_WRONLY | O_CREAT | O_TRUNC),
+                           Open(err, O_WRONLY | O_CREAT | O_TRUNC)};
     CliRun run;
-    pid_t pid;
-    if (posix_spawn(&pid, KALVO_CLI, &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = ReadFile(base + "/out");
-    run.err = ReadFile(base + "/err");
-    for (const char* file : {"/in", "/out", "/err"})
-        std::remove((base + file).c_str());
-    rmdir(dir);
+    run.exit = WaitForCli(StartCli(arguments, streams));
+    for (const int descriptor : streams.descriptors)
+        close(descriptor);
+    run.out = ReadFile(out);
+    run.err = ReadFile(err);
     return run;
 }
 
-// Runs kalvo-cli with a terminal on its standard input, typing `input` into it.
+// Runs kalvo-cli with a terminal as its standard input, output and error,
+// typing `input` into it first, and returns everything the terminal showed.
+// The terminal echoes nothing and passes the output as it is written.
 CliRun RunCliOnTerminal(const std::string& input) {
     CliRun run;
-    int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) return run;
-    char dir[] = "/tmp/kalvo-cli-test-XXXXXX";
-    if (!mkdtemp(dir)) return run;
-    const std::string base = dir;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, ptsname(terminal), O_RDONLY | O_NOCTTY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, (base + "/out").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, (base + "/err").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    char* argv[] = {const_cast<char*>(KALVO_CLI), nullptr};
+    const int side = Open(ptsname(terminal), O_RDWR | O_NOCTTY);
+    termios settings{};
+    tcgetattr(side, &settings);
+    settings.c_lflag &= ~(ECHO | ECHONL);
+    settings.c_oflag &= ~OPOST;
+    tcsetattr(side, TCSANOW, &settings);
     // The terminal holds the typed lines until the program reads them.
     if (write(terminal, input.data(), input.size()) == static_cast<ssize_t>(input.size())) {
-        pid_t pid;
-        if (posix_spawn(&pid, KALVO_CLI, &actions, nullptr, argv, environ) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
+        Streams streams;
+        streams.descriptors = {side, side, side};
+        const pid_t pid = StartCli({}, streams);
+        close(side);
+        char buffer[4096];
+        ssize_t count;
+        // Once the program has ended, reading gives EIO.
+        while ((count = read(terminal, buffer, sizeof buffer)) > 0 || (count < 0 && errno == EINTR))
+            if (count > 0) run.out.append(buffer, count);
+        run.exit = WaitForCli(pid);
+    } else {
+        close(side);
     }
-    posix_spawn_file_actions_destroy(&actions);
     close(terminal);
-    run.out = ReadFile(base + "/out");
-    run.err = ReadFile(base + "/err");
-    for (const char* file : {"/out", "/err"})
-        std::remove((base + file).c_str());
-    rmdir(dir);
     return run;
 }
 
@@ -111,10 +180,15 @@ std::string Describe(const std::vector<std::string>& arguments, const std::strin
     std::string text = "arguments:";
     for (const std::string& argument : arguments)
         text += " [" + argument + "]";
-    return text + "\nstdin: [" + input + "]";
+    return text + "\nstdin: [" + input.substr(0, 200) + "]";
 }
 
 const std::string kZero = "\"0.0000              \"";
+
+std::string Fields(const std::string& y, const std::string& x) {
+    return "ALT \"\"\nANGLE \"DEG\"\nBASE \"DEC\"\nT " + kZero + "\nZ " + kZero + "\nY " + y +
+           "\nX " + x + "\n";
+}
 
 TEST(CliKeys, ArgumentsAndStandardInput) {
     struct Case {
@@ -126,18 +200,25 @@ TEST(CliKeys, ArgumentsAndStandardInput) {
         {{"5", "enter", "3"}, "", "Y \"5.0000              \"", "X \"3\""},
         {{"5 enter", "3"}, "", "Y \"5.0000              \"", "X \"3\""},
         {{}, "5\nenter # 7 8\n\t3\n", "Y \"5.0000              \"", "X \"3\""},
-        {{"4"}, "9 enter", "Y " + kZero, "X \"4\""}, // arguments win over standard input
-        {{""}, "9", "Y " + kZero, "X " + kZero},     // a blank argument is no keys, not stdin
-        {{"5#", "6"}, "", "", ""},                   // no comments in arguments
+        {{},
+         "\xEF\xBB\xBF"
+         "5 enter 3",
+         "Y \"5.0000              \"",
+         "X \"3\""},                                     // a BOM
+        {{"4"}, "9 enter", "Y " + kZero, "X \"4\""},     // arguments win over standard input
+        {{""}, "9", "Y " + kZero, "X " + kZero},         // a blank argument is no keys, not stdin
+        {{"--", "-", "5"}, "", "Y " + kZero, "X \"5\""}, // "--" ends the options
+        {{"5#", "6"}, "", "", ""},                       // no comments in arguments
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Describe(c.arguments, c.input));
         CliRun run = RunCli(c.arguments, c.input);
         if (c.x.empty()) {
-            EXPECT_EQ(run.status, 2);
+            EXPECT_NE(run.exit.status, 0);
             continue;
         }
-        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.exit.status, 0);
+        EXPECT_EQ(run.err, "");
         std::vector<std::string> lines = Lines(run.out);
         ASSERT_EQ(lines.size(), 7u) << run.out;
         EXPECT_EQ(lines[5], c.y);
@@ -155,12 +236,30 @@ TEST(CliKeys, EquivalentTokens) {
         {"12.5 enter", "1 2 . 5 enter"},
         {"hex 1F0A", "hex 1 F 0 A"},
         {"hex 1F0A", "hex 1 @1127 0 @1121"},
+        {"1 @1024", "1 @0001024"},
     };
     for (const auto& [a, b] : pairs) {
         SCOPED_TRACE(a + "  vs  " + b);
         CliRun first = RunCli({a});
-        EXPECT_EQ(first.status, 0);
+        EXPECT_EQ(first.exit.status, 0);
         EXPECT_EQ(first.out, RunCli({b}).out);
+    }
+}
+
+// Standard input is read a block at a time: tokens across blocks, and digit
+// runs longer than a block, press what they press in one piece.
+TEST(CliKeys, TokensAcrossBlocks) {
+    const std::pair<std::string, std::string> pairs[] = {
+        {std::string(65533, ' ') + "5 enter 3 +", "5 enter 3 +"},
+        {std::string(65534, ' ') + "enter 1", "enter 1"},
+        {"5 " + std::string(200000, '1') + " +", "5 " + std::string(40, '1') + " +"},
+        {"hex " + std::string(70000, 'F') + "\n", "hex " + std::string(40, 'F')},
+    };
+    for (const auto& [a, b] : pairs) {
+        SCOPED_TRACE(b);
+        CliRun first = RunCli({}, a);
+        EXPECT_EQ(first.exit.status, 0) << first.err;
+        EXPECT_EQ(first.out, RunCli({}, b).out);
     }
 }
 
@@ -175,12 +274,15 @@ TEST(CliKeys, ShiftedCaptionLeavesAltAlone) {
     EXPECT_EQ(viaAlt[6], direct[6]);
 }
 
+// A bad token anywhere: nothing pressed, nothing printed, and the token shown
+// so that the terminal takes it as text, however it is made.
 TEST(CliErrors, BadTokenPressesNothing) {
     struct Case {
         std::vector<std::string> arguments;
         std::string input;
         std::string message;
     };
+    const std::string megabyte(1 << 20, 'x');
     const Case cases[] = {
         {{"5", "foo", "3"}, "", "kalvo-cli: bad key 'foo' at position 2\n"},
         {{"exit 1 2 bar baz"}, "", "kalvo-cli: bad key 'bar' at position 4\n"},
@@ -191,65 +293,276 @@ TEST(CliErrors, BadTokenPressesNothing) {
         {{"@"}, "", "kalvo-cli: bad key '@' at position 1\n"},
         {{"1.2e5"}, "", "kalvo-cli: bad key '1.2e5' at position 1\n"},
         {{"ENTER"}, "", "kalvo-cli: bad key 'ENTER' at position 1\n"},
+        {{"--", "--trace"}, "", "kalvo-cli: bad key '--trace' at position 1\n"},
+        {{},
+         std::string("5\0"
+                     "3 +",
+                     5),
+         "kalvo-cli: bad key '5\\x003' at position 1\n"},
+        {{}, "1 \x1b[A", "kalvo-cli: bad key '\\x1b[A' at position 2\n"},
+        {{"\xC3\xB7\xC3"}, "", "kalvo-cli: bad key '\xC3\xB7\\xc3' at position 1\n"},
+        {{"\xC2\x9B"
+          "1m"},
+         "",
+         "kalvo-cli: bad key '\\xc2\\x9b1m' at position 1\n"},
+        {{"a\\b"}, "", "kalvo-cli: bad key 'a\\\\b' at position 1\n"},
+        {{},
+         "1 2 " + megabyte + " 3",
+         "kalvo-cli: bad key 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...' at position 3\n"},
+        {{},
+         "1 " + std::string(6000, '2') + "x",
+         "kalvo-cli: bad key '22222222222222222222222222222222...' at position 2\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Describe(c.arguments, c.input));
         CliRun run = RunCli(c.arguments, c.input);
-        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.exit.status, 2);
         EXPECT_EQ(run.err, c.message);
         EXPECT_EQ(run.out, ""); // not even the "close" of an exit before the bad token
     }
 }
 
-TEST(CliErrors, BadOptionShowsUsage) {
-    for (const char* option : {"--bogus", "--", "--trace=1"}) {
-        SCOPED_TRACE(option);
-        CliRun run = RunCli({"5", option});
-        EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "usage: kalvo-cli [--trace] [--state] [KEY ...]\n");
+TEST(CliOptions, HelpVersionAndUnknownOptions) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string outStart; // what standard output begins with
+        std::string err;
+    };
+    const std::string tryHelp = "Try 'kalvo-cli --help' for the options.\n";
+    const Case cases[] = {
+        {{"--help"}, 0, "usage: kalvo-cli [OPTION]... [KEY]...\n", ""},
+        {{"5", "-h"}, 0, "usage: kalvo-cli [OPTION]... [KEY]...\n", ""},
+        {{"--version"}, 0, "kalvo-cli 1.07\n", ""},
+        {{"5", "--bogus"}, 2, "", "kalvo-cli: unknown option '--bogus'\n" + tryHelp},
+        {{"--trace=1"}, 2, "", "kalvo-cli: unknown option '--trace=1'\n" + tryHelp},
+        {{"-5"}, 2, "", "kalvo-cli: unknown option '-5'\n" + tryHelp},
+        {{"-\x1b"}, 2, "", "kalvo-cli: unknown option '-\\x1b'\n" + tryHelp},
+        {{"--stream", "5"},
+         2,
+         "",
+         "kalvo-cli: --stream reads standard input: give no keys as arguments\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Describe(c.arguments, ""));
+        CliRun run = RunCli(c.arguments);
+        EXPECT_EQ(run.exit.status, c.status);
+        EXPECT_TRUE(run.out.starts_with(c.outStart)) << run.out;
+        if (c.outStart.empty()) {
+            EXPECT_EQ(run.out, "");
+        }
+        EXPECT_EQ(run.err, c.err);
+    }
+    const std::string help = RunCli({"--help"}).out;
+    for (const char* part : {"--trace", "--state", "--stream", "--version", "Exit status"})
+        EXPECT_NE(help.find(part), std::string::npos) << part;
+}
+
+// Every failure to read the input or write the output is reported and gives
+// its own status, with nothing half-done on standard output.
+TEST(CliErrors, InputAndOutputFailures) {
+    enum class Setup { File, Directory, Closed, Full, BrokenPipe };
+    struct Case {
+        std::string what;
+        Setup in, out;
+        std::string input;
+        bool defaultPipeSignal;
+        int status;
+        std::string err;
+    };
+    const std::string unreadable = "kalvo-cli: cannot read input: ";
+    const std::string utf16 = unreadable + "it is UTF-16 text; keys must be UTF-8 or ASCII\n";
+    const Case cases[] = {
+        {"output full", Setup::File, Setup::Full, "5", true, 4,
+         "kalvo-cli: cannot write output: No space left on device\n"},
+        {"output closed", Setup::File, Setup::Closed, "5", true, 4,
+         "kalvo-cli: cannot write output: Bad file descriptor\n"},
+        {"broken pipe, SIGPIPE ignored", Setup::File, Setup::BrokenPipe, "5", false, 4,
+         "kalvo-cli: cannot write output: Broken pipe\n"},
+        {"broken pipe", Setup::File, Setup::BrokenPipe, "5", true, -1, ""},
+        {"input a directory", Setup::Directory, Setup::File, "", true, 3,
+         unreadable + "Is a directory\n"},
+        {"input closed", Setup::Closed, Setup::File, "", true, 3,
+         unreadable + "Bad file descriptor\n"},
+        {"UTF-16, little-endian BOM", Setup::File, Setup::File,
+         std::string("\xFF\xFE"
+                     "5\0 \0"
+                     "3\0",
+                     8),
+         true, 3, utf16},
+        {"UTF-16, big-endian BOM", Setup::File, Setup::File,
+         std::string("\xFE\xFF\0"
+                     "5\0 \0"
+                     "3",
+                     8),
+         true, 3, utf16},
+        {"UTF-16 without BOM", Setup::File, Setup::File,
+         std::string("5\0 \0"
+                     "3\0+\0",
+                     8),
+         true, 3, utf16},
+        {"too many keys", Setup::File, Setup::File, std::string((1 << 24) + 1, '1'), true, 3,
+         "kalvo-cli: input refused: more than 16777216 key presses (--stream runs endless "
+         "input)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string in = folder.File("in"), out = folder.File("out"),
+                          err = folder.File("err");
+        std::ofstream(in, std::ios::binary) << c.input;
+        Streams streams;
+        streams.defaultPipeSignal = c.defaultPipeSignal;
+        int pipeEnds[2] = {kClosed, kClosed};
+        if (c.in == Setup::File) streams.descriptors[0] = Open(in, O_RDONLY);
+        if (c.in == Setup::Directory) streams.descriptors[0] = Open("/tmp", O_RDONLY);
+        if (c.out == Setup::File) streams.descriptors[1] = Open(out, O_WRONLY | O_CREAT);
+        if (c.out == Setup::Full) streams.descriptors[1] = Open("/dev/full", O_WRONLY);
+        if (c.out == Setup::BrokenPipe && pipe2(pipeEnds, O_CLOEXEC) == 0) {
+            close(pipeEnds[0]);
+            streams.descriptors[1] = pipeEnds[1];
+        }
+        streams.descriptors[2] = Open(err, O_WRONLY | O_CREAT);
+        const Exit exit = WaitForCli(StartCli({}, streams));
+        for (const int descriptor : streams.descriptors)
+            if (descriptor != kClosed) close(descriptor);
+        EXPECT_EQ(exit.status, c.status);
+        if (c.status == -1) {
+            EXPECT_EQ(exit.signal, SIGPIPE);
+        }
+        EXPECT_EQ(ReadFile(err), c.err);
+        if (c.out == Setup::File) {
+            EXPECT_EQ(ReadFile(out), "");
+        }
     }
 }
 
 TEST(CliTrace, OneStepPerKeyWithItsEvents) {
     CliRun run = RunCli({"--trace", "hex", "1F", "exp", "exit", "7"});
-    EXPECT_EQ(run.status, 0);
-    std::vector<std::string> lines = Lines(run.out);
+    EXPECT_EQ(run.exit.status, 0);
     // Each key: its line, its events, then the seven fields; then the final block.
-    const std::vector<std::pair<std::size_t, std::string>> expected = {
-        {0, "> hex"},     {3, "BASE \"HEX\""}, {8, "> 1"},    {15, "X \"1\""},
-        {16, "> F"},      {23, "X \"1F\""},    {24, "> exp"}, {25, "beep 300 100"},
-        {32, "X \"1F\""}, {33, "> exit"},      {34, "close"}, {41, "X \"1F\""},
-        {42, "ALT \"\""}, {48, "X \"1F\""},
-    };
-    ASSERT_EQ(lines.size(), 49u) << run.out;
-    for (const auto& [index, line] : expected)
-        EXPECT_EQ(lines[index], line) << "line " << index << " of\n" << run.out;
+    EXPECT_EQ(run.out, R"(> hex
+ALT ""
+ANGLE "DEG"
+BASE "HEX"
+T "0"
+Z "0"
+Y "0"
+X "0"
+> 1
+ALT ""
+ANGLE "DEG"
+BASE "HEX"
+T "0"
+Z "0"
+Y "0"
+X "1"
+> F
+ALT ""
+ANGLE "DEG"
+BASE "HEX"
+T "0"
+Z "0"
+Y "0"
+X "1F"
+> exp
+beep 300 100
+ALT ""
+ANGLE "DEG"
+BASE "HEX"
+T "0"
+Z "0"
+Y "0"
+X "1F"
+> exit
+close
+ALT ""
+ANGLE "DEG"
+BASE "HEX"
+T "0"
+Z "0"
+Y "0"
+X "1F"
+ALT ""
+ANGLE "DEG"
+BASE "HEX"
+T "0"
+Z "0"
+Y "0"
+X "1F"
+)");
 }
 
-// On a terminal: the fields after every line; a bad line is refused alone; a
-// closed window or the end of input ends it.
-TEST(CliInteractive, LineAtATime) {
-    auto fields = [](const std::string& y, const std::string& x) {
-        return "ALT \"\"\nANGLE \"DEG\"\nBASE \"DEC\"\nT " + kZero + "\nZ " + kZero + "\nY " + y +
-               "\nX " + x + "\n";
-    };
+// --stream: the fields at the start and after each line with keys, a line
+// checked whole before it runs; a bad line ends the run.
+TEST(CliStream, LineAtATime) {
     const std::string eight = "\"8.0000              \"";
-    for (const std::string& end : {std::string("exit\n9\n"), std::string("\x04")}) {
-        SCOPED_TRACE(end);
-        CliRun run = RunCliOnTerminal("5 enter 3\n+ foo\n+ # add\n" + end);
-        EXPECT_EQ(run.status, 0);
-        std::string expected = fields(kZero, kZero) + fields("\"5.0000              \"", "\"3\"") +
-                               fields(kZero, eight);
-        if (end.starts_with("exit")) expected += "close\n" + fields(kZero, eight);
-        EXPECT_EQ(run.out, expected);
-        EXPECT_EQ(run.err, "kalvo-cli: bad key 'foo' at position 2\n");
+    CliRun run = RunCli({"--stream"}, "5 enter 3\n# nothing\n\n+\n2 foo\n7\n");
+    EXPECT_EQ(run.exit.status, 2);
+    EXPECT_EQ(run.out, Fields(kZero, kZero) + Fields("\"5.0000              \"", "\"3\"") +
+                           Fields(kZero, eight));
+    EXPECT_EQ(run.err, "kalvo-cli: line 5: bad key 'foo' at position 2\n");
+
+    run = RunCli({"--stream"}, "1 exit\n2\n");
+    EXPECT_EQ(run.exit.status, 0);
+    EXPECT_EQ(run.out, Fields(kZero, kZero) + "close\n" + Fields(kZero, "\"1\""));
+}
+
+// An endless input runs in constant memory with --stream, and fails early,
+// whole, without it.
+TEST(CliStream, EndlessInputReportsFullOutput) {
+    TempFolder folder;
+    const std::string err = folder.File("err");
+    Streams streams;
+    streams.descriptors = {Open("/dev/zero", O_RDONLY), Open("/dev/full", O_WRONLY),
+                           Open(err, O_WRONLY | O_CREAT)};
+    // /dev/zero: one endless bad token; the output is never written.
+    const Exit exit = WaitForCli(StartCli({"--stream"}, streams));
+    for (const int descriptor : streams.descriptors)
+        close(descriptor);
+    EXPECT_EQ(exit.status, 4);
+    EXPECT_EQ(ReadFile(err), "kalvo-cli: cannot write output: No space left on device\n");
+}
+
+// At a terminal: a banner, a prompt before each line, the fields after each
+// line with keys; a bad line is refused alone; "help" and "quit" are words.
+TEST(CliInteractive, LineAtATime) {
+    const std::string banner =
+        "kalvo-cli 1.07: type keys and Enter; \"help\" lists the keys, \"quit\" leaves.\n";
+    const std::string prompt = "kalvo> ";
+    const std::string eight = "\"8.0000              \"";
+    const std::string start = banner + Fields(kZero, kZero) + prompt +
+                              Fields("\"5.0000              \"", "\"3\"") + prompt +
+                              "kalvo-cli: bad key 'foo' at position 2: line not run\n" + prompt +
+                              "kalvo-cli: bad key '\\x1b[A' at position 1: line not run\n" +
+                              prompt + prompt + Fields(kZero, eight) + prompt;
+    struct Case {
+        std::string end; // typed after the common lines
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"quit\n9\n", ""},
+        {"  quit  \n", ""},
+        {"exit\n9\n", "close\n" + Fields(kZero, eight)},
+        {"\x04", "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.end);
+        CliRun run = RunCliOnTerminal("5 enter 3\n+ foo\n\x1b[A\n\n+ # add\n" + c.end);
+        EXPECT_EQ(run.exit.status, 0);
+        EXPECT_EQ(run.out, start + c.shown);
     }
+
+    CliRun help = RunCliOnTerminal("help\nhelp 1\n\x04");
+    EXPECT_EQ(help.exit.status, 0);
+    for (const char* part : {"keypad: exit 1/x sqrt", "with alt: about y^x x^2", "lastx",
+                             "\nhelp shows this; quit leaves", "bad key 'help' at position 1"})
+        EXPECT_NE(help.out.find(part), std::string::npos) << part << " in\n" << help.out;
 }
 
 TEST(CliState, FollowsTheFields) {
     CliRun run = RunCli({"--state", "0.1 sto 4 enter 1 exp 9 9 9 chs chs enter"});
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.exit.status, 0);
     std::vector<std::string> lines = Lines(run.out);
     const std::vector<std::string> state = {
         "x 0x7FF0000000000000 inf",
@@ -287,6 +600,41 @@ TEST(CliState, FollowsTheFields) {
     EXPECT_EQ(lines[6], "X \"inf                 \"");
     for (std::size_t i = 0; i < state.size(); ++i)
         EXPECT_EQ(lines[7 + i], state[i]);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KALVO_SANITIZED
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KALVO_SANITIZED
+#endif
+#endif
+
+// Ten million keys are kept as their codes, not their text: tens of MB.
+TEST(CliMemory, TenMillionKeys) {
+#ifdef KALVO_SANITIZED
+    GTEST_SKIP() << "the sanitizers' own memory would be measured";
+#endif
+    constexpr long kMostKilobytes = 40 * 1024;
+    constexpr int kAdditions = 3333334; // "12 +": three keys each
+    TempFolder folder;
+    const std::string in = folder.File("in"), out = folder.File("out"), err = folder.File("err");
+    {
+        std::ofstream keys(in, std::ios::binary);
+        for (int i = 0; i < kAdditions; ++i)
+            keys << "12 +\n";
+    }
+    Streams streams;
+    streams.descriptors = {Open(in, O_RDONLY), Open(out, O_WRONLY | O_CREAT),
+                           Open(err, O_WRONLY | O_CREAT)};
+    const Exit exit = WaitForCli(StartCli({}, streams));
+    for (const int descriptor : streams.descriptors)
+        close(descriptor);
+    EXPECT_EQ(exit.status, 0) << ReadFile(err);
+    EXPECT_LT(exit.peakKilobytes, kMostKilobytes);
+    const std::vector<std::string> lines = Lines(ReadFile(out));
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[6], "X \"40000008.0000       \"");
 }
 
 } // namespace

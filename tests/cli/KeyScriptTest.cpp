@@ -1,4 +1,5 @@
 // The key script library as the hosts use it: what each token presses.
+#include "Commands.h"
 #include "Host.h"
 #include "KeyTokens.h"
 #include "Transcript.h"
@@ -75,6 +76,44 @@ TEST(KeyScript, HostTokensComeLast) {
     EXPECT_TRUE(bad.presses.empty());
     EXPECT_EQ(bad.badPosition, 3u);
     EXPECT_EQ(FormatBadKey("driver", bad), "driver: bad key 'Numpad6' at position 3\n");
+}
+
+// The codes-only reading presses what ReadKeyToken presses, for every caption
+// and for tokens of every other form, good and bad.
+TEST(KeyScript, CodesAgreeWithPresses) {
+    std::vector<std::string> tokens = {"/",     "@0",    "@65535", "@65536", "@0001032", "1F0A",
+                                       "1.2.3", "1f",    "e",      "ee",     "@",        "A",
+                                       "0..0",  "lastx", "last",   "-5",     "\xC3\xB7"};
+    for (const Command& command : AllCommands()) {
+        std::string token;
+        for (const char* c = command.caption; *c != '\0'; ++c)
+            if (*c != ' ') token += *c;
+        if (token.empty()) continue; // a code with no key
+        tokens.push_back(token);
+        // Digit runs read in pieces rely on this.
+        if (token.size() > 1) {
+            EXPECT_FALSE(IsDigitRun(token)) << token;
+        }
+    }
+    for (const std::string& token : tokens) {
+        SCOPED_TRACE(token);
+        std::vector<KeyPress> presses;
+        const bool good = ReadKeyToken(token, presses);
+        const TokenCodes codes = ReadTokenCodes(token);
+        ASSERT_EQ(codes.good, good);
+        if (!good) continue;
+        std::vector<int> fromCodes;
+        if (codes.digitRun) {
+            for (const char c : token)
+                fromCodes.push_back(DigitRunCode(c));
+        } else {
+            fromCodes.push_back(codes.code);
+        }
+        std::vector<int> fromPresses;
+        for (const KeyPress& press : presses)
+            fromPresses.push_back(press.code);
+        EXPECT_EQ(fromCodes, fromPresses);
+    }
 }
 
 TEST(KeyScript, FieldBlockTopOfWindowFirst) {
