@@ -14,7 +14,7 @@ using PrintLine = void (*)(std::string_view text);
 
 struct ConsoleWindow {
     PrintLine print; // event lines go here as they happen
-    // The field texts 1201 to 1207 as last written. A write that changes
+    // The seven field texts as last written. A write that changes
     // nothing copies nothing: the engine writes every field at each refresh.
     char fields[ID_FIELD_BASE - ID_FIELD_X + 1][kTextSize] = {};
     bool closed = false; // "close" was printed: no further key is pressed

@@ -10,10 +10,10 @@
 
 struct CalcState;
 
-// The texts of the seven fields 1201 to 1207, as last written ("" until then).
+// The texts of the seven fields, ID_FIELD_X to ID_FIELD_BASE, as last written ("" until then).
 class FieldTexts {
   public:
-    // Keeps `text` for `field`; identifiers outside 1201 to 1207 are ignored.
+    // Keeps `text` for `field`; other identifiers are ignored.
     void Set(int field, std::string_view text);
     const std::string& Get(int field) const;
 
