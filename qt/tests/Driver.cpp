@@ -23,6 +23,7 @@
 #include "AboutBox.h"
 #include "KalvoWindow.h"
 #include "KeyTokens.h"
+#include "ScriptRuns.h"
 #include "Transcript.h"
 
 #include <QApplication>
@@ -36,10 +37,7 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -129,18 +127,6 @@ std::optional<HostAction> ReadHostAction(std::string_view token) {
         if (token == key.name) return HostAction{HostAction::Kind::Key, &key};
     return std::nullopt;
 }
-
-std::string ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-struct Run {
-    std::string output;
-    std::string error; // empty when the run went as a run should
-};
 
 // Real key events through the X server: the keypad's keys by key code, so that
 // Num Lock decides what they mean, as on a real keyboard.
@@ -331,8 +317,8 @@ class WindowRun : public QObject {
 };
 
 // The keys through a new window, printed as kalvo-cli prints them.
-Run RunWindow(const std::vector<std::string>& tokens, XTestKeyboard* xtest, bool trace) {
-    Run run;
+HostRun RunWindow(const std::vector<std::string>& tokens, XTestKeyboard* xtest, bool trace) {
+    HostRun run;
     std::vector<HostAction> actions;
     ParsedKeys parsed = ParseKeys(tokens, [&](std::string_view token) -> std::optional<int> {
         auto action = ReadHostAction(token);
@@ -361,8 +347,8 @@ Run RunWindow(const std::vector<std::string>& tokens, XTestKeyboard* xtest, bool
 }
 
 // kalvo-cli with `keys` on its standard input.
-Run RunCli(const std::string& cli, const std::string& keys) {
-    Run run;
+HostRun RunCli(const std::string& cli, const std::string& keys) {
+    HostRun run;
     QProcess process;
     process.start(QString::fromStdString(cli), {});
     process.write(keys.data(), static_cast<qint64>(keys.size()));
@@ -379,57 +365,10 @@ void Print(const std::string& text) {
     std::fflush(stdout);
 }
 
-void ReportDifference(const std::string& what, const std::string& keys, const std::string& expected,
-                      const Run& actual) {
-    Print("FAIL " + what + "\nkeys:\n" + keys + "\nexpected:\n" + expected + "actual:\n" +
-          actual.output + (actual.error.empty() ? "" : "error: " + actual.error + "\n") + "\n");
-}
-
-int CheckScripts(const std::string& folder, XTestKeyboard* xtest) {
-    std::vector<std::filesystem::path> scripts;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().extension() == ".keys") scripts.push_back(entry.path());
-    std::sort(scripts.begin(), scripts.end());
-    int failures = 0;
-    for (const auto& script : scripts) {
-        const std::string keys = ReadWholeFile(script);
-        std::filesystem::path expectedPath = script;
-        const std::string expected = ReadWholeFile(expectedPath.replace_extension(".expected"));
-        const Run run = RunWindow(SplitTokens(keys, true), xtest, false);
-        if (run.output != expected || !run.error.empty()) {
-            ReportDifference(script.stem().string() + " through the window", keys, expected, run);
-            ++failures;
-        } else {
-            Print("ok   " + script.stem().string() + "\n");
-        }
-    }
-    Print(std::to_string(scripts.size()) + " scripts, " + std::to_string(failures) + " failed\n");
-    return failures == 0 && !scripts.empty() ? 0 : 1;
-}
-
-int CheckPairs(const std::string& cli, const std::string& file, XTestKeyboard* xtest) {
-    std::istringstream lines(ReadWholeFile(file));
-    std::string line;
-    int pairs = 0, failures = 0;
-    while (std::getline(lines, line)) {
-        const std::size_t bar = line.find('|');
-        if (line.empty() || line[0] == '#' || bar == std::string::npos) continue;
-        ++pairs;
-        const std::string windowKeys = line.substr(0, bar);
-        const Run cliRun = RunCli(cli, line.substr(bar + 1));
-        const Run windowRun = RunWindow(SplitTokens(windowKeys, false), xtest, false);
-        if (!cliRun.error.empty() || windowRun.output != cliRun.output ||
-            !windowRun.error.empty()) {
-            ReportDifference("window against kalvo-cli" +
-                                 (cliRun.error.empty() ? "" : " (" + cliRun.error + ")"),
-                             line, cliRun.output, windowRun);
-            ++failures;
-        } else {
-            Print("ok   " + line + "\n");
-        }
-    }
-    Print(std::to_string(pairs) + " pairs, " + std::to_string(failures) + " failed\n");
-    return failures == 0 && pairs > 0 ? 0 : 1;
+ScriptHost WindowHost(XTestKeyboard* xtest, bool comments) {
+    return {"through the window", [xtest, comments](const std::string& keys) {
+                return RunWindow(SplitTokens(keys, comments), xtest, false);
+            }};
 }
 
 int Usage() {
@@ -481,15 +420,19 @@ int main(int argc, char** argv) {
         }
         xtest = &keyboard;
     }
-    if (!pairs.empty()) return cli.empty() ? Usage() : CheckPairs(cli, pairs, xtest);
-    if (!scripts.empty()) return CheckScripts(scripts, xtest);
+    if (!pairs.empty())
+        return cli.empty() ? Usage()
+                           : RunKeyboardPairs(
+                                 pairs, WindowHost(xtest, false), "kalvo-cli",
+                                 [&cli](const std::string& keys) { return RunCli(cli, keys); });
+    if (!scripts.empty()) return RunKeyScripts(scripts, {WindowHost(xtest, true)});
 
     if (!keysFromArguments) {
         std::ostringstream text;
         text << std::cin.rdbuf();
         tokens = SplitTokens(text.str(), true);
     }
-    const Run run = RunWindow(tokens, xtest, trace);
+    const HostRun run = RunWindow(tokens, xtest, trace);
     Print(run.output);
     if (!run.error.empty()) {
         std::fputs(("kalvo-qt-driver: " + run.error + "\n").c_str(), stderr);

@@ -18,13 +18,13 @@
 // expected "beep F MS" lines are compared as "beep".
 #include "CellLayout.h"
 #include "KeyTokens.h"
+#include "ScriptRuns.h"
 #include "Tmux.h"
 #include "Transcript.h"
 
 #include <signal.h>
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -36,14 +36,6 @@ constexpr char32_t kFieldFill = U'\u00B7';
 constexpr std::string_view kWarningTitle = "\u2500 Kalvo \u2500";
 constexpr std::string_view kTooSmall = "at least 70 columns by 24 lines";
 constexpr std::string_view kBeepLine = "beep\n";
-
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string Line(const ScreenLines& screen, int line) {
     return line < static_cast<int>(screen.size()) ? Encode(screen[line]) : std::string();
@@ -257,43 +249,33 @@ std::string WithPlainBeeps(const std::string& text) {
     return kept;
 }
 
-std::string RunTokens(const std::string& term, const std::vector<std::string>& tokens, bool clicks,
-                      std::string& error) {
+constexpr std::string_view kPlainBeepsNote = "its beeps compared as \"beep\"";
+
+// The keys typed on the command line, or with primary captions clicked.
+HostRun RunTokens(const std::string& term, const std::vector<std::string>& tokens, bool clicks) {
     RunningTerm run(clicks ? "clicks" : "commands", term, clicks);
     std::vector<KeyPress> presses;
     for (const std::string& token : tokens) {
         presses.clear();
-        if (!ReadKeyToken(token, presses)) {
-            error = "bad key " + token;
-            return "";
-        }
+        if (!ReadKeyToken(token, presses)) return {"", "bad key " + token};
         for (const KeyPress& press : presses) {
             if (run.ended || !run.error.empty()) break;
             run.Press(press);
         }
     }
-    error = run.error;
-    return run.Finish();
+    return {run.Finish(), run.error};
 }
 
 int RunScript(const std::string& term, const std::string& keysPath,
               const std::string& expectedPath) {
-    const std::string keys = ReadWholeFile(keysPath);
-    const std::string expected = WithPlainBeeps(ReadWholeFile(expectedPath));
-    const std::vector<std::string> tokens = SplitTokens(keys, true);
-    int failures = 0;
-    for (bool clicks : {false, true}) {
-        std::string error;
-        const std::string actual = RunTokens(term, tokens, clicks, error);
-        if (actual == expected && error.empty()) continue;
-        ++failures;
-        std::cout << "FAIL " << keysPath << (clicks ? " with clicks" : " on the command line")
-                  << "\nkeys:\n"
-                  << keys << "\nexpected:\n"
-                  << expected << "actual:\n"
-                  << actual << (error.empty() ? "" : "error: " + error + "\n");
-    }
-    return failures == 0 ? 0 : 1;
+    std::vector<ScriptHost> hosts;
+    for (bool clicks : {false, true})
+        hosts.push_back({clicks ? "with clicks" : "on the command line",
+                         [&term, clicks](const std::string& keys) {
+                             return RunTokens(term, SplitTokens(keys, true), clicks);
+                         },
+                         WithPlainBeeps, std::string(kPlainBeepsNote)});
+    return RunKeyScript(keysPath, expectedPath, hosts) ? 0 : 1;
 }
 
 // The tmux keys for a "key:NAME" token.
@@ -311,48 +293,42 @@ std::vector<std::string> PaneKeys(std::string_view name) {
     return {std::string(name)};
 }
 
-std::string RunCli(const std::string& cli, const std::vector<std::string>& tokens) {
+HostRun RunCli(const std::string& cli, const std::vector<std::string>& tokens) {
     std::string command = "'" + cli + "'";
     for (const std::string& token : tokens)
         command += " '" + token + "'";
     command += " </dev/null";
     std::FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
+    HostRun run;
     char buffer[4096];
     std::size_t count;
     while (pipe != nullptr && (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, count);
+        run.output.append(buffer, count);
     if (pipe != nullptr) pclose(pipe);
-    return output;
+    return run;
+}
+
+// The terminal keys: "key:NAME" to the pane, other tokens on the command line.
+HostRun RunTerminalKeys(const std::string& term, const std::string& keys) {
+    RunningTerm run("pairs", term, false);
+    for (const std::string& token : SplitTokens(keys, true)) {
+        if (run.ended || !run.error.empty()) break;
+        if (token.starts_with("key:"))
+            run.Keys(PaneKeys(std::string_view(token).substr(4)));
+        else
+            run.CommandLine(token);
+    }
+    return {run.Finish(), run.error};
 }
 
 int RunPairs(const std::string& term, const std::string& cli, const std::string& path) {
-    std::istringstream lines(ReadWholeFile(path));
-    std::string line;
-    int failures = 0;
-    while (std::getline(lines, line)) {
-        const std::size_t bar = line.find('|');
-        if (line.starts_with('#') || bar == std::string::npos) continue;
-        const std::vector<std::string> left = SplitTokens(line.substr(0, bar), true);
-        const std::vector<std::string> right = SplitTokens(line.substr(bar + 1), true);
-        RunningTerm run("pairs", term, false);
-        std::vector<KeyPress> presses;
-        for (const std::string& token : left) {
-            if (run.ended || !run.error.empty()) break;
-            if (token.starts_with("key:"))
-                run.Keys(PaneKeys(std::string_view(token).substr(4)));
-            else
-                run.CommandLine(token);
-        }
-        const std::string actual = run.Finish();
-        const std::string expected = WithPlainBeeps(RunCli(cli, right));
-        if (actual == expected && run.error.empty()) continue;
-        ++failures;
-        std::cout << "FAIL " << line << "\nexpected:\n"
-                  << expected << "actual:\n"
-                  << actual << (run.error.empty() ? "" : "error: " + run.error + "\n");
-    }
-    return failures == 0 ? 0 : 1;
+    const ScriptHost terminal{
+        "through the terminal",
+        [&term](const std::string& keys) { return RunTerminalKeys(term, keys); }, WithPlainBeeps,
+        std::string(kPlainBeepsNote)};
+    return RunKeyboardPairs(path, terminal, "kalvo-cli", [&cli](const std::string& keys) {
+        return RunCli(cli, SplitTokens(keys, true));
+    });
 }
 
 // The behaviours of the terminal itself. Each returns what went wrong, or "".

@@ -19,14 +19,12 @@
 // A beep leaves nothing in the window to read back, so the window's output has
 // no beep lines; comparisons drop them from the other side and say so.
 #include "RunningKalvo.h"
+#include "ScriptRuns.h"
 
 #include <fcntl.h>
 #include <io.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -76,21 +74,9 @@ std::wstring Wide(const std::string& text) {
     return wide;
 }
 
-std::string ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-struct Run {
-    std::string output;
-    std::string error; // empty when the run went as a run should
-};
-
 // The keys through the window, printed as kalvo-cli prints them.
-Run RunWindow(const std::wstring& kalvo, const std::vector<std::string>& tokens, bool trace) {
-    Run run;
+HostRun RunWindow(const std::wstring& kalvo, const std::vector<std::string>& tokens, bool trace) {
+    HostRun run;
     ParsedKeys parsed = ParseKeys(tokens, ReadWindowToken);
     if (!parsed.ok()) {
         run.error = FormatBadKey("kalvo-wine-driver", parsed);
@@ -125,8 +111,8 @@ Run RunWindow(const std::wstring& kalvo, const std::vector<std::string>& tokens,
 }
 
 // kalvo-cli.exe with `keys` on its standard input.
-Run RunCli(const std::wstring& cli, const std::string& keys) {
-    Run run;
+HostRun RunCli(const std::wstring& cli, const std::string& keys) {
+    HostRun run;
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE inputRead, inputWrite, outputRead, outputWrite;
     CreatePipe(&inputRead, &inputWrite, &inherit, 0);
@@ -168,91 +154,34 @@ Run RunCli(const std::wstring& cli, const std::string& keys) {
     return run;
 }
 
-// The output without its beep lines, and whether it had any.
-std::string WithoutBeeps(const std::string& output, bool& hadBeeps) {
+// The output without its beep lines.
+std::string WithoutBeeps(const std::string& output) {
     std::istringstream lines(output);
     std::string kept, line;
-    hadBeeps = false;
-    while (std::getline(lines, line)) {
-        if (line.starts_with("beep ")) {
-            hadBeeps = true;
-            continue;
-        }
-        kept += line + "\n";
-    }
+    while (std::getline(lines, line))
+        if (!line.starts_with("beep ")) kept += line + "\n";
     return kept;
 }
 
-void Print(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-}
-
-void ReportDifference(const std::string& what, const std::string& keys, const std::string& expected,
-                      const Run& actual) {
-    Print("FAIL " + what + "\nkeys:\n" + keys + "\nexpected:\n" + expected + "actual:\n" +
-          actual.output + (actual.error.empty() ? "" : "error: " + actual.error + "\n") + "\n");
+// The window, compared without the beeps it cannot show; `comments` as
+// SplitTokens takes them.
+ScriptHost WindowHost(const std::wstring& kalvo, bool comments) {
+    return {"through the window",
+            [kalvo, comments](const std::string& keys) {
+                return RunWindow(kalvo, SplitTokens(keys, comments), false);
+            },
+            WithoutBeeps, "its beeps are not seen through the window"};
 }
 
 int CheckScripts(const std::wstring& kalvo, const std::wstring& cli, const std::string& folder) {
-    std::vector<std::filesystem::path> scripts;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().extension() == ".keys") scripts.push_back(entry.path());
-    std::sort(scripts.begin(), scripts.end());
-    int failures = 0;
-    for (const auto& script : scripts) {
-        const std::string name = script.stem().string();
-        const std::string keys = ReadWholeFile(script);
-        std::filesystem::path expectedPath = script;
-        const std::string expected = ReadWholeFile(expectedPath.replace_extension(".expected"));
-
-        // kalvo-cli.exe against the expected text.
-        Run cliRun = RunCli(cli, keys);
-        if (cliRun.output != expected || !cliRun.error.empty()) {
-            ReportDifference(name + " through kalvo-cli.exe", keys, expected, cliRun);
-            ++failures;
-        }
-
-        // The window.
-        bool hadBeeps = false;
-        const std::string reference = WithoutBeeps(expected, hadBeeps);
-        Run windowRun = RunWindow(kalvo, SplitTokens(keys, true), false);
-        if (windowRun.output != reference || !windowRun.error.empty()) {
-            ReportDifference(name + " through the window", keys, reference, windowRun);
-            ++failures;
-        } else {
-            Print("ok   " + name +
-                  (hadBeeps ? " (its beeps are not seen through the window)" : "") + "\n");
-        }
-    }
-    Print(std::to_string(scripts.size()) + " scripts, " + std::to_string(failures) + " failed\n");
-    return failures == 0 ? 0 : 1;
+    const ScriptHost cliHost{"through kalvo-cli.exe",
+                             [&cli](const std::string& keys) { return RunCli(cli, keys); }};
+    return RunKeyScripts(folder, {cliHost, WindowHost(kalvo, true)});
 }
 
 int CheckPairs(const std::wstring& kalvo, const std::wstring& cli, const std::string& file) {
-    std::istringstream lines(ReadWholeFile(file));
-    std::string line;
-    int pairs = 0, failures = 0;
-    while (std::getline(lines, line)) {
-        const std::size_t bar = line.find('|');
-        if (line.empty() || line[0] == '#' || bar == std::string::npos) continue;
-        ++pairs;
-        const std::string windowKeys = line.substr(0, bar);
-        const std::string cliKeys = line.substr(bar + 1);
-        Run cliRun = RunCli(cli, cliKeys);
-        bool hadBeeps = false;
-        const std::string reference = WithoutBeeps(cliRun.output, hadBeeps);
-        Run windowRun = RunWindow(kalvo, SplitTokens(windowKeys, false), false);
-        if (!cliRun.error.empty() || windowRun.output != reference || !windowRun.error.empty()) {
-            ReportDifference("window \"" + windowKeys + "\" against kalvo-cli.exe \"" + cliKeys +
-                                 "\"" + (cliRun.error.empty() ? "" : " (" + cliRun.error + ")"),
-                             line, reference, windowRun);
-            ++failures;
-        } else {
-            Print("ok   " + line + "\n");
-        }
-    }
-    Print(std::to_string(pairs) + " pairs, " + std::to_string(failures) + " failed\n");
-    return failures == 0 && pairs > 0 ? 0 : 1;
+    return RunKeyboardPairs(file, WindowHost(kalvo, false), "kalvo-cli.exe",
+                            [&cli](const std::string& keys) { return RunCli(cli, keys); });
 }
 
 int Usage() {
@@ -309,8 +238,8 @@ int main(int argc, char** argv) {
         text << std::cin.rdbuf();
         tokens = SplitTokens(text.str(), true);
     }
-    Run run = RunWindow(Wide(kalvo), tokens, trace);
-    Print(run.output);
+    const HostRun run = RunWindow(Wide(kalvo), tokens, trace);
+    std::fwrite(run.output.data(), 1, run.output.size(), stdout);
     if (!run.error.empty()) {
         std::fputs(("kalvo-wine-driver: " + run.error + "\n").c_str(), stderr);
         return run.output.empty() ? 2 : 1;
