@@ -39,7 +39,6 @@
 
 #include <cstdio>
 #include <iostream>
-#include <map>
 #include <sstream>
 
 namespace {
