@@ -370,10 +370,14 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(kStandardInput, _O_BINARY);
 #endif
+#ifdef __cpp_exceptions
     try {
         return Run(Arguments(argc, argv));
     } catch (const std::bad_alloc&) {
         std::fputs("kalvo-cli: out of memory\n", stderr);
         return kExitInputFailed;
     }
+#else
+    return Run(Arguments(argc, argv)); // built without exceptions, running out of memory aborts
+#endif
 }

@@ -23,8 +23,14 @@ function RunCli(keysPath) {
     const status = wasi.start(new WebAssembly.Instance(cli, wasi.getImportObject()));
     return { status, output: readFileSync(outputPath, "utf8") };
   } finally {
-    closeSync(stdin);
-    closeSync(stdout);
+    // kalvo-cli closes its standard streams itself, to see the last write's error.
+    for (const descriptor of [stdin, stdout]) {
+      try {
+        closeSync(descriptor);
+      } catch (error) {
+        if (error.code !== "EBADF") throw error;
+      }
+    }
   }
 }
 
