@@ -41,6 +41,12 @@ def truncated(value, bits):
     return mpmath.ldexp(mpmath.floor(mpmath.ldexp(m, bits)), e - bits)
 
 
+def rounded(value, bits):
+    """value rounded to the nearest with `bits` significant bits."""
+    m, e = mpmath.frexp(value)
+    return mpmath.ldexp(mpmath.nint(mpmath.ldexp(m, bits)), e - bits)
+
+
 def parts(value, first_bits):
     """Three doubles: the first with first_bits bits, then the rest rounded twice."""
     a = truncated(value, first_bits)
@@ -98,6 +104,18 @@ def main():
     for j in range(91, 182):
         r = 1.0 if j == 128 else float(mpf(128) / j)
         out.append("    {%s, %s}," % (hexd(r), dd_literal(-mp.log(mpf(r)))))
+    out.append("};\n")
+
+    out.append("// For the quick log: for m near j/128, j = 91..181, 128/j rounded to 12")
+    out.append("// significant bits (products by it of a 41-bit part of m are exact) and -log")
+    out.append("// of it, the leading part a multiple of 2^-42 (as are multiples of kLn2Parts[0]).")
+    out.append("struct QuickLogEntry {\n    double reciprocal;\n    DoubleDouble minusLog;\n};")
+    out.append("inline constexpr QuickLogEntry kQuickLogTable[] = {")
+    for j in range(91, 182):
+        r = float(rounded(mpf(128) / j, 12))
+        minus_log = -mp.log(mpf(r))
+        hi = mpmath.nint(minus_log * mpf(2) ** 42) / mpf(2) ** 42
+        out.append("    {%s, {%s, %s}}," % (hexd(r), hexd(hi), hexd(minus_log - hi)))
     out.append("};\n")
 
     out.append(dd_array("kAtanTable", [mp.atan(mpf(j) / 64) for j in range(65)],
