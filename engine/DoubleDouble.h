@@ -43,6 +43,16 @@ constexpr DoubleDouble TwoProduct(double a, double b) {
     return {product, error};
 }
 
+// a * a exactly, as TwoProduct with a single split.
+constexpr DoubleDouble Square(double a) {
+    constexpr double kSplitter = 134217729.0; // 2^27 + 1
+    const double scaled = kSplitter * a;
+    const double high = scaled - (scaled - a);
+    const double low = a - high;
+    const double square = a * a;
+    return {square, ((high * high - square) + 2 * high * low) + low * low};
+}
+
 constexpr DoubleDouble Add(DoubleDouble a, DoubleDouble b) {
     const DoubleDouble high = TwoSum(a.hi, b.hi);
     const DoubleDouble low = TwoSum(a.lo, b.lo);

@@ -430,8 +430,11 @@ double Atan2(double y, double x) {
     return WithSignOf(angle.hi, y);
 }
 
-// sqrt(x^2 + y^2) with the squares and their sum in double-double, scaled by
-// a power of 2 away from overflow and underflow; infinity if either is infinite.
+// sqrt(x^2 + y^2) with the squares and their sum s in double-double, scaled
+// by a power of 2 away from overflow and underflow; infinity if either is
+// infinite. The quick way: r = sqrt(s.hi) and one Newton step, r + (s - r^2)/2r
+// with r^2 exact, within 2^-100 of the root; kept when the step cannot move
+// the rounding and the result is not subnormal.
 double Hypot(double x, double y) {
     const double ax = Magnitude(x);
     const double ay = Magnitude(y);
@@ -445,7 +448,15 @@ double Hypot(double x, double y) {
     const double factor = PowerOfTwo(scale);
     const double a = large * factor;
     const double b = small * factor;
-    const DoubleDouble root = SquareRoot(Add(TwoProduct(a, a), TwoProduct(b, b)));
+    const DoubleDouble a2 = Square(a), b2 = Square(b);
+    const DoubleDouble sum = FastTwoSum(a2.hi, b2.hi);
+    const double sumLow = sum.lo + (a2.lo + b2.lo);
+    const double r = std::sqrt(sum.hi);
+    const DoubleDouble r2 = Square(r);
+    const double step = (((sum.hi - r2.hi) - r2.lo) + sumLow) / (2 * r);
+    double result;
+    if (scale <= 0 && Decided(r, step, r * 0x1p-100, &result)) return result * PowerOfTwo(-scale);
+    const DoubleDouble root = SquareRoot({sum.hi, sumLow});
     // root from 1 to 2 times a power of 2, rounded once.
     const int exponent = static_cast<int>(std::bit_cast<std::uint64_t>(root.hi) >> 52) - 1023;
     const double unit = PowerOfTwo(-exponent);
