@@ -153,7 +153,7 @@ bool Decided(double hi, double lo, double bound, double* result) {
 // reduction with pi/2 in three parts (the first two exact times k; the rest
 // leaves an error below 2^-100), then the table as in SinCosKernel with the
 // series of sin t - t and cos t - 1 in doubles to t^7 and t^8 and the product
-// of the table entry and t exact. False when r is below 2^-25 (cancellation).
+// of the table entry's leading part and t's exact. False when r is below 2^-25 (cancellation).
 bool QuickSinCos(double x, SinCos* values, int* quadrant) {
     constexpr double kRoundingShift = 1.5 * 4503599627370496.0;
     const double k = (x * kTwoOverPi + kRoundingShift) - kRoundingShift;
@@ -174,14 +174,21 @@ bool QuickSinCos(double x, SinCos* values, int* quadrant) {
         t2 * (kCosSeries[1].hi +
               t2 * (kCosSeries[2].hi + t2 * (kCosSeries[3].hi + t2 * kCosSeries[4].hi))) -
         r.lo * t;
-    const DoubleDouble sinA = kSinTable[j], cosA = kCosTable[j];
-    const DoubleDouble cosAT = TwoProduct(cosA.hi, t);
-    const DoubleDouble sinAT = TwoProduct(sinA.hi, t);
-    // sin(a + t) = sin a + cos a * t + (sin a * c + cos a * s), and cos alike.
-    const DoubleDouble sin = TwoSum(sinA.hi, cosAT.hi);
-    const DoubleDouble cos = TwoSum(cosA.hi, -sinAT.hi);
-    const double sinLow = sin.lo + cosAT.lo + (sinA.hi * c + cosA.hi * s + sinA.lo + cosA.lo * t);
-    const double cosLow = cos.lo - sinAT.lo + (cosA.hi * c - sinA.hi * s + cosA.lo - sinA.lo * t);
+    // With t = tHigh + tLow, tHigh its leading 26 bits, and the table's
+    // 26-bit leading parts, the products of sin(a + t) = sin a + cos a * t +
+    // (sin a * c + cos a * s) that are needed exactly are exact in doubles;
+    // the rest falls below 2^-26 of the result. cos alike.
+    const QuickSinCosEntry& entry = kQuickSinCosTable[j];
+    const double sinA = entry.sin.hi + entry.sin.lo, cosA = entry.cos.hi + entry.cos.lo;
+    const double tHigh =
+        std::bit_cast<double>(std::bit_cast<std::uint64_t>(t) & ~((std::uint64_t{1} << 27) - 1));
+    const double tLow = t - tHigh;
+    const DoubleDouble sin = TwoSum(entry.sin.hi, entry.cos.hi * tHigh);
+    const DoubleDouble cos = TwoSum(entry.cos.hi, -entry.sin.hi * tHigh);
+    const double sinLow =
+        sin.lo + (entry.cos.hi * tLow + entry.cos.lo * t + entry.sin.lo + (sinA * c + cosA * s));
+    const double cosLow =
+        cos.lo - (entry.sin.hi * tLow + entry.sin.lo * t - entry.cos.lo) + (cosA * c - sinA * s);
     values->sin = FastTwoSum(sin.hi, sinLow);
     values->cos = FastTwoSum(cos.hi, cosLow);
     if (negative) values->sin = Negate(values->sin);
@@ -272,6 +279,53 @@ bool QuickAngle(DoubleDouble a, DoubleDouble b, double ratio, DoubleDouble base,
                    result);
 }
 
+// v's leading 26 bits: their products by 26-bit values are exact.
+double LeadingHalf(double v) {
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) & ~((std::uint64_t{1} << 27) - 1));
+}
+
+// asin(v + vLow) for 0 <= v <= 1/2 and |vLow| <= 2^-52 v: with c = j/128 the
+// nearest and d = v - c (exact, |d| <= 2^-8), asin c + slope*d + d^2 P(d), P
+// the table's Taylor coefficients of orders 2 to 9 in doubles (truncation
+// below 2^-76 of the result). The leading parts of slope and d (26 bits each)
+// give the one product needed exactly; the other terms are below 2^-17 of the
+// result, vLow enters through the derivative slope + 2 a2 d, so the relative
+// error is below 2^-66.
+DoubleDouble QuickAsin(double v, double vLow) {
+    const int j = static_cast<int>(v * 128 + 0.5);
+    const QuickAsinEntry& entry = kQuickAsinTable[j];
+    const double* a = entry.series;
+    const double d = v - j / 128.0;
+    const double dHigh = LeadingHalf(d);
+    const double d2 = d * d;
+    const double p = (a[0] + d * a[1]) + d2 * (a[2] + d * a[3]) +
+                     d2 * d2 * ((a[4] + d * a[5]) + d2 * (a[6] + d * a[7]));
+    const DoubleDouble head = TwoSum(entry.asin.hi, entry.slope.hi * dHigh);
+    const double low =
+        head.lo + (entry.asin.lo + entry.slope.hi * (d - dHigh) + entry.slope.lo * d + d2 * p +
+                   vLow * (entry.slope.hi + 2 * a[0] * d));
+    return FastTwoSum(head.hi, low);
+}
+
+// base + factor * angle rounded, if the quick bound cannot move the rounding;
+// base 0, pi/2 or pi, factor +-1 or +-2, and no cancellation (the result at
+// least the size of factor * angle).
+bool QuickInverse(DoubleDouble base, double factor, DoubleDouble angle, double* result) {
+    const DoubleDouble sum = FastTwoSum(base.hi, factor * angle.hi);
+    return Decided(sum.hi, sum.lo + (base.lo + factor * angle.lo),
+                   Magnitude(sum.hi) * kQuickAngleError, result);
+}
+
+// For 1/2 < |x| < 1: asin(sqrt((1 - |x|)/2)), whose double is 90 degrees
+// minus half of asin |x|, with the root in double-double (1 - |x| exact, the
+// root's square exact for its correction).
+DoubleDouble QuickHalfAngle(double x) {
+    const double z = (1 - Magnitude(x)) * 0.5;
+    const double root = std::sqrt(z);
+    const DoubleDouble square = Square(root);
+    return QuickAsin(root, ((z - square.hi) - square.lo) / (2 * root));
+}
+
 // sqrt(1 - x^2) for |x| <= 1, from (1 - |x|)(1 + |x|) in double-double.
 DoubleDouble RootOfOneMinusSquare(double x) {
     const double magnitude = Magnitude(x);
@@ -343,36 +397,38 @@ double Tan(double x) {
     return Divide(values.sin, values.cos).hi;
 }
 
-// asin x = atan(x / sqrt(1 - x^2)), or pi/2 - atan(sqrt(1 - x^2) / x) past 1/sqrt 2.
+// asin x quickly as QuickAsin, past 1/2 as pi/2 - 2 asin(sqrt((1 - x)/2));
+// else atan(x / sqrt(1 - x^2)), or pi/2 - atan(sqrt(1 - x^2) / x) past 1/sqrt 2.
 double Asin(double x) {
     if (x != x) return x + x;
     if (Magnitude(x) > 1) return kInvalid;
     if (Magnitude(x) < kTinyAngle) return x;
     const DoubleDouble magnitude = {Magnitude(x), 0};
-    const DoubleDouble root = RootOfOneMinusSquare(x);
+    if (magnitude.hi == 1) return WithSignOf(kPiOverTwo.hi, x);
     double result;
-    const bool decided =
-        magnitude.hi <= root.hi
-            ? QuickAngle(magnitude, root, magnitude.hi / root.hi, kZero, false, &result)
-            : QuickAngle(root, magnitude, root.hi / magnitude.hi, kPiOverTwo, true, &result);
+    const bool decided = magnitude.hi <= 0.5
+                             ? QuickInverse(kZero, 1, QuickAsin(magnitude.hi, 0), &result)
+                             : QuickInverse(kPiOverTwo, -2, QuickHalfAngle(x), &result);
     if (decided) return WithSignOf(result, x);
+    const DoubleDouble root = RootOfOneMinusSquare(x);
     return WithSignOf(FirstQuadrantAngle(magnitude, root).hi, x);
 }
 
-// acos x = the angle of (x, sqrt(1 - x^2)).
+// acos x quickly as pi/2 - asin x, past 1/2 as 2 asin(sqrt((1 - x)/2)) and
+// below -1/2 as pi minus that; else the angle of (x, sqrt(1 - x^2)).
 double Acos(double x) {
     if (x != x) return x + x;
     if (Magnitude(x) > 1) return kInvalid;
     const DoubleDouble magnitude = {Magnitude(x), 0};
-    const DoubleDouble root = RootOfOneMinusSquare(x);
-    double result;
     const bool negative = x < 0;
+    if (magnitude.hi == 1) return negative ? kPi.hi : 0;
+    double result;
     const bool decided =
-        root.hi <= magnitude.hi
-            ? QuickAngle(root, magnitude, root.hi / magnitude.hi, negative ? kPi : kZero, negative,
-                         &result)
-            : QuickAngle(magnitude, root, magnitude.hi / root.hi, kPiOverTwo, !negative, &result);
+        magnitude.hi <= 0.5
+            ? QuickInverse(kPiOverTwo, negative ? 1 : -1, QuickAsin(magnitude.hi, 0), &result)
+            : QuickInverse(negative ? kPi : kZero, negative ? -2 : 2, QuickHalfAngle(x), &result);
     if (decided) return result;
+    const DoubleDouble root = RootOfOneMinusSquare(x);
     const DoubleDouble angle = FirstQuadrantAngle(root, magnitude);
     return negative ? Subtract(kPi, angle).hi : angle.hi;
 }

@@ -125,6 +125,32 @@ def main():
     out.append(dd_array("kCosTable", [mp.cos(mpf(j) / 64) for j in range(52)],
                         "cos(j/64), j = 0..51.") + "\n")
 
+    out.append("// For the quick sin and cos: sin(j/64) and cos(j/64), j = 0..51, each as a")
+    out.append("// leading part of 26 bits (products by 26-bit values are exact) and the rest.")
+    out.append("struct QuickSinCosEntry {\n    DoubleDouble sin, cos;\n};")
+    out.append("inline constexpr QuickSinCosEntry kQuickSinCosTable[] = {")
+    for j in range(52):
+        pair = []
+        for v in (mp.sin(mpf(j) / 64), mp.cos(mpf(j) / 64)):
+            hi = rounded(v, 26) if v != 0 else mpf(0)
+            pair.append("{%s, %s}" % (hexd(hi), hexd(v - hi)))
+        out.append("    {%s}," % ", ".join(pair))
+    out.append("};\n")
+
+    out.append("// For the quick asin: at c = j/128, j = 0..64, asin c, its slope 1/sqrt(1 - c^2)")
+    out.append("// as a leading part of 26 bits and the rest, and the Taylor coefficients of")
+    out.append("// asin(c + d) in d of orders 2 to 9.")
+    out.append("struct QuickAsinEntry {\n    DoubleDouble asin, slope;\n    double series[8];\n};")
+    out.append("inline constexpr QuickAsinEntry kQuickAsinTable[] = {")
+    for j in range(65):
+        c = mpf(j) / 128
+        coefficients = mpmath.taylor(mp.asin, c, 9)
+        slope_hi = rounded(coefficients[1], 26)
+        out.append("    {%s, {%s, %s}, {%s}}," % (
+            dd_literal(coefficients[0]), hexd(slope_hi), hexd(coefficients[1] - slope_hi),
+            ", ".join(hexd(a) for a in coefficients[2:10])))
+    out.append("};\n")
+
     out.append(dd_array("kExpSeries", [1 / mpmath.factorial(k) for k in range(11)],
                         "exp(r) = sum of r^k/k!, k = 0..10.") + "\n")
     out.append(dd_array("kLog1pSeries", [mpf((-1) ** (k + 1)) / k for k in range(1, 15)],
