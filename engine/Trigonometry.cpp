@@ -136,8 +136,9 @@ SinCos SinCosKernel(DoubleDouble r) {
     return {sin, cos};
 }
 
-// The quick sin and cos's relative error bound, with a margin over the 2^-66
-// their rounding errors add up to.
+// The quick sin and cos's relative error bound, with a margin over the
+// 2^-63.9 their rounding errors add up to (four roundings of terms below 2^-13
+// of the result, at most at n = 1, t = -pi/256).
 constexpr double kQuickSinCosError = 0x1p-62;
 constexpr double kQuickLimit = 0x1p20;
 
@@ -149,49 +150,49 @@ bool Decided(double hi, double lo, double bound, double* result) {
     return true;
 }
 
-// sin and cos of x - k*pi/2 for kTinyAngle <= |x| < 2^20: Cody and Waite's
-// reduction with pi/2 in three parts (the first two exact times k; the rest
-// leaves an error below 2^-100), then the table as in SinCosKernel with the
-// series of sin t - t and cos t - 1 in doubles to t^7 and t^8 and the product
-// of the table entry's leading part and t's exact. False when r is below 2^-25 (cancellation).
-bool QuickSinCos(double x, SinCos* values, int* quadrant) {
+// v's leading 26 bits: their products by 26-bit values are exact.
+double LeadingHalf(double v) {
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) & ~((std::uint64_t{1} << 27) - 1));
+}
+
+// sin x and cos x for kTinyAngle <= |x| < 2^20: x = a + t with a = n*pi/128,
+// n the nearest integer, by Cody and Waite's reduction with pi/128 in three
+// parts (the first two exact times n; t within |x| 2^-104 of the exact, as a
+// double-double, |t| <= 2^-6.3). sin a and cos a come from the table (every
+// quadrant, so no case needs sorting out), sin t - t and cos t - 1 from their
+// series in doubles to t^7 and t^8 (truncation below 2^-75). With t's and the
+// table's leading parts of 26 bits, the one product each needs exactly is
+// exact; the other terms are below 2^-13 of the result. False when t is below
+// 2^-34 |x|, where the reduction's error could matter.
+bool QuickSinCos(double x, SinCos* values) {
     constexpr double kRoundingShift = 1.5 * 4503599627370496.0;
-    const double k = (x * kTwoOverPi + kRoundingShift) - kRoundingShift;
-    const double head = x - k * kPiOverTwoParts[0];
-    const DoubleDouble middle = TwoSum(head, -k * kPiOverTwoParts[1]);
-    DoubleDouble r = TwoSum(middle.hi, middle.lo - k * kPiOverTwoParts[2]);
-    if (Magnitude(r.hi) < 0x1p-25) return false;
-    *quadrant = static_cast<int>(k) & 3;
-    const bool negative = r.hi < 0;
-    if (negative) r = Negate(r);
-    const int j = static_cast<int>(r.hi * 64 + 0.5);
-    const double t = r.hi - j / 64.0;
+    const double n = (x * k128OverPi + kRoundingShift) - kRoundingShift;
+    const DoubleDouble middle = TwoSum(x - n * kPiOver128Parts[0], -n * kPiOver128Parts[1]);
+    const DoubleDouble r = TwoSum(middle.hi, middle.lo - n * kPiOver128Parts[2]);
+    if (Magnitude(r.hi) < Magnitude(x) * 0x1p-34) return false;
+    const double t = r.hi;
     const double t2 = t * t;
-    // sin(t + l) - t = s + l and cos(t + l) - 1 = c - l*t, to 2^-80.
+    // sin(t + l) - t = s + l and cos(t + l) - 1 = c - l*t, to 2^-100.
     const double s =
         t * t2 * (kSinSeries[1].hi + t2 * (kSinSeries[2].hi + t2 * kSinSeries[3].hi)) + r.lo;
     const double c =
         t2 * (kCosSeries[1].hi +
               t2 * (kCosSeries[2].hi + t2 * (kCosSeries[3].hi + t2 * kCosSeries[4].hi))) -
         r.lo * t;
-    // With t = tHigh + tLow, tHigh its leading 26 bits, and the table's
-    // 26-bit leading parts, the products of sin(a + t) = sin a + cos a * t +
-    // (sin a * c + cos a * s) that are needed exactly are exact in doubles;
-    // the rest falls below 2^-26 of the result. cos alike.
-    const QuickSinCosEntry& entry = kQuickSinCosTable[j];
-    const double sinA = entry.sin.hi + entry.sin.lo, cosA = entry.cos.hi + entry.cos.lo;
-    const double tHigh =
-        std::bit_cast<double>(std::bit_cast<std::uint64_t>(t) & ~((std::uint64_t{1} << 27) - 1));
+    // sin(a + t) = sin a + cos a * t + (sin a * c + cos a * s), and cos alike.
+    const int i = static_cast<int>(n);
+    const DoubleDouble sinA = kQuickSinTable[i & 255], cosA = kQuickSinTable[(i + 64) & 255];
+    const double sinASum = sinA.hi + sinA.lo, cosASum = cosA.hi + cosA.lo;
+    const double tHigh = LeadingHalf(t);
     const double tLow = t - tHigh;
-    const DoubleDouble sin = TwoSum(entry.sin.hi, entry.cos.hi * tHigh);
-    const DoubleDouble cos = TwoSum(entry.cos.hi, -entry.sin.hi * tHigh);
+    const DoubleDouble sin = TwoSum(sinA.hi, cosA.hi * tHigh);
+    const DoubleDouble cos = TwoSum(cosA.hi, -sinA.hi * tHigh);
     const double sinLow =
-        sin.lo + (entry.cos.hi * tLow + entry.cos.lo * t + entry.sin.lo + (sinA * c + cosA * s));
+        sin.lo + (cosA.hi * tLow + cosA.lo * t + sinA.lo + (sinASum * c + cosASum * s));
     const double cosLow =
-        cos.lo - (entry.sin.hi * tLow + entry.sin.lo * t - entry.cos.lo) + (cosA * c - sinA * s);
+        cos.lo - (sinA.hi * tLow + sinA.lo * t - cosA.lo) + (cosASum * c - sinASum * s);
     values->sin = FastTwoSum(sin.hi, sinLow);
     values->cos = FastTwoSum(cos.hi, cosLow);
-    if (negative) values->sin = Negate(values->sin);
     return true;
 }
 
@@ -279,11 +280,6 @@ bool QuickAngle(DoubleDouble a, DoubleDouble b, double ratio, DoubleDouble base,
                    result);
 }
 
-// v's leading 26 bits: their products by 26-bit values are exact.
-double LeadingHalf(double v) {
-    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) & ~((std::uint64_t{1} << 27) - 1));
-}
-
 // asin(v + vLow) for 0 <= v <= 1/2 and |vLow| <= 2^-52 v: with c = j/128 the
 // nearest and d = v - c (exact, |d| <= 2^-8), asin c + slope*d + d^2 P(d), P
 // the table's Taylor coefficients of orders 2 to 9 in doubles (truncation
@@ -350,11 +346,10 @@ double Sin(double x) {
     int quadrant;
     SinCos values;
     double result;
-    if (Magnitude(x) < kQuickLimit && QuickSinCos(x, &values, &quadrant)) {
-        const DoubleDouble value = quadrant & 1 ? values.cos : values.sin;
-        if (Decided(value.hi, value.lo, Magnitude(value.hi) * kQuickSinCosError, &result))
-            return quadrant & 2 ? -result : result;
-    }
+    if (Magnitude(x) < kQuickLimit && QuickSinCos(x, &values) &&
+        Decided(values.sin.hi, values.sin.lo, Magnitude(values.sin.hi) * kQuickSinCosError,
+                &result))
+        return result;
     values = SinCosReduced(x, &quadrant);
     result = (quadrant & 1 ? values.cos : values.sin).hi;
     return quadrant & 2 ? -result : result;
@@ -367,27 +362,25 @@ double Cos(double x) {
     int quadrant;
     SinCos values;
     double result;
-    if (Magnitude(x) < kQuickLimit && QuickSinCos(x, &values, &quadrant)) {
-        const DoubleDouble value = quadrant & 1 ? values.sin : values.cos;
-        if (Decided(value.hi, value.lo, Magnitude(value.hi) * kQuickSinCosError, &result))
-            return (quadrant + 1) & 2 ? -result : result;
-    }
+    if (Magnitude(x) < kQuickLimit && QuickSinCos(x, &values) &&
+        Decided(values.cos.hi, values.cos.lo, Magnitude(values.cos.hi) * kQuickSinCosError,
+                &result))
+        return result;
     values = SinCosReduced(x, &quadrant);
     result = (quadrant & 1 ? values.sin : values.cos).hi;
     return (quadrant + 1) & 2 ? -result : result;
 }
 
-// sin/cos, or -cos/sin in the odd quadrants; the quick quotient's error is
-// within three times the quick bound.
+// sin/cos, or -cos/sin in the odd quadrants of the kernel's reduction; the
+// quick quotient's error is within three times the quick bound.
 double Tan(double x) {
     if (x != x) return x + x;
     if (x == kInfinity || x == -kInfinity) return kInvalid;
     if (Magnitude(x) < kTinyAngle) return x;
     int quadrant;
     SinCos values;
-    if (Magnitude(x) < kQuickLimit && QuickSinCos(x, &values, &quadrant)) {
-        const DoubleDouble value = quadrant & 1 ? Negate(QuickQuotient(values.cos, values.sin))
-                                                : QuickQuotient(values.sin, values.cos);
+    if (Magnitude(x) < kQuickLimit && QuickSinCos(x, &values)) {
+        const DoubleDouble value = QuickQuotient(values.sin, values.cos);
         double result;
         if (Decided(value.hi, value.lo, Magnitude(value.hi) * 3 * kQuickSinCosError, &result))
             return result;

@@ -125,17 +125,22 @@ def main():
     out.append(dd_array("kCosTable", [mp.cos(mpf(j) / 64) for j in range(52)],
                         "cos(j/64), j = 0..51.") + "\n")
 
-    out.append("// For the quick sin and cos: sin(j/64) and cos(j/64), j = 0..51, each as a")
+    out.append("// For the quick sin and cos: sin(i*pi/128), i = 0..255 (cos at i + 64), as a")
     out.append("// leading part of 26 bits (products by 26-bit values are exact) and the rest.")
-    out.append("struct QuickSinCosEntry {\n    DoubleDouble sin, cos;\n};")
-    out.append("inline constexpr QuickSinCosEntry kQuickSinCosTable[] = {")
-    for j in range(52):
-        pair = []
-        for v in (mp.sin(mpf(j) / 64), mp.cos(mpf(j) / 64)):
-            hi = rounded(v, 26) if v != 0 else mpf(0)
-            pair.append("{%s, %s}" % (hexd(hi), hexd(v - hi)))
-        out.append("    {%s}," % ", ".join(pair))
-    out.append("};\n")
+    out.append("inline constexpr DoubleDouble kQuickSinTable[] = {")
+    for i in range(256):
+        v = mp.sin(mpf(i) * pi / 128)
+        if abs(v) < mpf(2) ** -200:
+            v = mpf(0)
+        hi = rounded(v, 26) if v != 0 else mpf(0)
+        out.append("    {%s, %s}," % (hexd(hi), hexd(v - hi)))
+    out.append("};")
+    out.append("inline constexpr double k128OverPi = %s;" % hexd(128 / pi))
+    p1 = truncated(pi / 128, 27)
+    p2 = truncated(pi / 128 - p1, 27)
+    out.append("// pi/128 in three parts, the first two of 27 bits: exact times any n below 2^26.")
+    out.append("inline constexpr double kPiOver128Parts[] = {%s, %s, %s};\n" %
+               (hexd(p1), hexd(p2), hexd(pi / 128 - p1 - p2)))
 
     out.append("// For the quick asin: at c = j/128, j = 0..64, asin c, its slope 1/sqrt(1 - c^2)")
     out.append("// as a leading part of 26 bits and the rest, and the Taylor coefficients of")
