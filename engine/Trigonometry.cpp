@@ -280,25 +280,26 @@ bool QuickAngle(DoubleDouble a, DoubleDouble b, double ratio, DoubleDouble base,
                    result);
 }
 
-// asin(v + vLow) for 0 <= v <= 1/2 and |vLow| <= 2^-52 v: with c = j/128 the
-// nearest and d = v - c (exact, |d| <= 2^-8), asin c + slope*d + d^2 P(d), P
-// the table's Taylor coefficients of orders 2 to 9 in doubles (truncation
-// below 2^-76 of the result). The leading parts of slope and d (26 bits each)
-// give the one product needed exactly; the other terms are below 2^-17 of the
-// result, vLow enters through the derivative slope + 2 a2 d, so the relative
-// error is below 2^-66.
-DoubleDouble QuickAsin(double v, double vLow) {
+// f(v + vLow) for f tabulated as TaylorEntry at j/128 (asin for v <= 1/2,
+// atan for v <= 1) and |vLow| <= 2^-52 v: with c = j/128 the nearest and
+// d = v - c (exact, |d| <= 2^-8), f(c) + slope*d + d^2 P(d), P the table's
+// Taylor coefficients of orders 2 to 9 in doubles (truncation below 2^-76 of
+// the result: f's singularities lie at least 1/2 from c). The leading parts
+// of slope and d (26 bits each) give the one product needed exactly; the
+// other terms are below 2^-15 of the result, vLow enters through the
+// derivative slope + 2 a2 d, so the relative error is below 2^-66.
+DoubleDouble QuickTaylor(const TaylorEntry* table, double v, double vLow) {
     const int j = static_cast<int>(v * 128 + 0.5);
-    const QuickAsinEntry& entry = kQuickAsinTable[j];
+    const TaylorEntry& entry = table[j];
     const double* a = entry.series;
     const double d = v - j / 128.0;
     const double dHigh = LeadingHalf(d);
     const double d2 = d * d;
     const double p = (a[0] + d * a[1]) + d2 * (a[2] + d * a[3]) +
                      d2 * d2 * ((a[4] + d * a[5]) + d2 * (a[6] + d * a[7]));
-    const DoubleDouble head = TwoSum(entry.asin.hi, entry.slope.hi * dHigh);
+    const DoubleDouble head = TwoSum(entry.value.hi, entry.slope.hi * dHigh);
     const double low =
-        head.lo + (entry.asin.lo + entry.slope.hi * (d - dHigh) + entry.slope.lo * d + d2 * p +
+        head.lo + (entry.value.lo + entry.slope.hi * (d - dHigh) + entry.slope.lo * d + d2 * p +
                    vLow * (entry.slope.hi + 2 * a[0] * d));
     return FastTwoSum(head.hi, low);
 }
@@ -319,7 +320,7 @@ DoubleDouble QuickHalfAngle(double x) {
     const double z = (1 - Magnitude(x)) * 0.5;
     const double root = std::sqrt(z);
     const DoubleDouble square = Square(root);
-    return QuickAsin(root, ((z - square.hi) - square.lo) / (2 * root));
+    return QuickTaylor(kQuickAsinTable, root, ((z - square.hi) - square.lo) / (2 * root));
 }
 
 // sqrt(1 - x^2) for |x| <= 1, from (1 - |x|)(1 + |x|) in double-double.
@@ -390,7 +391,7 @@ double Tan(double x) {
     return Divide(values.sin, values.cos).hi;
 }
 
-// asin x quickly as QuickAsin, past 1/2 as pi/2 - 2 asin(sqrt((1 - x)/2));
+// asin x quickly as QuickTaylor, past 1/2 as pi/2 - 2 asin(sqrt((1 - x)/2));
 // else atan(x / sqrt(1 - x^2)), or pi/2 - atan(sqrt(1 - x^2) / x) past 1/sqrt 2.
 double Asin(double x) {
     if (x != x) return x + x;
@@ -399,9 +400,10 @@ double Asin(double x) {
     const DoubleDouble magnitude = {Magnitude(x), 0};
     if (magnitude.hi == 1) return WithSignOf(kPiOverTwo.hi, x);
     double result;
-    const bool decided = magnitude.hi <= 0.5
-                             ? QuickInverse(kZero, 1, QuickAsin(magnitude.hi, 0), &result)
-                             : QuickInverse(kPiOverTwo, -2, QuickHalfAngle(x), &result);
+    const bool decided =
+        magnitude.hi <= 0.5
+            ? QuickInverse(kZero, 1, QuickTaylor(kQuickAsinTable, magnitude.hi, 0), &result)
+            : QuickInverse(kPiOverTwo, -2, QuickHalfAngle(x), &result);
     if (decided) return WithSignOf(result, x);
     const DoubleDouble root = RootOfOneMinusSquare(x);
     return WithSignOf(FirstQuadrantAngle(magnitude, root).hi, x);
@@ -418,7 +420,8 @@ double Acos(double x) {
     double result;
     const bool decided =
         magnitude.hi <= 0.5
-            ? QuickInverse(kPiOverTwo, negative ? 1 : -1, QuickAsin(magnitude.hi, 0), &result)
+            ? QuickInverse(kPiOverTwo, negative ? 1 : -1,
+                           QuickTaylor(kQuickAsinTable, magnitude.hi, 0), &result)
             : QuickInverse(negative ? kPi : kZero, negative ? -2 : 2, QuickHalfAngle(x), &result);
     if (decided) return result;
     const DoubleDouble root = RootOfOneMinusSquare(x);
@@ -426,7 +429,7 @@ double Acos(double x) {
     return negative ? Subtract(kPi, angle).hi : angle.hi;
 }
 
-// atan x, or pi/2 - atan(1/x) past 1.
+// atan x, or pi/2 - atan(1/x) past 1: quickly as QuickTaylor, else by AtanKernel.
 double Atan(double x) {
     if (x != x) return x + x;
     const double magnitude = Magnitude(x);
@@ -434,10 +437,16 @@ double Atan(double x) {
     // Beyond 2^60, atan x rounds to pi/2.
     if (magnitude > 0x1p60) return WithSignOf(kPiOverTwo.hi, x);
     double result;
-    const bool decided =
-        magnitude <= 1
-            ? QuickAngle({magnitude, 0}, {1, 0}, magnitude, kZero, false, &result)
-            : QuickAngle({1, 0}, {magnitude, 0}, 1 / magnitude, kPiOverTwo, true, &result);
+    bool decided;
+    if (magnitude <= 1) {
+        decided = QuickInverse(kZero, 1, QuickTaylor(kQuickAtanTable, magnitude, 0), &result);
+    } else {
+        // pi/2 - atan(1/x), 1/x in double-double by the exact remainder 1 - y*x.
+        const double y = 1 / magnitude;
+        const DoubleDouble product = TwoProduct(y, magnitude);
+        const double yLow = ((1 - product.hi) - product.lo) * y;
+        decided = QuickInverse(kPiOverTwo, -1, QuickTaylor(kQuickAtanTable, y, yLow), &result);
+    }
     if (decided) return WithSignOf(result, x);
     return WithSignOf(FirstQuadrantAngle({magnitude, 0}, {1, 0}).hi, x);
 }

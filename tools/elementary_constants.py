@@ -142,19 +142,26 @@ def main():
     out.append("inline constexpr double kPiOver128Parts[] = {%s, %s, %s};\n" %
                (hexd(p1), hexd(p2), hexd(pi / 128 - p1 - p2)))
 
-    out.append("// For the quick asin: at c = j/128, j = 0..64, asin c, its slope 1/sqrt(1 - c^2)")
-    out.append("// as a leading part of 26 bits and the rest, and the Taylor coefficients of")
-    out.append("// asin(c + d) in d of orders 2 to 9.")
-    out.append("struct QuickAsinEntry {\n    DoubleDouble asin, slope;\n    double series[8];\n};")
-    out.append("inline constexpr QuickAsinEntry kQuickAsinTable[] = {")
-    for j in range(65):
-        c = mpf(j) / 128
-        coefficients = mpmath.taylor(mp.asin, c, 9)
-        slope_hi = rounded(coefficients[1], 26)
-        out.append("    {%s, {%s, %s}, {%s}}," % (
-            dd_literal(coefficients[0]), hexd(slope_hi), hexd(coefficients[1] - slope_hi),
-            ", ".join(hexd(a) for a in coefficients[2:10])))
-    out.append("};\n")
+    out.append("// For the quick asin and atan: at c = j/128, f(c), its slope f'(c) as a leading")
+    out.append("// part of 26 bits and the rest, and the Taylor coefficients of f(c + d) in d of")
+    out.append("// orders 2 to 9.")
+    out.append("struct TaylorEntry {\n    DoubleDouble value, slope;\n    double series[8];\n};")
+
+    def taylor_table(name, function, last):
+        out.append("inline constexpr TaylorEntry %s[] = {" % name)
+        for j in range(last + 1):
+            coefficients = mpmath.taylor(function, mpf(j) / 128, 9)
+            slope_hi = rounded(coefficients[1], 26)
+            out.append("    {%s, {%s, %s}, {%s}}," % (
+                dd_literal(coefficients[0]), hexd(slope_hi), hexd(coefficients[1] - slope_hi),
+                ", ".join(hexd(a) for a in coefficients[2:10])))
+        out.append("};")
+
+    out.append("// asin, j = 0..64.")
+    taylor_table("kQuickAsinTable", mp.asin, 64)
+    out.append("// atan, j = 0..128.")
+    taylor_table("kQuickAtanTable", mp.atan, 128)
+    out.append("")
 
     out.append(dd_array("kExpSeries", [1 / mpmath.factorial(k) for k in range(11)],
                         "exp(r) = sum of r^k/k!, k = 0..10.") + "\n")
