@@ -1,8 +1,7 @@
 // sin, cos, tan and their inverses, atan2 and hypot, through double-double
 // kernels with a relative error below 2^-100, rounded to double once at the
-// end; sin, cos and tan of arguments below 2^20 and the inverse functions try
-// a quick evaluation first and keep it when its error bound cannot move the
-// rounding (Ziv's strategy).
+// end; each first tries a quick evaluation in mostly plain doubles and keeps
+// it when its error bound cannot move the rounding (Ziv's strategy).
 #include "Elementary.h"
 #include "ElementaryConstants.h"
 
@@ -155,21 +154,21 @@ double LeadingHalf(double v) {
     return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) & ~((std::uint64_t{1} << 27) - 1));
 }
 
-// sin x and cos x for kTinyAngle <= |x| < 2^20: x = a + t with a = n*pi/128,
-// n the nearest integer, by Cody and Waite's reduction with pi/128 in three
-// parts (the first two exact times n; t within |x| 2^-104 of the exact, as a
-// double-double, |t| <= 2^-6.3). sin a and cos a come from the table (every
-// quadrant, so no case needs sorting out), sin t - t and cos t - 1 from their
-// series in doubles to t^7 and t^8 (truncation below 2^-75). With t's and the
-// table's leading parts of 26 bits, the one product each needs exactly is
-// exact; the other terms are below 2^-13 of the result. False when t is below
-// 2^-34 |x|, where the reduction's error could matter.
-bool QuickSinCos(double x, SinCos* values) {
+// sin and cos of x + offset*pi/128 for kTinyAngle <= |x.hi| < 2^20: x = a + t
+// with a = n*pi/128, n the nearest integer, by Cody and Waite's reduction
+// with pi/128 in three parts (the first two exact times n; t within |x| 2^-104
+// of the exact, as a double-double, |t| <= 2^-6.3). sin a and cos a come
+// from the table (every quadrant, so no case needs sorting out), sin t - t
+// and cos t - 1 from their series in doubles to t^7 and t^8 (truncation below
+// 2^-75). With t's and the table's leading parts of 26 bits, the one product
+// each needs exactly is exact; the other terms are below 2^-13 of the result.
+// False when t is below 2^-34 |x|, where the reduction's error could matter.
+bool QuickSinCosOf(DoubleDouble x, int offset, SinCos* values) {
     constexpr double kRoundingShift = 1.5 * 4503599627370496.0;
-    const double n = (x * k128OverPi + kRoundingShift) - kRoundingShift;
-    const DoubleDouble middle = TwoSum(x - n * kPiOver128Parts[0], -n * kPiOver128Parts[1]);
-    const DoubleDouble r = TwoSum(middle.hi, middle.lo - n * kPiOver128Parts[2]);
-    if (Magnitude(r.hi) < Magnitude(x) * 0x1p-34) return false;
+    const double n = (x.hi * k128OverPi + kRoundingShift) - kRoundingShift;
+    const DoubleDouble middle = TwoSum(x.hi - n * kPiOver128Parts[0], -n * kPiOver128Parts[1]);
+    const DoubleDouble r = TwoSum(middle.hi, (middle.lo - n * kPiOver128Parts[2]) + x.lo);
+    if (Magnitude(r.hi) < Magnitude(x.hi) * 0x1p-34) return false;
     const double t = r.hi;
     const double t2 = t * t;
     // sin(t + l) - t = s + l and cos(t + l) - 1 = c - l*t, to 2^-100.
@@ -180,7 +179,7 @@ bool QuickSinCos(double x, SinCos* values) {
               t2 * (kCosSeries[2].hi + t2 * (kCosSeries[3].hi + t2 * kCosSeries[4].hi))) -
         r.lo * t;
     // sin(a + t) = sin a + cos a * t + (sin a * c + cos a * s), and cos alike.
-    const int i = static_cast<int>(n);
+    const int i = static_cast<int>(n) + offset;
     const DoubleDouble sinA = kQuickSinTable[i & 255], cosA = kQuickSinTable[(i + 64) & 255];
     const double sinASum = sinA.hi + sinA.lo, cosASum = cosA.hi + cosA.lo;
     const double tHigh = LeadingHalf(t);
@@ -194,6 +193,14 @@ bool QuickSinCos(double x, SinCos* values) {
     values->sin = FastTwoSum(sin.hi, sinLow);
     values->cos = FastTwoSum(cos.hi, cosLow);
     return true;
+}
+
+// sin x and cos x as QuickSinCosOf, from 2^20 on after Payne and Hanek's
+// reduction to the quadrant q and x - q*pi/2 (within 2^-106 of the exact).
+bool QuickSinCos(double x, SinCos* values) {
+    if (Magnitude(x) < kQuickLimit) return QuickSinCosOf({x, 0}, 0, values);
+    const Reduced reduced = ReduceQuadrant(x);
+    return QuickSinCosOf(reduced.r, 64 * reduced.quadrant, values);
 }
 
 // The kernel's values at x - q*pi/2 for |x| >= kTinyAngle, finite.
@@ -347,9 +354,8 @@ double Sin(double x) {
     int quadrant;
     SinCos values;
     double result;
-    if (Magnitude(x) < kQuickLimit && QuickSinCos(x, &values) &&
-        Decided(values.sin.hi, values.sin.lo, Magnitude(values.sin.hi) * kQuickSinCosError,
-                &result))
+    if (QuickSinCos(x, &values) && Decided(values.sin.hi, values.sin.lo,
+                                           Magnitude(values.sin.hi) * kQuickSinCosError, &result))
         return result;
     values = SinCosReduced(x, &quadrant);
     result = (quadrant & 1 ? values.cos : values.sin).hi;
@@ -363,9 +369,8 @@ double Cos(double x) {
     int quadrant;
     SinCos values;
     double result;
-    if (Magnitude(x) < kQuickLimit && QuickSinCos(x, &values) &&
-        Decided(values.cos.hi, values.cos.lo, Magnitude(values.cos.hi) * kQuickSinCosError,
-                &result))
+    if (QuickSinCos(x, &values) && Decided(values.cos.hi, values.cos.lo,
+                                           Magnitude(values.cos.hi) * kQuickSinCosError, &result))
         return result;
     values = SinCosReduced(x, &quadrant);
     result = (quadrant & 1 ? values.sin : values.cos).hi;
@@ -380,7 +385,7 @@ double Tan(double x) {
     if (Magnitude(x) < kTinyAngle) return x;
     int quadrant;
     SinCos values;
-    if (Magnitude(x) < kQuickLimit && QuickSinCos(x, &values)) {
+    if (QuickSinCos(x, &values)) {
         const DoubleDouble value = QuickQuotient(values.sin, values.cos);
         double result;
         if (Decided(value.hi, value.lo, Magnitude(value.hi) * 3 * kQuickSinCosError, &result))
