@@ -43,6 +43,13 @@ constexpr DoubleDouble TwoProduct(double a, double b) {
     return {product, error};
 }
 
+// v with its last `dropped` significand bits cleared: with dropped = 27, 26
+// bits, whose products by other 26-bit values are exact.
+constexpr double Truncated(double v, int dropped) {
+    const std::uint64_t mask = ~((std::uint64_t{1} << dropped) - 1);
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) & mask);
+}
+
 // a * a exactly, as TwoProduct with a single split.
 constexpr DoubleDouble Square(double a) {
     constexpr double kSplitter = 134217729.0; // 2^27 + 1

@@ -114,9 +114,8 @@ bool Decided(double hi, double lo, double bound, double* result) {
 // exp(x) as ExpKernel takes it apart, with the series in doubles: exp(r) - 1 =
 // r + q, q = r^2 (1/2 + r/6 + ... + r^5/720), truncation below 2^-71, rounding
 // below 2^-70; r's low part l enters as exp(r + l) = exp(r)(1 + l) (its square
-// below 2^-80); 2^(j/128) * r exact as a product, the table's low part times
-// 1 + r. `error` is the relative error
-// x brings with it. Gives up near overflow and underflow.
+// below 2^-80). `error` is the relative error x brings with it. Gives up near
+// overflow and underflow.
 bool QuickExp(DoubleDouble x, double error, double* result) {
     constexpr double kRoundingShift = 1.5 * kTwoTo52;
     const double k = (x.hi * k128OverLn2 + kRoundingShift) - kRoundingShift;
@@ -131,13 +130,16 @@ bool QuickExp(DoubleDouble x, double error, double* result) {
                      (kExpSeries[2].hi +
                       r * (kExpSeries[3].hi +
                            r * (kExpSeries[4].hi + r * (kExpSeries[5].hi + r * kExpSeries[6].hi))));
-    const DoubleDouble t = kExp2Table[n & 127];
-    const DoubleDouble tr = TwoProduct(t.hi, r);
-    const DoubleDouble w = TwoSum(tr.hi, t.hi * (q + rLow * (1 + r + q)) + t.lo * (1 + r) + tr.lo);
-    const DoubleDouble sum = TwoSum(t.hi, w.hi);
+    // T = 2^(j/128) = tHigh + tLow, tHigh of 26 bits, so that tHigh * rHigh is
+    // exact; the rest is below 2^-17 of the result.
+    const DoubleDouble t = kQuickExp2Table[n & 127];
+    const double rHigh = Truncated(r, 27);
+    const DoubleDouble sum = TwoSum(t.hi, t.hi * rHigh);
+    const double low =
+        sum.lo + (t.hi * (r - rHigh) + t.lo * (1 + r) + (t.hi + t.lo) * (q + rLow * (1 + r + q)));
     const double scale = PowerOfTwo(exponent);
     double value;
-    if (!Decided(sum.hi, sum.lo + w.lo, sum.hi * (kQuickExpError + error), &value)) return false;
+    if (!Decided(sum.hi, low, sum.hi * (kQuickExpError + error), &value)) return false;
     *result = value * scale;
     return true;
 }
@@ -146,10 +148,9 @@ bool QuickExp(DoubleDouble x, double error, double* result) {
 // apart and c the quick table's 12-bit reciprocal of j/128: with m = mHigh +
 // mLow, mHigh its leading 41 bits, r = (mHigh*c - 1) + mLow*c = t + rLow
 // exactly (both products exact, the difference by Sterbenz's lemma),
-// |r| < 2^-7.4. For c = 1, where r may be tiny, mHigh is m and rLow 0. e*ln 2 - log(c) has an exact leading part (both multiples of
-// 2^-42 below 2^10). log(1 + r) = log(1 + t) + rLow/(1 + t) - rLow^2/2
-// (to 2^-80 of r, rLow < 2^-40), the quotient's series to t^4 (truncation
-// below 2^-78);
+// |r| < 2^-7.4. For c = 1, where r may be tiny, mHigh is m and rLow 0. e*ln 2 - log(c) has an exact
+// leading part (both multiples of 2^-42 below 2^10). log(1 + r) = log(1 + t) + rLow/(1 + t) -
+// rLow^2/2 (to 2^-80 of r, rLow < 2^-40), the quotient's series to t^4 (truncation below 2^-78);
 // log(1 + t) = t - t^2/2 + t^3 P(t), P the series to t^9 in doubles
 // (truncation below 2^-70 of r); t^2/2 = a^2/2 +
 // b(t + a)/2 with a the leading 26 bits of t, so a^2/2 is exact and the rest
@@ -158,14 +159,10 @@ bool QuickExp(DoubleDouble x, double error, double* result) {
 DoubleDouble QuickLog(double x) {
     const LogReduction reduced = ReduceLog(x);
     const QuickLogEntry& entry = kQuickLogTable[reduced.j - kLogTableFirst];
-    const auto leading = [](double v, int droppedBits) {
-        const std::uint64_t mask = ~((std::uint64_t{1} << droppedBits) - 1);
-        return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) & mask);
-    };
-    const double mHigh = leading(reduced.m, reduced.j == 128 ? 0 : 12);
+    const double mHigh = Truncated(reduced.m, reduced.j == 128 ? 0 : 12);
     const double t = mHigh * entry.reciprocal - 1;
     const double rLow = (reduced.m - mHigh) * entry.reciprocal;
-    const double a = leading(t, 27);
+    const double a = Truncated(t, 27);
     const double b = t - a;
     const auto term = [](int k) { return kLog1pSeries[k].hi; };
     const double t2 = t * t;

@@ -149,11 +149,6 @@ bool Decided(double hi, double lo, double bound, double* result) {
     return true;
 }
 
-// v's leading 26 bits: their products by 26-bit values are exact.
-double LeadingHalf(double v) {
-    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) & ~((std::uint64_t{1} << 27) - 1));
-}
-
 // sin and cos of x + offset*pi/128 for kTinyAngle <= |x.hi| < 2^20: x = a + t
 // with a = n*pi/128, n the nearest integer, by Cody and Waite's reduction
 // with pi/128 in three parts (the first two exact times n; t within |x| 2^-104
@@ -182,7 +177,7 @@ bool QuickSinCosOf(DoubleDouble x, int offset, SinCos* values) {
     const int i = static_cast<int>(n) + offset;
     const DoubleDouble sinA = kQuickSinTable[i & 255], cosA = kQuickSinTable[(i + 64) & 255];
     const double sinASum = sinA.hi + sinA.lo, cosASum = cosA.hi + cosA.lo;
-    const double tHigh = LeadingHalf(t);
+    const double tHigh = Truncated(t, 27);
     const double tLow = t - tHigh;
     const DoubleDouble sin = TwoSum(sinA.hi, cosA.hi * tHigh);
     const DoubleDouble cos = TwoSum(cosA.hi, -sinA.hi * tHigh);
@@ -300,7 +295,7 @@ DoubleDouble QuickTaylor(const TaylorEntry* table, double v, double vLow) {
     const TaylorEntry& entry = table[j];
     const double* a = entry.series;
     const double d = v - j / 128.0;
-    const double dHigh = LeadingHalf(d);
+    const double dHigh = Truncated(d, 27);
     const double d2 = d * d;
     const double p = (a[0] + d * a[1]) + d2 * (a[2] + d * a[3]) +
                      d2 * d2 * ((a[4] + d * a[5]) + d2 * (a[6] + d * a[7]));

@@ -97,6 +97,14 @@ def main():
     out.append(dd_array("kExp2Table", [mpf(2) ** (mpf(j) / 128) for j in range(128)],
                         "2^(j/128), j = 0..127.") + "\n")
 
+    out.append("// 2^(j/128), j = 0..127, as a leading part of 26 bits and the rest.")
+    out.append("inline constexpr DoubleDouble kQuickExp2Table[] = {")
+    for j in range(128):
+        v = mpf(2) ** (mpf(j) / 128)
+        hi = rounded(v, 26)
+        out.append("    {%s, %s}," % (hexd(hi), hexd(v - hi)))
+    out.append("};\n")
+
     out.append("// For m near j/128, j = 91..181: a double close to 128/j (1 at j = 128), and -log of it.")
     out.append("struct LogTableEntry {\n    double reciprocal;\n    DoubleDouble minusLog;\n};")
     out.append("inline constexpr int kLogTableFirst = 91;")
