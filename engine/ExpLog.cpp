@@ -230,7 +230,13 @@ double Log10(double x) {
     if (x < 0) return kInvalid;
     if (x == 0) return -kInfinity;
     if (x == kInfinity) return x;
-    const DoubleDouble quick = Multiply(QuickLog(x), kInvLn10);
+    // The quick log times 1/ln 10 with one exact product of 26-bit parts; the
+    // rest, below 2^-25 of the result, adds an error below 2^-77.
+    const DoubleDouble log = QuickLog(x);
+    const double logHigh = Truncated(log.hi, 27);
+    const DoubleDouble quick = FastTwoSum(logHigh * kInvLn10Halves.hi,
+                                          (log.hi - logHigh) * kInvLn10Halves.hi +
+                                              (log.hi * kInvLn10Halves.lo + log.lo * kInvLn10.hi));
     double result;
     if (Decided(quick.hi, quick.lo, quick.hi * kQuickLogError, &result)) return result;
     return Multiply(LogKernel(x), kInvLn10).hi;

@@ -70,6 +70,10 @@ def main():
     out.append("inline constexpr double kThreePiOverFour = %s;" % hexd(3 * pi / 4))
     out.append("inline constexpr DoubleDouble kLn10 = %s;" % dd_literal(mp.log(10)))
     out.append("inline constexpr DoubleDouble kInvLn10 = %s;" % dd_literal(1 / mp.log(10)))
+    inv_hi = rounded(1 / mp.log(10), 26)
+    out.append("// 1/ln 10 as a leading part of 26 bits and the rest.")
+    out.append("inline constexpr DoubleDouble kInvLn10Halves = {%s, %s};" %
+               (hexd(inv_hi), hexd(1 / mp.log(10) - inv_hi)))
     out.append("// ln 2 in three parts, the first of 42 bits: times an exponent it stays exact.")
     out.append("inline constexpr double kLn2Parts[] = {%s};" %
                ", ".join(hexd(p) for p in parts(mp.log(2), 42)))
