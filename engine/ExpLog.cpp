@@ -145,10 +145,11 @@ bool QuickExp(DoubleDouble x, double error, double* result) {
 }
 
 // log(x) = e*ln 2 - log(c) + log(1 + r) for x = 2^e * m as ReduceLog takes it
-// apart and c the quick table's 12-bit reciprocal of j/128: with m = mHigh +
-// mLow, mHigh its leading 41 bits, r = (mHigh*c - 1) + mLow*c = t + rLow
-// exactly (both products exact, the difference by Sterbenz's lemma),
-// |r| < 2^-7.4. For c = 1, where r may be tiny, mHigh is m and rLow 0. e*ln 2 - log(c) has an exact
+// apart and c the quick table's 12-bit reciprocal of the centre of m's
+// interval, indexed by m's bits: with m = mHigh + mLow, mHigh its leading 41
+// bits, r = (mHigh*c - 1) + mLow*c = t + rLow exactly (both products exact,
+// the difference by Sterbenz's lemma), |r| < 2^-7.8. For c = 1, where r may
+// be tiny, mHigh is m and rLow 0. e*ln 2 - log(c) has an exact
 // leading part (both multiples of 2^-42 below 2^10). log(1 + r) = log(1 + t) + rLow/(1 + t) -
 // rLow^2/2 (to 2^-80 of r, rLow < 2^-40), the quotient's series to t^4 (truncation below 2^-78);
 // log(1 + t) = t - t^2/2 + t^3 P(t), P the series to t^9 in doubles
@@ -158,8 +159,10 @@ bool QuickExp(DoubleDouble x, double error, double* result) {
 // the relative error is below 2^-66. x is positive and finite.
 DoubleDouble QuickLog(double x) {
     const LogReduction reduced = ReduceLog(x);
-    const QuickLogEntry& entry = kQuickLogTable[reduced.j - kLogTableFirst];
-    const double mHigh = Truncated(reduced.m, reduced.j == 128 ? 0 : 12);
+    const int index =
+        static_cast<int>((std::bit_cast<std::uint64_t>(reduced.m) - kQuickLogBase) >> 45);
+    const QuickLogEntry& entry = kQuickLogTable[index];
+    const double mHigh = Truncated(reduced.m, index == kQuickLogOne ? 0 : 12);
     const double t = mHigh * entry.reciprocal - 1;
     const double rLow = (reduced.m - mHigh) * entry.reciprocal;
     const double a = Truncated(t, 27);

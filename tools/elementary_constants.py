@@ -118,13 +118,22 @@ def main():
         out.append("    {%s, %s}," % (hexd(r), dd_literal(-mp.log(mpf(r)))))
     out.append("};\n")
 
-    out.append("// For the quick log: for m near j/128, j = 91..181, 128/j rounded to 12")
-    out.append("// significant bits (products by it of a 41-bit part of m are exact) and -log")
-    out.append("// of it, the leading part a multiple of 2^-42 (as are multiples of kLn2Parts[0]).")
+    out.append("// For the quick log: m's bits less kQuickLogBase, shifted right by 45, index")
+    out.append("// intervals of 2^45 units in the last place (2^-9 below 1, 2^-8 above), the")
+    out.append("// one at index 75 centred on 1. For each, 1/centre rounded to 12 significant")
+    out.append("// bits (products by it of a 41-bit part of m are exact; 1 at index 75) and")
+    out.append("// -log of it, the leading part a multiple of 2^-42 (as are multiples of")
+    out.append("// kLn2Parts[0]).")
+    one_bits = 0x3FF0000000000000
+    base = one_bits - 75 * 2 ** 45 - 2 ** 44
+    out.append("inline constexpr std::uint64_t kQuickLogBase = 0x%016X;" % base)
+    out.append("inline constexpr int kQuickLogOne = 75;")
     out.append("struct QuickLogEntry {\n    double reciprocal;\n    DoubleDouble minusLog;\n};")
     out.append("inline constexpr QuickLogEntry kQuickLogTable[] = {")
-    for j in range(91, 182):
-        r = float(rounded(mpf(128) / j, 12))
+    import struct
+    for i in range(129):
+        centre = struct.unpack("<d", struct.pack("<Q", base + i * 2 ** 45 + 2 ** 44))[0]
+        r = float(rounded(1 / mpf(centre), 12))
         minus_log = -mp.log(mpf(r))
         hi = mpmath.nint(minus_log * mpf(2) ** 42) / mpf(2) ** 42
         out.append("    {%s, {%s, %s}}," % (hexd(r), hexd(hi), hexd(minus_log - hi)))
