@@ -126,10 +126,10 @@ bool QuickExp(DoubleDouble x, double error, double* result) {
     const double middle = k * kLn2Over128Parts[1];
     const double r = head - middle;
     const double rLow = ((head - r) - middle) + (x.lo - k * kLn2Over128Parts[2]);
-    const double q = r * r *
-                     (kExpSeries[2].hi +
-                      r * (kExpSeries[3].hi +
-                           r * (kExpSeries[4].hi + r * (kExpSeries[5].hi + r * kExpSeries[6].hi))));
+    // By Estrin's scheme: shorter chains of dependent operations than Horner's.
+    const auto term = [](int k) { return kExpSeries[k].hi; };
+    const double r2 = r * r;
+    const double q = r2 * ((term(2) + r * term(3)) + r2 * ((term(4) + r * term(5)) + r2 * term(6)));
     // T = 2^(j/128) = tHigh + tLow, tHigh of 26 bits, so that tHigh * rHigh is
     // exact; the rest is below 2^-17 of the result.
     const DoubleDouble t = kQuickExp2Table[n & 127];
