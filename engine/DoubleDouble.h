@@ -43,6 +43,23 @@ constexpr DoubleDouble TwoProduct(double a, double b) {
     return {product, error};
 }
 
+// v with its last `dropped` significand bits cleared: with dropped = 27, 26
+// bits, whose products by other 26-bit values are exact.
+constexpr double Truncated(double v, int dropped) {
+    const std::uint64_t mask = ~((std::uint64_t{1} << dropped) - 1);
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) & mask);
+}
+
+// a * a exactly, as TwoProduct with a single split.
+constexpr DoubleDouble Square(double a) {
+    constexpr double kSplitter = 134217729.0; // 2^27 + 1
+    const double scaled = kSplitter * a;
+    const double high = scaled - (scaled - a);
+    const double low = a - high;
+    const double square = a * a;
+    return {square, ((high * high - square) + 2 * high * low) + low * low};
+}
+
 constexpr DoubleDouble Add(DoubleDouble a, DoubleDouble b) {
     const DoubleDouble high = TwoSum(a.hi, b.hi);
     const DoubleDouble low = TwoSum(a.lo, b.lo);

@@ -99,9 +99,9 @@ DoubleDouble LogKernel(double x) {
 }
 
 // The quick evaluations' relative error bounds, with a margin over the sums of
-// the rounding errors noted at each (2^-66 for exp, 2^-69 for log).
+// the rounding errors noted at each (2^-66 for exp, 2^-66 for log).
 constexpr double kQuickExpError = 0x1p-63;
-constexpr double kQuickLogError = 0x1p-66;
+constexpr double kQuickLogError = 0x1p-65;
 
 // hi + lo rounded, if every value within `bound` of hi + lo rounds alike.
 bool Decided(double hi, double lo, double bound, double* result) {
@@ -114,9 +114,8 @@ bool Decided(double hi, double lo, double bound, double* result) {
 // exp(x) as ExpKernel takes it apart, with the series in doubles: exp(r) - 1 =
 // r + q, q = r^2 (1/2 + r/6 + ... + r^5/720), truncation below 2^-71, rounding
 // below 2^-70; r's low part l enters as exp(r + l) = exp(r)(1 + l) (its square
-// below 2^-80); 2^(j/128) * r exact as a product, the table's low part times
-// 1 + r. `error` is the relative error
-// x brings with it. Gives up near overflow and underflow.
+// below 2^-80). `error` is the relative error x brings with it. Gives up near
+// overflow and underflow.
 bool QuickExp(DoubleDouble x, double error, double* result) {
     constexpr double kRoundingShift = 1.5 * kTwoTo52;
     const double k = (x.hi * k128OverLn2 + kRoundingShift) - kRoundingShift;
@@ -127,46 +126,59 @@ bool QuickExp(DoubleDouble x, double error, double* result) {
     const double middle = k * kLn2Over128Parts[1];
     const double r = head - middle;
     const double rLow = ((head - r) - middle) + (x.lo - k * kLn2Over128Parts[2]);
-    const double q = r * r *
-                     (kExpSeries[2].hi +
-                      r * (kExpSeries[3].hi +
-                           r * (kExpSeries[4].hi + r * (kExpSeries[5].hi + r * kExpSeries[6].hi))));
-    const DoubleDouble t = kExp2Table[n & 127];
-    const DoubleDouble tr = TwoProduct(t.hi, r);
-    const DoubleDouble w = TwoSum(tr.hi, t.hi * (q + rLow * (1 + r + q)) + t.lo * (1 + r) + tr.lo);
-    const DoubleDouble sum = TwoSum(t.hi, w.hi);
+    // By Estrin's scheme: shorter chains of dependent operations than Horner's.
+    const auto term = [](int k) { return kExpSeries[k].hi; };
+    const double r2 = r * r;
+    const double q = r2 * ((term(2) + r * term(3)) + r2 * ((term(4) + r * term(5)) + r2 * term(6)));
+    // T = 2^(j/128) = tHigh + tLow, tHigh of 26 bits, so that tHigh * rHigh is
+    // exact; the rest is below 2^-17 of the result.
+    const DoubleDouble t = kQuickExp2Table[n & 127];
+    const double rHigh = Truncated(r, 27);
+    const DoubleDouble sum = TwoSum(t.hi, t.hi * rHigh);
+    const double low =
+        sum.lo + (t.hi * (r - rHigh) + t.lo * (1 + r) + (t.hi + t.lo) * (q + rLow * (1 + r + q)));
     const double scale = PowerOfTwo(exponent);
     double value;
-    if (!Decided(sum.hi, sum.lo + w.lo, sum.hi * (kQuickExpError + error), &value)) return false;
+    if (!Decided(sum.hi, low, sum.hi * (kQuickExpError + error), &value)) return false;
     *result = value * scale;
     return true;
 }
 
-// log(x) as LogKernel takes it apart, with log(1 + z) = z - z^2/2 + z^3 Q(z)
-// in doubles, Q to z^8 (truncation below 2^-75 relative to z; rounding of
-// z^3 Q below 2^-69 of z, z^2/2 exact). x is positive and finite.
+// log(x) = e*ln 2 - log(c) + log(1 + r) for x = 2^e * m as ReduceLog takes it
+// apart and c the quick table's 12-bit reciprocal of the centre of m's
+// interval, indexed by m's bits: with m = mHigh + mLow, mHigh its leading 41
+// bits, r = (mHigh*c - 1) + mLow*c = t + rLow exactly (both products exact,
+// the difference by Sterbenz's lemma), |r| < 2^-7.8. For c = 1, where r may
+// be tiny, mHigh is m and rLow 0. e*ln 2 - log(c) has an exact
+// leading part (both multiples of 2^-42 below 2^10). log(1 + r) = log(1 + t) + rLow/(1 + t) -
+// rLow^2/2 (to 2^-80 of r, rLow < 2^-40), the quotient's series to t^4 (truncation below 2^-78);
+// log(1 + t) = t - t^2/2 + t^3 P(t), P the series to t^9 in doubles
+// (truncation below 2^-70 of r); t^2/2 = a^2/2 +
+// b(t + a)/2 with a the leading 26 bits of t, so a^2/2 is exact and the rest
+// below 2^-25 t^2. Every rounding falls on terms below 2^-16 of the result:
+// the relative error is below 2^-66. x is positive and finite.
 DoubleDouble QuickLog(double x) {
     const LogReduction reduced = ReduceLog(x);
-    const double m = reduced.m;
-    const int exponent = reduced.exponent;
-    const LogTableEntry& entry = kLogTable[reduced.j - kLogTableFirst];
-    const DoubleDouble product = TwoProduct(m, entry.reciprocal);
-    const DoubleDouble z = TwoSum(product.hi - 1, product.lo);
-    const DoubleDouble halfSquare = TwoProduct(z.hi * 0.5, z.hi);
-    // Q's two leading terms by Horner's scheme, the rest by Estrin's (shorter
-    // chains of dependent operations; its rounding is scaled by z^2 < 2^-14).
+    const int index =
+        static_cast<int>((std::bit_cast<std::uint64_t>(reduced.m) - kQuickLogBase) >> 45);
+    const QuickLogEntry& entry = kQuickLogTable[index];
+    const double mHigh = Truncated(reduced.m, index == kQuickLogOne ? 0 : 12);
+    const double t = mHigh * entry.reciprocal - 1;
+    const double rLow = (reduced.m - mHigh) * entry.reciprocal;
+    const double a = Truncated(t, 27);
+    const double b = t - a;
     const auto term = [](int k) { return kLog1pSeries[k].hi; };
-    const double z2 = z.hi * z.hi;
-    const double rest = (term(4) + z.hi * term(5)) + z2 * (term(6) + z.hi * term(7)) +
-                        z2 * z2 * ((term(8) + z.hi * term(9)) + z2 * term(10));
-    const double tail = term(2) + z.hi * (term(3) + z.hi * rest);
-    const double e = exponent;
-    const DoubleDouble a = TwoSum(e * kLn2Parts[0], entry.minusLog.hi);
-    const DoubleDouble b = TwoSum(z.hi, -halfSquare.hi);
-    const DoubleDouble sum = TwoSum(a.hi, b.hi);
-    const double small = a.lo + b.lo + sum.lo + z.lo - halfSquare.lo - z.hi * z.lo +
-                         z.hi * z.hi * z.hi * tail + e * kLn2Parts[1] + entry.minusLog.lo;
-    return FastTwoSum(sum.hi, small);
+    const double t2 = t * t;
+    const double p = (term(2) + t * term(3)) + t2 * (term(4) + t * term(5)) +
+                     t2 * t2 * ((term(6) + t * term(7)) + t2 * term(8));
+    const double e = reduced.exponent;
+    const DoubleDouble sum = TwoSum(e * kLn2Parts[0] + entry.minusLog.hi, t);
+    const DoubleDouble head = FastTwoSum(sum.hi, -0.5 * a * a);
+    const double oneMinusT = 1 - t;
+    const double small = sum.lo + head.lo +
+                         rLow * (oneMinusT + t2 * (oneMinusT + t2) - 0.5 * rLow) -
+                         0.5 * b * (t + a) + t * t2 * p + e * kLn2Parts[1] + entry.minusLog.lo;
+    return FastTwoSum(head.hi, small);
 }
 
 // exp(w) for a double-double w whose relative error is below `error`, with
@@ -221,7 +233,13 @@ double Log10(double x) {
     if (x < 0) return kInvalid;
     if (x == 0) return -kInfinity;
     if (x == kInfinity) return x;
-    const DoubleDouble quick = Multiply(QuickLog(x), kInvLn10);
+    // The quick log times 1/ln 10 with one exact product of 26-bit parts; the
+    // rest, below 2^-25 of the result, adds an error below 2^-77.
+    const DoubleDouble log = QuickLog(x);
+    const double logHigh = Truncated(log.hi, 27);
+    const DoubleDouble quick = FastTwoSum(logHigh * kInvLn10Halves.hi,
+                                          (log.hi - logHigh) * kInvLn10Halves.hi +
+                                              (log.hi * kInvLn10Halves.lo + log.lo * kInvLn10.hi));
     double result;
     if (Decided(quick.hi, quick.lo, quick.hi * kQuickLogError, &result)) return result;
     return Multiply(LogKernel(x), kInvLn10).hi;

@@ -1,8 +1,7 @@
 // sin, cos, tan and their inverses, atan2 and hypot, through double-double
 // kernels with a relative error below 2^-100, rounded to double once at the
-// end; sin, cos and tan of arguments below 2^20 and the inverse functions try
-// a quick evaluation first and keep it when its error bound cannot move the
-// rounding (Ziv's strategy).
+// end; each first tries a quick evaluation in mostly plain doubles and keeps
+// it when its error bound cannot move the rounding (Ziv's strategy).
 #include "Elementary.h"
 #include "ElementaryConstants.h"
 
@@ -136,8 +135,9 @@ SinCos SinCosKernel(DoubleDouble r) {
     return {sin, cos};
 }
 
-// The quick sin and cos's relative error bound, with a margin over the 2^-66
-// their rounding errors add up to.
+// The quick sin and cos's relative error bound, with a margin over the
+// 2^-63.9 their rounding errors add up to (four roundings of terms below 2^-13
+// of the result, at most at n = 1, t = -pi/256).
 constexpr double kQuickSinCosError = 0x1p-62;
 constexpr double kQuickLimit = 0x1p20;
 
@@ -149,43 +149,53 @@ bool Decided(double hi, double lo, double bound, double* result) {
     return true;
 }
 
-// sin and cos of x - k*pi/2 for kTinyAngle <= |x| < 2^20: Cody and Waite's
-// reduction with pi/2 in three parts (the first two exact times k; the rest
-// leaves an error below 2^-100), then the table as in SinCosKernel with the
-// series of sin t - t and cos t - 1 in doubles to t^7 and t^8 and the product
-// of the table entry and t exact. False when r is below 2^-25 (cancellation).
-bool QuickSinCos(double x, SinCos* values, int* quadrant) {
+// sin and cos of x + offset*pi/128 for kTinyAngle <= |x.hi| < 2^20: x = a + t
+// with a = n*pi/128, n the nearest integer, by Cody and Waite's reduction
+// with pi/128 in three parts (the first two exact times n; t within |x| 2^-104
+// of the exact, as a double-double, |t| <= 2^-6.3). sin a and cos a come
+// from the table (every quadrant, so no case needs sorting out), sin t - t
+// and cos t - 1 from their series in doubles to t^7 and t^8 (truncation below
+// 2^-75). With t's and the table's leading parts of 26 bits, the one product
+// each needs exactly is exact; the other terms are below 2^-13 of the result.
+// False when t is below 2^-34 |x|, where the reduction's error could matter.
+bool QuickSinCosOf(DoubleDouble x, int offset, SinCos* values) {
     constexpr double kRoundingShift = 1.5 * 4503599627370496.0;
-    const double k = (x * kTwoOverPi + kRoundingShift) - kRoundingShift;
-    const double head = x - k * kPiOverTwoParts[0];
-    const DoubleDouble middle = TwoSum(head, -k * kPiOverTwoParts[1]);
-    DoubleDouble r = TwoSum(middle.hi, middle.lo - k * kPiOverTwoParts[2]);
-    if (Magnitude(r.hi) < 0x1p-25) return false;
-    *quadrant = static_cast<int>(k) & 3;
-    const bool negative = r.hi < 0;
-    if (negative) r = Negate(r);
-    const int j = static_cast<int>(r.hi * 64 + 0.5);
-    const double t = r.hi - j / 64.0;
+    const double n = (x.hi * k128OverPi + kRoundingShift) - kRoundingShift;
+    const DoubleDouble middle = TwoSum(x.hi - n * kPiOver128Parts[0], -n * kPiOver128Parts[1]);
+    const DoubleDouble r = TwoSum(middle.hi, (middle.lo - n * kPiOver128Parts[2]) + x.lo);
+    if (Magnitude(r.hi) < Magnitude(x.hi) * 0x1p-34) return false;
+    const double t = r.hi;
     const double t2 = t * t;
-    // sin(t + l) - t = s + l and cos(t + l) - 1 = c - l*t, to 2^-80.
+    // sin(t + l) - t = s + l and cos(t + l) - 1 = c - l*t, to 2^-100.
     const double s =
         t * t2 * (kSinSeries[1].hi + t2 * (kSinSeries[2].hi + t2 * kSinSeries[3].hi)) + r.lo;
     const double c =
         t2 * (kCosSeries[1].hi +
               t2 * (kCosSeries[2].hi + t2 * (kCosSeries[3].hi + t2 * kCosSeries[4].hi))) -
         r.lo * t;
-    const DoubleDouble sinA = kSinTable[j], cosA = kCosTable[j];
-    const DoubleDouble cosAT = TwoProduct(cosA.hi, t);
-    const DoubleDouble sinAT = TwoProduct(sinA.hi, t);
     // sin(a + t) = sin a + cos a * t + (sin a * c + cos a * s), and cos alike.
-    const DoubleDouble sin = TwoSum(sinA.hi, cosAT.hi);
-    const DoubleDouble cos = TwoSum(cosA.hi, -sinAT.hi);
-    const double sinLow = sin.lo + cosAT.lo + (sinA.hi * c + cosA.hi * s + sinA.lo + cosA.lo * t);
-    const double cosLow = cos.lo - sinAT.lo + (cosA.hi * c - sinA.hi * s + cosA.lo - sinA.lo * t);
+    const int i = static_cast<int>(n) + offset;
+    const DoubleDouble sinA = kQuickSinTable[i & 255], cosA = kQuickSinTable[(i + 64) & 255];
+    const double sinASum = sinA.hi + sinA.lo, cosASum = cosA.hi + cosA.lo;
+    const double tHigh = Truncated(t, 27);
+    const double tLow = t - tHigh;
+    const DoubleDouble sin = TwoSum(sinA.hi, cosA.hi * tHigh);
+    const DoubleDouble cos = TwoSum(cosA.hi, -sinA.hi * tHigh);
+    const double sinLow =
+        sin.lo + (cosA.hi * tLow + cosA.lo * t + sinA.lo + (sinASum * c + cosASum * s));
+    const double cosLow =
+        cos.lo - (sinA.hi * tLow + sinA.lo * t - cosA.lo) + (cosASum * c - sinASum * s);
     values->sin = FastTwoSum(sin.hi, sinLow);
     values->cos = FastTwoSum(cos.hi, cosLow);
-    if (negative) values->sin = Negate(values->sin);
     return true;
+}
+
+// sin x and cos x as QuickSinCosOf, from 2^20 on after Payne and Hanek's
+// reduction to the quadrant q and x - q*pi/2 (within 2^-106 of the exact).
+bool QuickSinCos(double x, SinCos* values) {
+    if (Magnitude(x) < kQuickLimit) return QuickSinCosOf({x, 0}, 0, values);
+    const Reduced reduced = ReduceQuadrant(x);
+    return QuickSinCosOf(reduced.r, 64 * reduced.quadrant, values);
 }
 
 // The kernel's values at x - q*pi/2 for |x| >= kTinyAngle, finite.
@@ -272,6 +282,49 @@ bool QuickAngle(DoubleDouble a, DoubleDouble b, double ratio, DoubleDouble base,
                    result);
 }
 
+// f(v + vLow) for f tabulated as TaylorEntry at j/128 (asin for v <= 1/2,
+// atan for v <= 1) and |vLow| <= 2^-52 v: with c = j/128 the nearest and
+// d = v - c (exact, |d| <= 2^-8), f(c) + slope*d + d^2 P(d), P the table's
+// Taylor coefficients of orders 2 to 9 in doubles (truncation below 2^-76 of
+// the result: f's singularities lie at least 1/2 from c). The leading parts
+// of slope and d (26 bits each) give the one product needed exactly; the
+// other terms are below 2^-15 of the result, vLow enters through the
+// derivative slope + 2 a2 d, so the relative error is below 2^-66.
+DoubleDouble QuickTaylor(const TaylorEntry* table, double v, double vLow) {
+    const int j = static_cast<int>(v * 128 + 0.5);
+    const TaylorEntry& entry = table[j];
+    const double* a = entry.series;
+    const double d = v - j / 128.0;
+    const double dHigh = Truncated(d, 27);
+    const double d2 = d * d;
+    const double p = (a[0] + d * a[1]) + d2 * (a[2] + d * a[3]) +
+                     d2 * d2 * ((a[4] + d * a[5]) + d2 * (a[6] + d * a[7]));
+    const DoubleDouble head = TwoSum(entry.value.hi, entry.slope.hi * dHigh);
+    const double low =
+        head.lo + (entry.value.lo + entry.slope.hi * (d - dHigh) + entry.slope.lo * d + d2 * p +
+                   vLow * (entry.slope.hi + 2 * a[0] * d));
+    return FastTwoSum(head.hi, low);
+}
+
+// base + factor * angle rounded, if the quick bound cannot move the rounding;
+// base 0, pi/2 or pi, factor +-1 or +-2, and no cancellation (the result at
+// least the size of factor * angle).
+bool QuickInverse(DoubleDouble base, double factor, DoubleDouble angle, double* result) {
+    const DoubleDouble sum = FastTwoSum(base.hi, factor * angle.hi);
+    return Decided(sum.hi, sum.lo + (base.lo + factor * angle.lo),
+                   Magnitude(sum.hi) * kQuickAngleError, result);
+}
+
+// For 1/2 < |x| < 1: asin(sqrt((1 - |x|)/2)), whose double is 90 degrees
+// minus half of asin |x|, with the root in double-double (1 - |x| exact, the
+// root's square exact for its correction).
+DoubleDouble QuickHalfAngle(double x) {
+    const double z = (1 - Magnitude(x)) * 0.5;
+    const double root = std::sqrt(z);
+    const DoubleDouble square = Square(root);
+    return QuickTaylor(kQuickAsinTable, root, ((z - square.hi) - square.lo) / (2 * root));
+}
+
 // sqrt(1 - x^2) for |x| <= 1, from (1 - |x|)(1 + |x|) in double-double.
 DoubleDouble RootOfOneMinusSquare(double x) {
     const double magnitude = Magnitude(x);
@@ -296,11 +349,9 @@ double Sin(double x) {
     int quadrant;
     SinCos values;
     double result;
-    if (Magnitude(x) < kQuickLimit && QuickSinCos(x, &values, &quadrant)) {
-        const DoubleDouble value = quadrant & 1 ? values.cos : values.sin;
-        if (Decided(value.hi, value.lo, Magnitude(value.hi) * kQuickSinCosError, &result))
-            return quadrant & 2 ? -result : result;
-    }
+    if (QuickSinCos(x, &values) && Decided(values.sin.hi, values.sin.lo,
+                                           Magnitude(values.sin.hi) * kQuickSinCosError, &result))
+        return result;
     values = SinCosReduced(x, &quadrant);
     result = (quadrant & 1 ? values.cos : values.sin).hi;
     return quadrant & 2 ? -result : result;
@@ -313,27 +364,24 @@ double Cos(double x) {
     int quadrant;
     SinCos values;
     double result;
-    if (Magnitude(x) < kQuickLimit && QuickSinCos(x, &values, &quadrant)) {
-        const DoubleDouble value = quadrant & 1 ? values.sin : values.cos;
-        if (Decided(value.hi, value.lo, Magnitude(value.hi) * kQuickSinCosError, &result))
-            return (quadrant + 1) & 2 ? -result : result;
-    }
+    if (QuickSinCos(x, &values) && Decided(values.cos.hi, values.cos.lo,
+                                           Magnitude(values.cos.hi) * kQuickSinCosError, &result))
+        return result;
     values = SinCosReduced(x, &quadrant);
     result = (quadrant & 1 ? values.sin : values.cos).hi;
     return (quadrant + 1) & 2 ? -result : result;
 }
 
-// sin/cos, or -cos/sin in the odd quadrants; the quick quotient's error is
-// within three times the quick bound.
+// sin/cos, or -cos/sin in the odd quadrants of the kernel's reduction; the
+// quick quotient's error is within three times the quick bound.
 double Tan(double x) {
     if (x != x) return x + x;
     if (x == kInfinity || x == -kInfinity) return kInvalid;
     if (Magnitude(x) < kTinyAngle) return x;
     int quadrant;
     SinCos values;
-    if (Magnitude(x) < kQuickLimit && QuickSinCos(x, &values, &quadrant)) {
-        const DoubleDouble value = quadrant & 1 ? Negate(QuickQuotient(values.cos, values.sin))
-                                                : QuickQuotient(values.sin, values.cos);
+    if (QuickSinCos(x, &values)) {
+        const DoubleDouble value = QuickQuotient(values.sin, values.cos);
         double result;
         if (Decided(value.hi, value.lo, Magnitude(value.hi) * 3 * kQuickSinCosError, &result))
             return result;
@@ -343,41 +391,45 @@ double Tan(double x) {
     return Divide(values.sin, values.cos).hi;
 }
 
-// asin x = atan(x / sqrt(1 - x^2)), or pi/2 - atan(sqrt(1 - x^2) / x) past 1/sqrt 2.
+// asin x quickly as QuickTaylor, past 1/2 as pi/2 - 2 asin(sqrt((1 - x)/2));
+// else atan(x / sqrt(1 - x^2)), or pi/2 - atan(sqrt(1 - x^2) / x) past 1/sqrt 2.
 double Asin(double x) {
     if (x != x) return x + x;
     if (Magnitude(x) > 1) return kInvalid;
     if (Magnitude(x) < kTinyAngle) return x;
     const DoubleDouble magnitude = {Magnitude(x), 0};
-    const DoubleDouble root = RootOfOneMinusSquare(x);
+    if (magnitude.hi == 1) return WithSignOf(kPiOverTwo.hi, x);
     double result;
     const bool decided =
-        magnitude.hi <= root.hi
-            ? QuickAngle(magnitude, root, magnitude.hi / root.hi, kZero, false, &result)
-            : QuickAngle(root, magnitude, root.hi / magnitude.hi, kPiOverTwo, true, &result);
+        magnitude.hi <= 0.5
+            ? QuickInverse(kZero, 1, QuickTaylor(kQuickAsinTable, magnitude.hi, 0), &result)
+            : QuickInverse(kPiOverTwo, -2, QuickHalfAngle(x), &result);
     if (decided) return WithSignOf(result, x);
+    const DoubleDouble root = RootOfOneMinusSquare(x);
     return WithSignOf(FirstQuadrantAngle(magnitude, root).hi, x);
 }
 
-// acos x = the angle of (x, sqrt(1 - x^2)).
+// acos x quickly as pi/2 - asin x, past 1/2 as 2 asin(sqrt((1 - x)/2)) and
+// below -1/2 as pi minus that; else the angle of (x, sqrt(1 - x^2)).
 double Acos(double x) {
     if (x != x) return x + x;
     if (Magnitude(x) > 1) return kInvalid;
     const DoubleDouble magnitude = {Magnitude(x), 0};
-    const DoubleDouble root = RootOfOneMinusSquare(x);
-    double result;
     const bool negative = x < 0;
+    if (magnitude.hi == 1) return negative ? kPi.hi : 0;
+    double result;
     const bool decided =
-        root.hi <= magnitude.hi
-            ? QuickAngle(root, magnitude, root.hi / magnitude.hi, negative ? kPi : kZero, negative,
-                         &result)
-            : QuickAngle(magnitude, root, magnitude.hi / root.hi, kPiOverTwo, !negative, &result);
+        magnitude.hi <= 0.5
+            ? QuickInverse(kPiOverTwo, negative ? 1 : -1,
+                           QuickTaylor(kQuickAsinTable, magnitude.hi, 0), &result)
+            : QuickInverse(negative ? kPi : kZero, negative ? -2 : 2, QuickHalfAngle(x), &result);
     if (decided) return result;
+    const DoubleDouble root = RootOfOneMinusSquare(x);
     const DoubleDouble angle = FirstQuadrantAngle(root, magnitude);
     return negative ? Subtract(kPi, angle).hi : angle.hi;
 }
 
-// atan x, or pi/2 - atan(1/x) past 1.
+// atan x, or pi/2 - atan(1/x) past 1: quickly as QuickTaylor, else by AtanKernel.
 double Atan(double x) {
     if (x != x) return x + x;
     const double magnitude = Magnitude(x);
@@ -385,10 +437,16 @@ double Atan(double x) {
     // Beyond 2^60, atan x rounds to pi/2.
     if (magnitude > 0x1p60) return WithSignOf(kPiOverTwo.hi, x);
     double result;
-    const bool decided =
-        magnitude <= 1
-            ? QuickAngle({magnitude, 0}, {1, 0}, magnitude, kZero, false, &result)
-            : QuickAngle({1, 0}, {magnitude, 0}, 1 / magnitude, kPiOverTwo, true, &result);
+    bool decided;
+    if (magnitude <= 1) {
+        decided = QuickInverse(kZero, 1, QuickTaylor(kQuickAtanTable, magnitude, 0), &result);
+    } else {
+        // pi/2 - atan(1/x), 1/x in double-double by the exact remainder 1 - y*x.
+        const double y = 1 / magnitude;
+        const DoubleDouble product = TwoProduct(y, magnitude);
+        const double yLow = ((1 - product.hi) - product.lo) * y;
+        decided = QuickInverse(kPiOverTwo, -1, QuickTaylor(kQuickAtanTable, y, yLow), &result);
+    }
     if (decided) return WithSignOf(result, x);
     return WithSignOf(FirstQuadrantAngle({magnitude, 0}, {1, 0}).hi, x);
 }
@@ -430,8 +488,11 @@ double Atan2(double y, double x) {
     return WithSignOf(angle.hi, y);
 }
 
-// sqrt(x^2 + y^2) with the squares and their sum in double-double, scaled by
-// a power of 2 away from overflow and underflow; infinity if either is infinite.
+// sqrt(x^2 + y^2) with the squares and their sum s in double-double, scaled
+// by a power of 2 away from overflow and underflow; infinity if either is
+// infinite. The quick way: r = sqrt(s.hi) and one Newton step, r + (s - r^2)/2r
+// with r^2 exact, within 2^-100 of the root; kept when the step cannot move
+// the rounding and the result is not subnormal.
 double Hypot(double x, double y) {
     const double ax = Magnitude(x);
     const double ay = Magnitude(y);
@@ -445,7 +506,15 @@ double Hypot(double x, double y) {
     const double factor = PowerOfTwo(scale);
     const double a = large * factor;
     const double b = small * factor;
-    const DoubleDouble root = SquareRoot(Add(TwoProduct(a, a), TwoProduct(b, b)));
+    const DoubleDouble a2 = Square(a), b2 = Square(b);
+    const DoubleDouble sum = FastTwoSum(a2.hi, b2.hi);
+    const double sumLow = sum.lo + (a2.lo + b2.lo);
+    const double r = std::sqrt(sum.hi);
+    const DoubleDouble r2 = Square(r);
+    const double step = (((sum.hi - r2.hi) - r2.lo) + sumLow) / (2 * r);
+    double result;
+    if (scale <= 0 && Decided(r, step, r * 0x1p-100, &result)) return result * PowerOfTwo(-scale);
+    const DoubleDouble root = SquareRoot({sum.hi, sumLow});
     // root from 1 to 2 times a power of 2, rounded once.
     const int exponent = static_cast<int>(std::bit_cast<std::uint64_t>(root.hi) >> 52) - 1023;
     const double unit = PowerOfTwo(-exponent);

@@ -41,6 +41,12 @@ def truncated(value, bits):
     return mpmath.ldexp(mpmath.floor(mpmath.ldexp(m, bits)), e - bits)
 
 
+def rounded(value, bits):
+    """value rounded to the nearest with `bits` significant bits."""
+    m, e = mpmath.frexp(value)
+    return mpmath.ldexp(mpmath.nint(mpmath.ldexp(m, bits)), e - bits)
+
+
 def parts(value, first_bits):
     """Three doubles: the first with first_bits bits, then the rest rounded twice."""
     a = truncated(value, first_bits)
@@ -64,6 +70,10 @@ def main():
     out.append("inline constexpr double kThreePiOverFour = %s;" % hexd(3 * pi / 4))
     out.append("inline constexpr DoubleDouble kLn10 = %s;" % dd_literal(mp.log(10)))
     out.append("inline constexpr DoubleDouble kInvLn10 = %s;" % dd_literal(1 / mp.log(10)))
+    inv_hi = rounded(1 / mp.log(10), 26)
+    out.append("// 1/ln 10 as a leading part of 26 bits and the rest.")
+    out.append("inline constexpr DoubleDouble kInvLn10Halves = {%s, %s};" %
+               (hexd(inv_hi), hexd(1 / mp.log(10) - inv_hi)))
     out.append("// ln 2 in three parts, the first of 42 bits: times an exponent it stays exact.")
     out.append("inline constexpr double kLn2Parts[] = {%s};" %
                ", ".join(hexd(p) for p in parts(mp.log(2), 42)))
@@ -91,6 +101,14 @@ def main():
     out.append(dd_array("kExp2Table", [mpf(2) ** (mpf(j) / 128) for j in range(128)],
                         "2^(j/128), j = 0..127.") + "\n")
 
+    out.append("// 2^(j/128), j = 0..127, as a leading part of 26 bits and the rest.")
+    out.append("inline constexpr DoubleDouble kQuickExp2Table[] = {")
+    for j in range(128):
+        v = mpf(2) ** (mpf(j) / 128)
+        hi = rounded(v, 26)
+        out.append("    {%s, %s}," % (hexd(hi), hexd(v - hi)))
+    out.append("};\n")
+
     out.append("// For m near j/128, j = 91..181: a double close to 128/j (1 at j = 128), and -log of it.")
     out.append("struct LogTableEntry {\n    double reciprocal;\n    DoubleDouble minusLog;\n};")
     out.append("inline constexpr int kLogTableFirst = 91;")
@@ -100,12 +118,71 @@ def main():
         out.append("    {%s, %s}," % (hexd(r), dd_literal(-mp.log(mpf(r)))))
     out.append("};\n")
 
+    out.append("// For the quick log: m's bits less kQuickLogBase, shifted right by 45, index")
+    out.append("// intervals of 2^45 units in the last place (2^-9 below 1, 2^-8 above), the")
+    out.append("// one at index 75 centred on 1. For each, 1/centre rounded to 12 significant")
+    out.append("// bits (products by it of a 41-bit part of m are exact; 1 at index 75) and")
+    out.append("// -log of it, the leading part a multiple of 2^-42 (as are multiples of")
+    out.append("// kLn2Parts[0]).")
+    one_bits = 0x3FF0000000000000
+    base = one_bits - 75 * 2 ** 45 - 2 ** 44
+    out.append("inline constexpr std::uint64_t kQuickLogBase = 0x%016X;" % base)
+    out.append("inline constexpr int kQuickLogOne = 75;")
+    out.append("struct QuickLogEntry {\n    double reciprocal;\n    DoubleDouble minusLog;\n};")
+    out.append("inline constexpr QuickLogEntry kQuickLogTable[] = {")
+    import struct
+    for i in range(129):
+        centre = struct.unpack("<d", struct.pack("<Q", base + i * 2 ** 45 + 2 ** 44))[0]
+        r = float(rounded(1 / mpf(centre), 12))
+        minus_log = -mp.log(mpf(r))
+        hi = mpmath.nint(minus_log * mpf(2) ** 42) / mpf(2) ** 42
+        out.append("    {%s, {%s, %s}}," % (hexd(r), hexd(hi), hexd(minus_log - hi)))
+    out.append("};\n")
+
     out.append(dd_array("kAtanTable", [mp.atan(mpf(j) / 64) for j in range(65)],
                         "atan(j/64), j = 0..64.") + "\n")
     out.append(dd_array("kSinTable", [mp.sin(mpf(j) / 64) for j in range(52)],
                         "sin(j/64), j = 0..51.") + "\n")
     out.append(dd_array("kCosTable", [mp.cos(mpf(j) / 64) for j in range(52)],
                         "cos(j/64), j = 0..51.") + "\n")
+
+    out.append("// For the quick sin and cos: sin(i*pi/128), i = 0..255 (cos at i + 64), as a")
+    out.append("// leading part of 26 bits (products by 26-bit values are exact) and the rest.")
+    out.append("inline constexpr DoubleDouble kQuickSinTable[] = {")
+    for i in range(256):
+        v = mp.sin(mpf(i) * pi / 128)
+        if abs(v) < mpf(2) ** -200:
+            v = mpf(0)
+        hi = rounded(v, 26) if v != 0 else mpf(0)
+        out.append("    {%s, %s}," % (hexd(hi), hexd(v - hi)))
+    out.append("};")
+    out.append("inline constexpr double k128OverPi = %s;" % hexd(128 / pi))
+    p1 = truncated(pi / 128, 27)
+    p2 = truncated(pi / 128 - p1, 27)
+    out.append("// pi/128 in three parts, the first two of 27 bits: exact times any n below 2^26.")
+    out.append("inline constexpr double kPiOver128Parts[] = {%s, %s, %s};\n" %
+               (hexd(p1), hexd(p2), hexd(pi / 128 - p1 - p2)))
+
+    out.append("// For the quick asin and atan: at c = j/128, f(c), its slope f'(c) as a leading")
+    out.append("// part of 26 bits and the rest, and the Taylor coefficients of f(c + d) in d of")
+    out.append("// orders 2 to 9.")
+    out.append("struct TaylorEntry {\n    DoubleDouble value, slope;\n    double series[8];\n};")
+
+    def taylor_table(name, function, last):
+        out.append("inline constexpr TaylorEntry %s[] = {" % name)
+        for j in range(last + 1):
+            coefficients = mpmath.taylor(function, mpf(j) / 128, 9)
+            slope_hi = rounded(coefficients[1], 26)
+            out.append("    {%s, {%s, %s}, {%s}}," % (
+                dd_literal(coefficients[0]), hexd(slope_hi), hexd(coefficients[1] - slope_hi),
+                ", ".join(hexd(a) for a in coefficients[2:10])))
+        out.append("};")
+
+    out.append("// asin, j = 0..64.")
+    taylor_table("kQuickAsinTable", mp.asin, 64)
+    out.append("// atan, j = 0..128.")
+    taylor_table("kQuickAtanTable", mp.atan, 128)
+    out.append("")
 
     out.append(dd_array("kExpSeries", [1 / mpmath.factorial(k) for k in range(11)],
                         "exp(r) = sum of r^k/k!, k = 0..10.") + "\n")
