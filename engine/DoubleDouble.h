@@ -120,6 +120,19 @@ inline DoubleDouble SquareRoot(DoubleDouble a) {
     return FastTwoSum(root, remainder / (2 * root));
 }
 
+// Horner's scheme in x over series[0..last]: the terms from `split` up in
+// plain doubles on x.hi (they are too small for their rounding to matter), the
+// others in double-double.
+constexpr DoubleDouble Series(const DoubleDouble* series, int split, int last, DoubleDouble x) {
+    double tail = series[last].hi;
+    for (int k = last - 1; k >= split; --k)
+        tail = series[k].hi + x.hi * tail;
+    DoubleDouble sum = {tail, 0};
+    for (int k = split - 1; k >= 0; --k)
+        sum = MultiplyAdd(sum, x, series[k]);
+    return sum;
+}
+
 // v * 2^exponent rounded once to the nearest double, for v from 0.5 to 2 and
 // an exponent from -2000 to 1024:
 // infinity past the largest double, and a subnormal rounded from the full v.

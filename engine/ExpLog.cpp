@@ -21,19 +21,6 @@ constexpr double kTwoTo53 = 9007199254740992.0;
 constexpr double kExpOverflowBound = 710;
 constexpr double kExpUnderflowBound = -746;
 
-// Horner's scheme over series[first..last]: the terms from `split` up in plain
-// doubles on x.hi (they are too small for their rounding to matter), the
-// others in double-double.
-DoubleDouble Series(const DoubleDouble* series, int split, int last, DoubleDouble x) {
-    double tail = series[last].hi;
-    for (int k = last - 1; k >= split; --k)
-        tail = series[k].hi + x.hi * tail;
-    DoubleDouble sum = {tail, 0};
-    for (int k = split - 1; k >= 0; --k)
-        sum = MultiplyAdd(sum, x, series[k]);
-    return sum;
-}
-
 struct Scaled {
     DoubleDouble value; // from 0.5 to 2
     int exponent;

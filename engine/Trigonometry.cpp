@@ -26,18 +26,6 @@ double WithSignOf(double magnitude, double sign) {
     return std::signbit(sign) ? -magnitude : magnitude;
 }
 
-// Horner's scheme in x over series[0..last], the terms from `split` up in
-// plain doubles on x.hi.
-DoubleDouble Series(const DoubleDouble* series, int split, int last, DoubleDouble x) {
-    double tail = series[last].hi;
-    for (int k = last - 1; k >= split; --k)
-        tail = series[k].hi + x.hi * tail;
-    DoubleDouble sum = {tail, 0};
-    for (int k = split - 1; k >= 0; --k)
-        sum = MultiplyAdd(sum, x, series[k]);
-    return sum;
-}
-
 struct Reduced {
     DoubleDouble r; // x - q*pi/2, from -pi/4 to pi/4
     int quadrant;   // q mod 4
