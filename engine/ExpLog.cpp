@@ -90,7 +90,9 @@ DoubleDouble LogKernel(double x) {
 constexpr double kQuickExpError = 0x1p-63;
 constexpr double kQuickLogError = 0x1p-65;
 
-// hi + lo rounded, if every value within `bound` of hi + lo rounds alike.
+// hi + lo rounded, if every value within `bound` of hi + lo rounds alike. The
+// pair need not be normalised: for |lo| below 2^-15 |hi| the roundings of
+// lo + bound and lo - bound, below 2^-68 |hi|, stay inside the bounds' margins.
 bool Decided(double hi, double lo, double bound, double* result) {
     const double up = hi + (lo + bound);
     if (up != hi + (lo - bound)) return false;
@@ -143,7 +145,10 @@ bool QuickExp(DoubleDouble x, double error, double* result) {
 // (truncation below 2^-70 of r); t^2/2 = a^2/2 +
 // b(t + a)/2 with a the leading 26 bits of t, so a^2/2 is exact and the rest
 // below 2^-25 t^2. Every rounding falls on terms below 2^-16 of the result:
-// the relative error is below 2^-66. x is positive and finite.
+// the relative error is below 2^-66. The sum is left as hi + lo with |lo|
+// below 2^-15 |hi|, not normalised: Decided and the callers' products need no
+// more, and the last exact sum would lengthen the chain of dependent
+// operations. x is positive and finite.
 DoubleDouble QuickLog(double x) {
     const LogReduction reduced = ReduceLog(x);
     const int index =
@@ -159,13 +164,16 @@ DoubleDouble QuickLog(double x) {
     const double p = (term(2) + t * term(3)) + t2 * (term(4) + t * term(5)) +
                      t2 * t2 * ((term(6) + t * term(7)) + t2 * term(8));
     const double e = reduced.exponent;
-    const DoubleDouble sum = TwoSum(e * kLn2Parts[0] + entry.minusLog.hi, t);
+    // |e*ln 2 - log(c)| >= |t|: for c != 1 |t| is at most half of |log(c)|.
+    const DoubleDouble sum = FastTwoSum(e * kLn2Parts[0] + entry.minusLog.hi, t);
     const DoubleDouble head = FastTwoSum(sum.hi, -0.5 * a * a);
     const double oneMinusT = 1 - t;
-    const double small = sum.lo + head.lo +
-                         rLow * (oneMinusT + t2 * (oneMinusT + t2) - 0.5 * rLow) -
-                         0.5 * b * (t + a) + t * t2 * p + e * kLn2Parts[1] + entry.minusLog.lo;
-    return FastTwoSum(head.hi, small);
+    // The terms known early first, the polynomial and the exact sums' errors,
+    // known last, added last.
+    const double early =
+        (e * kLn2Parts[1] + entry.minusLog.lo) +
+        (rLow * (oneMinusT + t2 * (oneMinusT + t2) - 0.5 * rLow) - 0.5 * b * (t + a));
+    return {head.hi, (early + sum.lo) + (t * t2 * p + head.lo)};
 }
 
 // exp(w) for a double-double w whose relative error is below `error`, with
