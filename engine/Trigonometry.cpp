@@ -129,7 +129,9 @@ SinCos SinCosKernel(DoubleDouble r) {
 constexpr double kQuickSinCosError = 0x1p-62;
 constexpr double kQuickLimit = 0x1p20;
 
-// hi + lo rounded, if every value within `bound` of hi + lo rounds alike.
+// hi + lo rounded, if every value within `bound` of hi + lo rounds alike. The
+// pair need not be normalised: for |lo| below 2^-12 |hi| the roundings of
+// lo + bound and lo - bound, below 2^-65 |hi|, stay inside the bounds' margins.
 bool Decided(double hi, double lo, double bound, double* result) {
     const double up = hi + (lo + bound);
     if (up != hi + (lo - bound)) return false;
@@ -146,6 +148,7 @@ bool Decided(double hi, double lo, double bound, double* result) {
 // 2^-75). With t's and the table's leading parts of 26 bits, the one product
 // each needs exactly is exact; the other terms are below 2^-13 of the result.
 // False when t is below 2^-34 |x|, where the reduction's error could matter.
+// The sums are left unnormalised, |lo| below 2^-12 |hi|: Decided needs no more.
 bool QuickSinCosOf(DoubleDouble x, int offset, SinCos* values) {
     constexpr double kRoundingShift = 1.5 * 4503599627370496.0;
     const double n = (x.hi * k128OverPi + kRoundingShift) - kRoundingShift;
@@ -173,8 +176,8 @@ bool QuickSinCosOf(DoubleDouble x, int offset, SinCos* values) {
         sin.lo + (cosA.hi * tLow + cosA.lo * t + sinA.lo + (sinASum * c + cosASum * s));
     const double cosLow =
         cos.lo - (sinA.hi * tLow + sinA.lo * t - cosA.lo) + (cosASum * c - sinASum * s);
-    values->sin = FastTwoSum(sin.hi, sinLow);
-    values->cos = FastTwoSum(cos.hi, cosLow);
+    values->sin = {sin.hi, sinLow};
+    values->cos = {cos.hi, cosLow};
     return true;
 }
 
@@ -277,7 +280,8 @@ bool QuickAngle(DoubleDouble a, DoubleDouble b, double ratio, DoubleDouble base,
 // the result: f's singularities lie at least 1/2 from c). The leading parts
 // of slope and d (26 bits each) give the one product needed exactly; the
 // other terms are below 2^-15 of the result, vLow enters through the
-// derivative slope + 2 a2 d, so the relative error is below 2^-66.
+// derivative slope + 2 a2 d, so the relative error is below 2^-66. The sum
+// is left unnormalised, |lo| below 2^-14 |hi|: Decided needs no more.
 DoubleDouble QuickTaylor(const TaylorEntry* table, double v, double vLow) {
     const int j = static_cast<int>(v * 128 + 0.5);
     const TaylorEntry& entry = table[j];
@@ -291,13 +295,17 @@ DoubleDouble QuickTaylor(const TaylorEntry* table, double v, double vLow) {
     const double low =
         head.lo + (entry.value.lo + entry.slope.hi * (d - dHigh) + entry.slope.lo * d + d2 * p +
                    vLow * (entry.slope.hi + 2 * a[0] * d));
-    return FastTwoSum(head.hi, low);
+    return {head.hi, low};
 }
 
 // base + factor * angle rounded, if the quick bound cannot move the rounding;
 // base 0, pi/2 or pi, factor +-1 or +-2, and no cancellation (the result at
-// least the size of factor * angle).
+// least the size of factor * angle); angle as QuickTaylor leaves it.
 bool QuickInverse(DoubleDouble base, double factor, DoubleDouble angle, double* result) {
+    if (base.hi == 0) {
+        const double hi = factor * angle.hi;
+        return Decided(hi, factor * angle.lo, Magnitude(hi) * kQuickAngleError, result);
+    }
     const DoubleDouble sum = FastTwoSum(base.hi, factor * angle.hi);
     return Decided(sum.hi, sum.lo + (base.lo + factor * angle.lo),
                    Magnitude(sum.hi) * kQuickAngleError, result);
@@ -369,7 +377,8 @@ double Tan(double x) {
     int quadrant;
     SinCos values;
     if (QuickSinCos(x, &values)) {
-        const DoubleDouble value = QuickQuotient(values.sin, values.cos);
+        const DoubleDouble value = QuickQuotient(FastTwoSum(values.sin.hi, values.sin.lo),
+                                                 FastTwoSum(values.cos.hi, values.cos.lo));
         double result;
         if (Decided(value.hi, value.lo, Magnitude(value.hi) * 3 * kQuickSinCosError, &result))
             return result;
