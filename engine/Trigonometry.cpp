@@ -327,13 +327,20 @@ DoubleDouble RootOfOneMinusSquare(double x) {
     return SquareRoot(Multiply(TwoSum(1, -magnitude), TwoSum(1, magnitude)));
 }
 
-// n/d for double-doubles by one quotient digit and one correction from the
-// exact remainder: relative error below 2^-100, enough for the quick bounds.
+// n/d for double-doubles by one quotient digit q and one correction from the
+// remainder n - q*d: q*d.hi from the 26-bit leading parts of q and d.hi and
+// their rests, three products exact and the fourth within 2^-106 of q*d.hi,
+// the remainder's roundings below 2^-76 of n. The relative error is below
+// 2^-75, the sum left unnormalised (|lo| below 2^-50 |hi|).
 DoubleDouble QuickQuotient(DoubleDouble n, DoubleDouble d) {
     const double reciprocal = 1 / d.hi;
     const double q = n.hi * reciprocal;
-    const DoubleDouble qd = TwoProduct(q, d.hi);
-    return FastTwoSum(q, (((n.hi - qd.hi) - qd.lo) + n.lo - q * d.lo) * reciprocal);
+    const double qHigh = Truncated(q, 27), dHigh = Truncated(d.hi, 27);
+    const double qLow = q - qHigh, dLow = d.hi - dHigh;
+    // n.hi - qHigh*dHigh is exact (Sterbenz's lemma), the other terms below 2^-25 of n.
+    const double remainder =
+        (n.hi - qHigh * dHigh) - ((dHigh * qLow + dLow * qHigh) + dLow * qLow) + (n.lo - q * d.lo);
+    return {q, remainder * reciprocal};
 }
 
 } // namespace
