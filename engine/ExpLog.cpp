@@ -120,10 +120,11 @@ bool QuickExp(DoubleDouble x, double error, double* result) {
     const double r2 = r * r;
     const double q = r2 * ((term(2) + r * term(3)) + r2 * ((term(4) + r * term(5)) + r2 * term(6)));
     // T = 2^(j/128) = tHigh + tLow, tHigh of 26 bits, so that tHigh * rHigh is
-    // exact; the rest is below 2^-17 of the result.
+    // exact; the rest is below 2^-17 of the result. |r| < 1, so the sum needs
+    // no more than FastTwoSum.
     const DoubleDouble t = kQuickExp2Table[n & 127];
     const double rHigh = Truncated(r, 27);
-    const DoubleDouble sum = TwoSum(t.hi, t.hi * rHigh);
+    const DoubleDouble sum = FastTwoSum(t.hi, t.hi * rHigh);
     const double low =
         sum.lo + (t.hi * (r - rHigh) + t.lo * (1 + r) + (t.hi + t.lo) * (q + rLow * (1 + r + q)));
     const double scale = PowerOfTwo(exponent);
