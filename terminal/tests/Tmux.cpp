@@ -12,6 +12,9 @@ namespace {
 
 constexpr auto kPollInterval = std::chrono::milliseconds(5);
 constexpr auto kPatience = std::chrono::seconds(20);
+// A screen counts as drawn once it has stayed the same this long: curses may
+// write one update in several pieces, which a busy machine can spread out.
+constexpr auto kSettleTime = std::chrono::milliseconds(30);
 
 std::string Quoted(std::string_view text) {
     std::string quoted = "'";
@@ -187,14 +190,16 @@ bool WaitFor(Tmux& tmux, const std::function<bool(const ScreenLines&)>& ready,
              ScreenLines& screen) {
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     ScreenLines previous;
-    bool previousReady = false;
+    auto readySince = deadline; // when the screen last became ready, or no time
     for (;;) {
         screen = tmux.Capture();
-        const bool now = ready(screen);
-        if (now && previousReady && screen == previous) return true;
-        if (std::chrono::steady_clock::now() > deadline) return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (!ready(screen) || screen != previous)
+            readySince = ready(screen) ? now : deadline;
+        else if (now - readySince >= kSettleTime)
+            return true;
+        if (now > deadline) return false;
         previous = screen;
-        previousReady = now;
         std::this_thread::sleep_for(kPollInterval);
     }
 }
