@@ -1,6 +1,6 @@
 // kalvo-cli [OPTION]... [KEY]...: the calculator driven by key tokens from the
 // arguments or standard input, printing events and the seven fields.
-#include "CalcState.h"
+#include "Calculator.h"
 #include "Commands.h"
 #include "ConsoleHost.h"
 #include "KeyInput.h"
@@ -187,7 +187,7 @@ std::string HelpText() {
 
 void PrintResult(const ConsoleWindow& window, bool state) {
     Print(FormatFields(FieldsOf(window)));
-    if (state) Print(FormatState(calc));
+    if (state) Print(SnapshotText(TakeSnapshot()));
 }
 
 void PressKeys(ConsoleWindow& window, const CheckedKeys& keys, bool trace) {

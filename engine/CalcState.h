@@ -1,6 +1,8 @@
 // The engine's one state record.
 #pragma once
 
+#include "CommandCodes.h"
+
 constexpr int kTextSize = 32; // 31 characters and a terminator
 constexpr int kRegisterCount = 10;
 
@@ -30,6 +32,10 @@ struct CalcState {
     bool regPending;
     bool liftOnEntry;
     int regOp; // ID_STO or ID_RCL while regPending; 0 before the first
+
+    // What each field shows, ID_FIELD_X first, as the engine last wrote it
+    // ("" before the first write), so that a snapshot can show it again.
+    char fieldText[ID_FIELD_BASE - ID_FIELD_X + 1][kTextSize];
 };
 
 extern CalcState calc;

@@ -1,7 +1,11 @@
-// What a host calls: the engine's two entry points.
+// What a host calls: the engine's two entry points, and snapshots of its state.
 #pragma once
 
+#include "CalcState.h"
 #include "Host.h"
+
+#include <string>
+#include <string_view>
 
 // Resets CalcState for a new run and posts ID_DEG "deg". Call once, while the
 // window is being created and before any command; it writes no field. The host
@@ -12,3 +16,41 @@ void InitCalculator(HostWindow window);
 // Any other code changes nothing and returns false, also when it arrives in the
 // middle of another command (a field's change notification).
 bool DispatchCommand(HostWindow window, int code);
+
+// A copy of the calculator's whole state between two key presses: the stack,
+// the registers, the modes, an open entry, a waiting prefix, and what the
+// seven fields show. Opaque to hosts; copied and compared as a value.
+class CalcSnapshot {
+  public:
+    // Bit for bit: a NaN equals the same NaN, +0 differs from -0.
+    friend bool operator==(const CalcSnapshot& a, const CalcSnapshot& b);
+
+    // The text the field ID_FIELD_X to ID_FIELD_BASE showed; "" for other ids.
+    const char* FieldText(int field) const;
+
+  private:
+    CalcState state{};
+    friend CalcSnapshot TakeSnapshot();
+    friend void RestoreSnapshot(HostWindow window, const CalcSnapshot& snapshot);
+    friend std::string SnapshotText(const CalcSnapshot& snapshot);
+    friend bool ReadSnapshotText(std::string_view text, CalcSnapshot& snapshot);
+};
+
+// The state as it is now. Call between two commands, with nothing posted.
+CalcSnapshot TakeSnapshot();
+
+// Makes `snapshot` the state and writes every one of the seven fields with the
+// text it showed then. Call between two commands, with nothing posted.
+void RestoreSnapshot(HostWindow window, const CalcSnapshot& snapshot);
+
+// The snapshot as lines "NAME VALUE", each ending in "\n", in a fixed order: a
+// number as "0x" and its 16 hexadecimal bit digits, a blank and its %.17g; a
+// text in double quotes; a flag as 0 or 1; a command code in decimal.
+std::string SnapshotText(const CalcSnapshot& snapshot);
+
+// Reads what SnapshotText writes: every name once, in any order, and nothing
+// else. False, with `snapshot` unchanged, for anything else, for a number whose
+// two forms disagree, and for a state no keys can lead to (no number base or
+// two, an unknown angle mode or display format, an entry that typing cannot
+// give, a prefix without its command).
+bool ReadSnapshotText(std::string_view text, CalcSnapshot& snapshot);

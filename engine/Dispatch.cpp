@@ -29,6 +29,8 @@ void InitCalculator(HostWindow window) {
     HostPostCommand(window, ID_DEG);
     for (double& r : calc.reg)
         r = 0;
+    for (char* text : calc.fieldText)
+        text[0] = '\0';
 }
 
 bool DispatchCommand(HostWindow window, int code) {
@@ -39,7 +41,7 @@ bool DispatchCommand(HostWindow window, int code) {
     if (calc.altArmed && IsPrimaryCode(code)) {
         HostPostCommand(window, code + kShiftOffset);
         calc.altArmed = false;
-        HostSetFieldText(window, ID_FIELD_ALT, " ");
+        ShowField(window, ID_FIELD_ALT, " ");
         return true;
     }
     // A waiting prefix takes only a digit; any other key cancels it and is lost.
@@ -57,12 +59,12 @@ bool DispatchCommand(HostWindow window, int code) {
 
 void ArmAlt(HostWindow window) {
     calc.altArmed = true;
-    HostSetFieldText(window, ID_FIELD_ALT, "ALT");
+    ShowField(window, ID_FIELD_ALT, "ALT");
 }
 
 // "alt" pressed while armed: the ALT rule has already disarmed the prefix.
 void DisarmAlt(HostWindow window) {
-    HostSetFieldText(window, ID_FIELD_ALT, " ");
+    ShowField(window, ID_FIELD_ALT, " ");
 }
 
 void AltEnter(HostWindow window) {

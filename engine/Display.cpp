@@ -248,11 +248,20 @@ void ChooseBase(HostWindow window, bool& base) {
 // "fix" and "eng": read an open entry without ending it, prompt, and wait.
 void AwaitFormatDigit(HostWindow window, const char* prompt, bool& pending) {
     ReadEntry(window);
-    HostSetFieldText(window, ID_FIELD_X, prompt);
+    ShowField(window, ID_FIELD_X, prompt);
     pending = true;
 }
 
 } // namespace
+
+void ShowField(HostWindow window, int field, const char* text) {
+    char* kept = calc.fieldText[field - ID_FIELD_X];
+    const std::size_t length = std::strlen(text);
+    const std::size_t copied = length < kTextSize ? length : kTextSize - 1;
+    std::memcpy(kept, text, copied);
+    std::memset(kept + copied, 0, kTextSize - copied);
+    HostSetFieldText(window, field, text);
+}
 
 void ResetStackTexts() {
     FormatDecimal(0, kFieldWidth, calc.xText);
@@ -272,11 +281,11 @@ bool KeepView() {
 
 void RefreshDisplay(HostWindow window) {
     if (calc.octMode) {
-        HostSetFieldText(window, ID_FIELD_BASE, "OCT");
+        ShowField(window, ID_FIELD_BASE, "OCT");
     } else if (calc.hexMode) {
-        HostSetFieldText(window, ID_FIELD_BASE, "HEX");
+        ShowField(window, ID_FIELD_BASE, "HEX");
     } else if (calc.decMode) {
-        HostSetFieldText(window, ID_FIELD_BASE, "DEC");
+        ShowField(window, ID_FIELD_BASE, "DEC");
     } else {
         HostShowWarning(window, kWarningText);
     }
@@ -287,19 +296,19 @@ void RefreshDisplay(HostWindow window) {
         ShowLevel(calc.y, calc.yText, calc.shownY, sameView);
         ShowLevel(calc.z, calc.zText, calc.shownZ, sameView);
         ShowLevel(calc.t, calc.tText, calc.shownT, sameView);
-        HostSetFieldText(window, ID_FIELD_X, calc.xText);
-        HostSetFieldText(window, ID_FIELD_Y, calc.yText);
-        HostSetFieldText(window, ID_FIELD_Z, calc.zText);
-        HostSetFieldText(window, ID_FIELD_T, calc.tText);
+        ShowField(window, ID_FIELD_X, calc.xText);
+        ShowField(window, ID_FIELD_Y, calc.yText);
+        ShowField(window, ID_FIELD_Z, calc.zText);
+        ShowField(window, ID_FIELD_T, calc.tText);
     } else if (calc.octMode || calc.hexMode) {
         if (!calc.entering) FormatInteger(calc.x, calc.octMode ? 8 : 16, calc.xText);
-        HostSetFieldText(window, ID_FIELD_X, calc.xText);
+        ShowField(window, ID_FIELD_X, calc.xText);
         ShowLevel(calc.y, calc.yText, calc.shownY, sameView);
-        HostSetFieldText(window, ID_FIELD_Y, calc.yText);
+        ShowField(window, ID_FIELD_Y, calc.yText);
         ShowLevel(calc.z, calc.zText, calc.shownZ, sameView);
-        HostSetFieldText(window, ID_FIELD_Z, calc.zText);
+        ShowField(window, ID_FIELD_Z, calc.zText);
         ShowLevel(calc.t, calc.tText, calc.shownT, sameView);
-        HostSetFieldText(window, ID_FIELD_T, calc.tText);
+        ShowField(window, ID_FIELD_T, calc.tText);
     }
 }
 

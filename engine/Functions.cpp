@@ -5,9 +5,6 @@
 
 namespace {
 
-constexpr double kRadFactor = 1;
-constexpr double kGradFactor = 200 / kEnginePi;
-static_assert(kGradFactor == 63.661975465202275);
 constexpr double kRadiansPerDegree = kEnginePi / 180;
 static_assert(kRadiansPerDegree == 0.017453293005625408);
 // One unit in the last place below the DEG factor.
@@ -38,7 +35,7 @@ void ApplyInverse(HostWindow window, double (*function)(double)) {
 
 void SetAngleMode(HostWindow window, double factor, const char* indicator) {
     calc.angleFactor = factor;
-    HostSetFieldText(window, ID_FIELD_ANGLE, indicator);
+    ShowField(window, ID_FIELD_ANGLE, indicator);
     calc.liftOnEntry = true;
 }
 

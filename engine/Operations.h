@@ -13,6 +13,9 @@ constexpr double kEnginePi = 3.1415927410125732;
 static_assert(kEnginePi == static_cast<double>(static_cast<float>(3.14159265358979323846)));
 constexpr double kDegFactor = 180 / kEnginePi;
 static_assert(kDegFactor == 57.29577791868205);
+constexpr double kRadFactor = 1;
+constexpr double kGradFactor = 200 / kEnginePi;
+static_assert(kGradFactor == 63.661975465202275);
 
 // Number entry (NumberEntry.cpp)
 void AppendEntryChar(HostWindow window, char c); // c: '0'-'9' or 'A'-'F'
@@ -27,6 +30,8 @@ void Backspace(HostWindow window);
 void DecimalPoint(HostWindow window);
 
 // Display and bases (Display.cpp)
+// Writes `text` to `field` through HostSetFieldText and keeps it in fieldText.
+void ShowField(HostWindow window, int field, const char* text);
 void RefreshDisplay(HostWindow window);
 // Sets the four stack texts to 0 in the display format, as at start-up.
 void ResetStackTexts();

@@ -1,12 +1,6 @@
 #include "Transcript.h"
 
-#include "CalcState.h"
 #include "CommandCodes.h"
-
-#include <bit>
-#include <charconv>
-#include <cstdint>
-#include <iterator>
 
 namespace {
 
@@ -18,31 +12,6 @@ std::string Quoted(std::string_view name, std::string_view text) {
     line += " \"";
     line += text;
     line += "\"\n";
-    return line;
-}
-
-std::string NumberLine(std::string_view name, double value) {
-    char hex[17];
-    std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-    for (int i = 15; i >= 0; --i, bits >>= 4)
-        hex[i] = "0123456789ABCDEF"[bits & 0xF];
-    hex[16] = '\0';
-    // Fixed-precision general form is printf's %.17g in the C locale.
-    char digits[40];
-    auto result =
-        std::to_chars(std::begin(digits), std::end(digits), value, std::chars_format::general, 17);
-    std::string line(name);
-    line += " 0x";
-    line += hex;
-    line += ' ';
-    line.append(digits, result.ptr);
-    line += '\n';
-    return line;
-}
-
-std::string FlagLine(std::string_view name, bool value) {
-    std::string line(name);
-    line += value ? " 1\n" : " 0\n";
     return line;
 }
 
@@ -166,31 +135,4 @@ std::string ShownText(std::string_view head, std::size_t length) {
     }
     if (length > kLongestShownText) text += "...";
     return text;
-}
-
-std::string FormatState(const CalcState& state) {
-    std::string lines;
-    lines += NumberLine("x", state.x);
-    lines += NumberLine("y", state.y);
-    lines += NumberLine("z", state.z);
-    lines += NumberLine("t", state.t);
-    lines += NumberLine("lastX", state.lastX);
-    for (int i = 0; i < kRegisterCount; ++i)
-        lines += NumberLine("reg" + std::to_string(i), state.reg[i]);
-    lines += NumberLine("angleFactor", state.angleFactor);
-    lines += Quoted("displayFormat", state.displayFormat);
-    lines += Quoted("xText", state.xText);
-    lines += FlagLine("altArmed", state.altArmed);
-    lines += FlagLine("entering", state.entering);
-    lines += FlagLine("pointTyped", state.pointTyped);
-    lines += FlagLine("exponentTyped", state.exponentTyped);
-    lines += FlagLine("decMode", state.decMode);
-    lines += FlagLine("octMode", state.octMode);
-    lines += FlagLine("hexMode", state.hexMode);
-    lines += FlagLine("fixPending", state.fixPending);
-    lines += FlagLine("engPending", state.engPending);
-    lines += FlagLine("regPending", state.regPending);
-    lines += FlagLine("liftOnEntry", state.liftOnEntry);
-    lines += "regOp " + std::to_string(state.regOp) + "\n";
-    return lines;
 }

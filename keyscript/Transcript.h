@@ -8,8 +8,6 @@
 #include <string>
 #include <string_view>
 
-struct CalcState;
-
 // The texts of the seven fields, ID_FIELD_X to ID_FIELD_BASE, as last written ("" until then).
 class FieldTexts {
   public:
@@ -41,5 +39,3 @@ std::string FormatBadToken(std::string_view head, std::size_t length, std::size_
 // followed by "...". `length` is the whole text's, of which `head` is the start.
 constexpr std::size_t kLongestShownText = 40;
 std::string ShownText(std::string_view head, std::size_t length);
-// The engine state, one "NAME VALUE" line each; numbers as bit pattern and %.17g.
-std::string FormatState(const CalcState& state);

@@ -2,7 +2,7 @@
 // Posted commands go through the host kit's queue, as in every host.
 #pragma once
 
-#include "CalcState.h"
+#include "Calculator.h"
 #include "KeyTokens.h"
 #include "PostedCommands.h"
 #include "Transcript.h"
@@ -27,5 +27,5 @@ void StartRecording();
 // Presses the keys of a key script (captions, digit runs, @N) with PressCommand.
 void PressKeys(const std::string& keys);
 
-// The stack and entry state in the console's --state form, for comparisons.
+// The whole state in its text form, as the console's --state prints it.
 std::string StateText();

@@ -595,6 +595,20 @@ TEST(CliState, FollowsTheFields) {
         "regPending 0",
         "liftOnEntry 0",
         "regOp 1013",
+        "yText \"inf                 \"",
+        "zText \"0.1000              \"",
+        "tText \"0.0000              \"",
+        "shownY 0x7FF0000000000000 inf",
+        "shownZ 0x3FB999999999999A 0.10000000000000001",
+        "shownT 0x0000000000000000 0",
+        "shownView \"%-20.4Lf\"",
+        "fieldX \"inf                 \"",
+        "fieldY \"inf                 \"",
+        "fieldZ \"0.1000              \"",
+        "fieldT \"0.0000              \"",
+        "fieldAlt \"\"",
+        "fieldAngle \"DEG\"",
+        "fieldBase \"DEC\"",
     };
     ASSERT_EQ(lines.size(), 7 + state.size()) << run.out;
     EXPECT_EQ(lines[6], "X \"inf                 \"");
