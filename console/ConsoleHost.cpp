@@ -12,9 +12,19 @@ ConsoleWindow& Console(HostWindow window) {
 
 } // namespace
 
-void PressKey(ConsoleWindow& window, KeyCode code) {
+void StartConsole(ConsoleWindow& window) {
+    if (window.undoable)
+        window.kept.Start(&window);
+    else
+        StartCalculator(&window);
+}
+
+void PressKey(ConsoleWindow& window, int code) {
     if (window.closed) return;
-    PressCommand(&window, code);
+    if (window.undoable)
+        window.kept.Press(&window, code);
+    else
+        PressCommand(&window, code);
 }
 
 FieldTexts FieldsOf(const ConsoleWindow& window) {

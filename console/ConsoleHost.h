@@ -4,6 +4,7 @@
 
 #include "CalcState.h"
 #include "CommandCodes.h"
+#include "KeptCalculator.h"
 #include "KeyTokens.h"
 #include "Transcript.h"
 
@@ -13,16 +14,24 @@
 using PrintLine = void (*)(std::string_view text);
 
 struct ConsoleWindow {
-    PrintLine print; // event lines go here as they happen
+    PrintLine print = nullptr; // event lines go here as they happen
+    // Each press recorded for undo: the keys hold "undo" or "redo", or the
+    // window runs a line at a time. Set before StartConsole.
+    bool undoable = false;
+    KeptCalculator kept;
     // The seven field texts as last written. A write that changes
     // nothing copies nothing: the engine writes every field at each refresh.
     char fields[ID_FIELD_BASE - ID_FIELD_X + 1][kTextSize] = {};
     bool closed = false; // "close" was printed: no further key is pressed
 };
 
-// Presses the key of `code`, then runs what it posted, in order, before
-// returning. Does nothing once the window is closed.
-void PressKey(ConsoleWindow& window, KeyCode code);
+// Starts the calculator in the window.
+void StartConsole(ConsoleWindow& window);
+
+// Presses the key of `code` (an engine code, or a host command while the
+// window is undoable), then runs what it posted, in order, before returning.
+// Does nothing once the window is closed.
+void PressKey(ConsoleWindow& window, int code);
 
 // The fields as the transcript prints them.
 FieldTexts FieldsOf(const ConsoleWindow& window);

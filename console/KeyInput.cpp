@@ -1,5 +1,6 @@
 #include "KeyInput.h"
 
+#include "HostCommands.h"
 #include "Transcript.h"
 
 #include <algorithm>
@@ -88,7 +89,10 @@ struct Reader {
             AddRun(token);
             return true;
         }
-        keys.codes.push_back(codes.code);
+        if (IsHostCommand(codes.code))
+            keys.hostPresses.push_back({keys.codes.size(), codes.code});
+        else
+            keys.codes.push_back(static_cast<KeyCode>(codes.code));
         if (reading.keepTexts) {
             keys.texts += token;
             keys.texts += '\n';
@@ -178,6 +182,7 @@ bool ByteSource::Fill() {
 
 InputEnd ReadKeys(ByteSource& source, const KeyReading& reading, CheckedKeys& keys, BadToken& bad) {
     keys.codes.clear();
+    keys.hostPresses.clear();
     keys.texts.clear();
     Reader reader{reading, keys, bad};
     bool comment = false;
@@ -216,12 +221,12 @@ InputEnd ReadKeys(ByteSource& source, const KeyReading& reading, CheckedKeys& ke
                 }
             } else if (text[at] == '\n' && reading.oneLine) {
                 source.Skip(at + 1);
-                return keys.codes.size() > kMostKeys ? InputEnd::TooManyKeys : InputEnd::Line;
+                return keys.Count() > kMostKeys ? InputEnd::TooManyKeys : InputEnd::Line;
             } else {
                 comment = text[at] == '#';
                 ++at;
             }
-            if (keys.codes.size() > kMostKeys) {
+            if (keys.Count() > kMostKeys) {
                 source.Skip(at);
                 return InputEnd::TooManyKeys;
             }
@@ -230,7 +235,7 @@ InputEnd ReadKeys(ByteSource& source, const KeyReading& reading, CheckedKeys& ke
     }
     if (source.error != 0 || source.utf16) return InputEnd::ReadError;
     if (reader.open && !reader.End()) return InputEnd::BadKey;
-    return keys.codes.size() > kMostKeys ? InputEnd::TooManyKeys : InputEnd::Input;
+    return keys.Count() > kMostKeys ? InputEnd::TooManyKeys : InputEnd::Input;
 }
 
 bool ReadLine(ByteSource& source, std::string& line, std::size_t longest, bool& tooLong) {

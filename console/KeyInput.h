@@ -10,6 +10,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Input of more key presses than this is refused whole (with --stream: a line).
 constexpr std::size_t kMostKeys = std::size_t{1} << 24;
@@ -41,9 +42,17 @@ class ByteSource {
     char block[65536];
 };
 
+// A host command ("undo", "redo") among the keys: pressed before codes[before].
+struct HostPress {
+    std::size_t before;
+    int code;
+};
+
 struct CheckedKeys {
     std::deque<KeyCode> codes;
+    std::vector<HostPress> hostPresses; // in order
     std::string texts; // when asked for: each press's text as the trace shows it, then "\n"
+    std::size_t Count() const { return codes.size() + hostPresses.size(); }
 };
 
 enum class InputEnd {

@@ -163,8 +163,9 @@ bool ReadOptions(const std::vector<std::string>& arguments, Options& options) {
 std::string HelpText() {
     std::string text = "Type keys separated by blanks and press Enter: the line runs only when\n"
                        "every key in it is good. A key is a caption (below; \"/\" also stands\n"
-                       "for the divide key), a run of 0-9, \".\" and A-F (a key for each), or @N\n"
-                       "for the command code N (0 to 65535). \"#\" starts a comment.\n";
+                       "for the divide key), a run of 0-9, \".\" and A-F (a key for each), @N\n"
+                       "for the command code N (0 to 65535), or undo or redo (a key press back\n"
+                       "or forward again). \"#\" starts a comment.\n";
     for (const bool primary : {true, false}) {
         std::string line = primary ? "keypad:" : "with alt:";
         for (const Command& command : AllCommands()) {
@@ -192,8 +193,7 @@ void PrintResult(const ConsoleWindow& window, bool state) {
 
 void PressKeys(ConsoleWindow& window, const CheckedKeys& keys, bool trace) {
     std::size_t textAt = 0;
-    for (const KeyCode code : keys.codes) {
-        if (window.closed) return;
+    auto press = [&](int code) {
         if (trace) {
             const std::size_t end = keys.texts.find('\n', textAt);
             Print(FormatTraceKey(std::string_view(keys.texts).substr(textAt, end - textAt)));
@@ -201,6 +201,12 @@ void PressKeys(ConsoleWindow& window, const CheckedKeys& keys, bool trace) {
         }
         PressKey(window, code);
         if (trace) Print(FormatFields(FieldsOf(window)));
+    };
+    auto host = keys.hostPresses.begin();
+    for (std::size_t i = 0; i <= keys.codes.size() && !window.closed; ++i) {
+        for (; host != keys.hostPresses.end() && host->before == i && !window.closed; ++host)
+            press(host->code);
+        if (i < keys.codes.size() && !window.closed) press(keys.codes[i]);
     }
 }
 
@@ -239,7 +245,8 @@ int RunKeys(ConsoleWindow& window, const Options& options) {
     BadToken bad;
     const InputEnd end = ReadKeys(source, reading, keys, bad);
     if (end != InputEnd::Input) return ReportInputEnd(end, source, bad, "");
-    StartCalculator(&window);
+    window.undoable = !keys.hostPresses.empty();
+    StartConsole(window);
     PressKeys(window, keys, options.trace);
     PrintResult(window, options.state);
     return 0;
@@ -251,13 +258,14 @@ int RunStream(ConsoleWindow& window, const Options& options) {
     const KeyReading reading{true, true, options.trace};
     CheckedKeys keys;
     BadToken bad;
-    StartCalculator(&window);
+    window.undoable = true;
+    StartConsole(window);
     PrintResult(window, options.state);
     for (std::size_t line = 1; !window.closed && FlushOutput(); ++line) {
         const InputEnd end = ReadKeys(source, reading, keys, bad);
         if (end != InputEnd::Line && end != InputEnd::Input)
             return ReportInputEnd(end, source, bad, "line " + std::to_string(line) + ": ");
-        if (!keys.codes.empty()) {
+        if (keys.Count() != 0) {
             PressKeys(window, keys, options.trace);
             PrintResult(window, options.state);
         }
@@ -276,7 +284,8 @@ int RunInteractive(ConsoleWindow& window, const Options& options) {
     CheckedKeys keys;
     BadToken bad;
     std::string line;
-    StartCalculator(&window);
+    window.undoable = true;
+    StartConsole(window);
     PrintResult(window, options.state);
     while (!window.closed && FlushOutput()) {
         PrintError("kalvo> ");
@@ -307,7 +316,7 @@ int RunInteractive(ConsoleWindow& window, const Options& options) {
             Complain("more than " + std::to_string(kMostKeys) + " key presses: line not run");
             continue;
         }
-        if (keys.codes.empty()) continue;
+        if (keys.Count() == 0) continue;
         PressKeys(window, keys, options.trace);
         PrintResult(window, options.state);
     }
@@ -317,7 +326,8 @@ int RunInteractive(ConsoleWindow& window, const Options& options) {
 int Run(const std::vector<std::string>& arguments) {
     Options options;
     if (!ReadOptions(arguments, options)) return kExitBadKeys;
-    ConsoleWindow window{Print};
+    ConsoleWindow window;
+    window.print = Print;
     int status = 0;
     if (options.help) {
         Print(kUsage);

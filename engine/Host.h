@@ -20,6 +20,9 @@ void HostShowWarning(HostWindow window, const char* text);
 
 // Sounds a tone of `frequency` hertz for `milliseconds`; returns afterwards.
 void HostBeep(HostWindow window, unsigned frequency, unsigned milliseconds);
+// The tone of a key refused.
+constexpr unsigned kRefusedKeyHz = 300;
+constexpr unsigned kRefusedKeyMs = 100;
 
 // Opens the About box modally; returns once it is closed.
 void HostOpenAbout(HostWindow window);

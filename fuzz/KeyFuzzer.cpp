@@ -14,10 +14,15 @@
 // two bytes sends that 16-bit code (low byte first); a byte outside the alphabet
 // sends one of the codes from just below the first command to just above the
 // last (kAnyCodeSpan).
+//
+// In both modes 'u' and 'U' are the host kit's undo and redo: every key is
+// recorded in an UndoHistory, and at the end of the input undoing every step
+// and redoing them all must give back the very state and fields.
 #include "CalcState.h"
 #include "Calculator.h"
 #include "Commands.h"
 #include "PostedCommands.h"
+#include "UndoHistory.h"
 
 #include <array>
 #include <cmath>
@@ -51,6 +56,11 @@ constexpr int kCodeInGap = kLastPrimaryCode + 15;
 constexpr int kCodeBeforeShifted = kFirstPrimaryCode + kShiftOffset - 1;
 constexpr int kCodeAfterShifted = kLastPrimaryCode + kShiftOffset + 1;
 constexpr int kCodeAfterFields = ID_FIELD_BASE + 1;
+
+constexpr int kSkip = -1;     // blanks separate keys in hand-written inputs
+constexpr int kUnmapped = -2; // bytes outside the alphabet
+constexpr int kUndoKey = -3;
+constexpr int kRedoKey = -4;
 
 // The window's keys and what else reaches its WM_COMMAND.
 constexpr Key kKeyAlphabet[] = {
@@ -115,10 +125,10 @@ constexpr Key kKeyAlphabet[] = {
     {'|', kCodeAfterShifted},
     {')', kCodeAfterFields},
     {'$', 0xFFFF},
+    // The host kit's undo and redo, kept apart from the engine's codes.
+    {'u', kUndoKey},
+    {'U', kRedoKey},
 };
-
-constexpr int kSkip = -1;     // blanks separate keys in hand-written inputs
-constexpr int kUnmapped = -2; // bytes outside the alphabet
 
 constexpr std::array<int, 256> MakeKeyTable() {
     std::array<int, 256> table{};
@@ -149,8 +159,10 @@ struct RecordingHost {
     bool closed;
     bool inNotification;
     bool started;
+    bool refusing; // undo or redo with no step: the tone of a refused key
 };
 RecordingHost host;
+UndoHistory history;
 
 // KALVO_FUZZ_TRACE=1 prints every code and field write, to read a reproducer.
 const bool kTrace = std::getenv("KALVO_FUZZ_TRACE") != nullptr;
@@ -308,6 +320,41 @@ void StartUp() {
               "start-up left a field empty");
     host.started = true;
     CheckInvariants(Mode::Window);
+    history.Reset();
+}
+
+bool SameFields(const RecordingHost& a, const RecordingHost& b) {
+    for (int i = 0; i < kFieldCount; ++i)
+        if (std::strcmp(a.fields[i], b.fields[i]) != 0) return false;
+    return true;
+}
+
+// Undo or redo; refused only at the end of the history.
+void StepHistory(int key, Mode mode) {
+    if (kTrace) std::fprintf(stderr, "> %s\n", key == kUndoKey ? "undo" : "redo");
+    const std::size_t now = history.Now();
+    const bool possible = key == kUndoKey ? now > 0 : now + 1 < history.States().size();
+    host.refusing = !possible;
+    const bool stepped = key == kUndoKey ? history.Undo(kWindow) : history.Redo(kWindow);
+    host.refusing = false;
+    Check(stepped == possible, "undo or redo refused a step, or took none");
+    Check(PostedCount() == 0, "undo or redo posted a command");
+    if (stepped) Check(TakeSnapshot() == history.States()[history.Now()], "undo or redo missed");
+    CheckInvariants(mode);
+}
+
+// Every step undone, then all redone: the very state and fields again.
+void CheckUndoAllRedoAll(Mode mode) {
+    const CalcSnapshot end = TakeSnapshot();
+    const RecordingHost shown = host;
+    const std::size_t steps = history.Now();
+    for (std::size_t i = 0; i < steps; ++i)
+        StepHistory(kUndoKey, mode);
+    Check(history.Now() == 0, "undo stopped short of the oldest step");
+    for (std::size_t i = 0; i < steps; ++i)
+        StepHistory(kRedoKey, mode);
+    Check(TakeSnapshot() == end, "undo N then redo N changed the state");
+    Check(SameFields(host, shown), "undo N then redo N changed a field");
 }
 
 } // namespace
@@ -340,8 +387,8 @@ void HostShowWarning(HostWindow window, const char* text) {
 
 void HostBeep(HostWindow window, unsigned frequency, unsigned milliseconds) {
     Check(window == kWindow, "host operation on another window");
-    Check(frequency == 300 && milliseconds == 100, "unexpected tone");
-    Check(!calc.decMode, "beep in decimal mode");
+    Check(frequency == kRefusedKeyHz && milliseconds == kRefusedKeyMs, "unexpected tone");
+    Check(!calc.decMode || host.refusing, "beep in decimal mode");
 }
 
 void HostOpenAbout(HostWindow window) {
@@ -375,7 +422,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             code = kCodeBeforePrimary + byte % kAnyCodeSpan;
         }
         if (code == kSkip || code == kUnmapped) continue;
+        if (code == kUndoKey || code == kRedoKey) {
+            StepHistory(code, mode);
+            continue;
+        }
         Press(code, mode);
+        history.Record(TakeSnapshot());
     }
+    if (!host.closed) CheckUndoAllRedoAll(mode);
     return 0;
 }

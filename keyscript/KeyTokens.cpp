@@ -1,6 +1,7 @@
 #include "KeyTokens.h"
 
 #include "Commands.h"
+#include "HostCommands.h"
 
 #include <algorithm>
 #include <array>
@@ -18,6 +19,21 @@ struct CaptionAlias {
 constexpr CaptionAlias kCaptionAliases[] = {
     {"/", "\xC3\xB7"}, // the divide key, U+00F7 in UTF-8
 };
+
+struct HostCommandToken {
+    std::string_view token;
+    int code;
+};
+constexpr HostCommandToken kHostCommandTokens[] = {
+    {"undo", ID_UNDO},
+    {"redo", ID_REDO},
+};
+
+std::optional<int> ReadHostCommand(std::string_view token) {
+    for (const HostCommandToken& entry : kHostCommandTokens)
+        if (entry.token == token) return entry.code;
+    return std::nullopt;
+}
 
 struct CaptionToken {
     std::string token; // the caption with its blanks left out
@@ -125,8 +141,9 @@ std::optional<KeyPress> FindKeyToken(std::string_view token) {
         KeyKind kind = IsPrimaryCode(command->code) ? KeyKind::Button : KeyKind::Command;
         return KeyPress{kind, command->code, std::string(token)};
     }
-    if (std::optional<int> code = ReadRawCode(token))
-        return KeyPress{KeyKind::Command, *code, std::string(token)};
+    std::optional<int> code = ReadRawCode(token);
+    if (!code) code = ReadHostCommand(token);
+    if (code) return KeyPress{KeyKind::Command, *code, std::string(token)};
     return std::nullopt;
 }
 
@@ -149,10 +166,10 @@ bool ReadKeyToken(std::string_view token, std::vector<KeyPress>& presses,
 TokenCodes ReadTokenCodes(std::string_view token) {
     // A run of two or more characters is never a caption, so it needs no lookup.
     if (token.size() > 1 && IsDigitRun(token)) return {true, true, 0};
-    if (const Command* command = FindCaption(token))
-        return {true, false, static_cast<KeyCode>(command->code)};
-    if (std::optional<int> code = ReadRawCode(token))
-        return {true, false, static_cast<KeyCode>(*code)};
+    if (const Command* command = FindCaption(token)) return {true, false, command->code};
+    std::optional<int> code = ReadRawCode(token);
+    if (!code) code = ReadHostCommand(token);
+    if (code) return {true, false, *code};
     return {false, false, 0};
 }
 

@@ -4,8 +4,9 @@
 // A token is a caption of the command table (primary or shifted, exactly as
 // printed; "/" also stands for the divide key and a caption's blanks are left
 // out, so "last x" is "lastx"), or "@N" with N from 0 to 65535 (that raw code,
-// command or not), or a run of the characters 0-9, "." and A-F that is not a
-// caption, pressed one key per character. A host may accept further tokens of
+// command or not), or "undo" or "redo" (the host commands ID_UNDO and ID_REDO,
+// on the hosts that have them), or a run of the characters 0-9, "." and A-F
+// that is not a caption, pressed one key per character. A host may accept further tokens of
 // its own through a HostTokenReader. Standard C++ only: hosts on every platform
 // link this library.
 #pragma once
@@ -20,7 +21,7 @@
 
 enum class KeyKind {
     Button,  // a primary caption, or a digit or "." of a digit run: a keypad button
-    Command, // a shifted caption, a letter of a digit run, or "@N": sent as a command code
+    Command, // a shifted caption, a letter of a digit run, "@N" or a host command: sent as a code
     Host,    // a token that the host's own reader accepted
 };
 
@@ -58,7 +59,7 @@ bool ReadKeyToken(std::string_view token, std::vector<KeyPress>& presses,
 ParsedKeys ParseKeys(const std::vector<std::string>& tokens,
                      const HostTokenReader& hostTokens = nullptr);
 
-// The press for one token that is a caption or "@N", or nothing.
+// The press for one token that is a caption, "@N" or a host command, or nothing.
 std::optional<KeyPress> FindKeyToken(std::string_view token);
 
 // Every command code and raw code fits in 16 bits.
@@ -69,7 +70,7 @@ using KeyCode = std::uint16_t;
 struct TokenCodes {
     bool good;     // false: a bad token
     bool digitRun; // one press per character, DigitRunCode of each
-    KeyCode code;  // otherwise the one press
+    int code;      // otherwise the one press: a KeyCode, or a host command (IsHostCommand)
 };
 TokenCodes ReadTokenCodes(std::string_view token);
 

@@ -106,14 +106,14 @@ KalvoWindow::KalvoWindow()
         button->setGeometry(WidenAroundCentre(button->geometry(), WidthForText(*button)));
         const int code = place.id;
         connect(button, &QPushButton::clicked, this,
-                [this, code] { PressCommand(AsHost(this), code); });
+                [this, code] { kept.Press(AsHost(this), code); });
         buttons[code - kFirstPrimaryCode] = button;
     }
 
     const QRect client = MapDialogRect(kKeypadLayout.window, units);
     setFixedSize(client.size().expandedTo(childrenRect().size()));
     qApp->installEventFilter(this);
-    StartCalculator(AsHost(this));
+    kept.Start(AsHost(this));
 }
 
 KalvoWindow::~KalvoWindow() {
@@ -130,7 +130,7 @@ QLineEdit* KalvoWindow::Field(int field) const {
 }
 
 void KalvoWindow::RunCommand(int code) {
-    PressCommand(AsHost(this), code);
+    kept.Press(AsHost(this), code);
 }
 
 // A line edit announces each new text to screen readers itself (a text update
@@ -157,7 +157,7 @@ void KalvoWindow::PasteNumber() {
         return;
     }
     for (int i = 0; i < keys.count; ++i)
-        PressCommand(AsHost(this), keys.codes[i]);
+        kept.Press(AsHost(this), keys.codes[i]);
 }
 
 bool KalvoWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -166,7 +166,11 @@ bool KalvoWindow::eventFilter(QObject* watched, QEvent* event) {
         return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
     if (const auto logical = LogicalKeyOf(key)) {
-        PressCommand(AsHost(this), CodeForKey(*logical));
+        kept.Press(AsHost(this), CodeForKey(*logical));
+        return true;
+    }
+    if (const auto command = HostCommandOf(key)) {
+        kept.Press(AsHost(this), *command);
         return true;
     }
     if (const auto clipboard = ClipboardKeyOf(key)) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Commands.h"
+#include "KeptCalculator.h"
 
 #include <QWidget>
 
@@ -32,6 +33,7 @@ class KalvoWindow : public QWidget {
     const std::array<QLabel*, 4>& StackLabels() const { return stackLabels; }
 
     // Runs `code` as a posted command runs: dispatched with what it posts.
+    // A host command (ID_UNDO, ID_REDO) runs as its key does.
     void RunCommand(int code);
 
     // The host operations' side of the window.
@@ -59,4 +61,5 @@ class KalvoWindow : public QWidget {
     std::array<QLineEdit*, 7> fields{};
     std::array<QLabel*, 33> shiftedCaptions{};
     std::array<QLabel*, 4> stackLabels{};
+    KeptCalculator kept;
 };

@@ -1,5 +1,7 @@
 #include "KeyEvents.h"
 
+#include "HostCommands.h"
+
 namespace {
 
 struct QtKey {
@@ -39,6 +41,17 @@ constexpr QtKey kAltLetters[] = {
     {Qt::Key_D, LogicalKey::AltD}, {Qt::Key_E, LogicalKey::AltE}, {Qt::Key_F, LogicalKey::AltF},
 };
 
+struct HostCommandKey {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    int command;
+};
+constexpr HostCommandKey kHostCommandKeys[] = {
+    {Qt::Key_Z, Qt::ControlModifier, ID_UNDO},
+    {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, ID_REDO},
+    {Qt::Key_Y, Qt::ControlModifier, ID_REDO},
+};
+
 template <std::size_t size> std::optional<LogicalKey> Find(const QtKey (&table)[size], int key) {
     for (const QtKey& entry : table)
         if (entry.key == key) return entry.logical;
@@ -64,5 +77,12 @@ std::optional<LogicalKey> LogicalKeyOf(const QKeyEvent& event) {
 std::optional<ClipboardKey> ClipboardKeyOf(const QKeyEvent& event) {
     if (event.matches(QKeySequence::Copy)) return ClipboardKey::Copy;
     if (event.matches(QKeySequence::Paste)) return ClipboardKey::Paste;
+    return std::nullopt;
+}
+
+std::optional<int> HostCommandOf(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    for (const HostCommandKey& entry : kHostCommandKeys)
+        if (entry.key == event.key() && entry.modifiers == modifiers) return entry.command;
     return std::nullopt;
 }

@@ -1,6 +1,6 @@
 // Qt's key events read as the calculator's keys: the shared keyboard map's
-// keys, the main keyboard's characters that stand for keypad keys, and the
-// clipboard keys.
+// keys, the main keyboard's characters that stand for keypad keys, the
+// clipboard keys, and undo and redo.
 #pragma once
 
 #include "KeyMap.h"
@@ -18,3 +18,6 @@ enum class ClipboardKey { Copy, Paste };
 
 // Ctrl+C or Ctrl+V (as the platform spells copy and paste), or nothing.
 std::optional<ClipboardKey> ClipboardKeyOf(const QKeyEvent& event);
+
+// The host command of Ctrl+Z (ID_UNDO), Ctrl+Shift+Z or Ctrl+Y (ID_REDO), or nothing.
+std::optional<int> HostCommandOf(const QKeyEvent& event);

@@ -1,7 +1,6 @@
 // kalvo-term: the calculator's keypad drawn in the terminal, worked with the
 // keyboard, the mouse and a command line of kalvo-cli's key tokens.
 #include "CalcState.h"
-#include "PostedCommands.h"
 #include "Screen.h"
 #include "Terminal.h"
 #include "TerminalHost.h"
@@ -31,7 +30,7 @@ int main() {
     }
     window.colour = StartColours();
     if (!window.utf8) window.message = "No UTF-8 locale: the divide key shows as /";
-    StartCalculator(&window);
+    window.kept.Start(&window);
     if (std::getenv(kTestNoBase) != nullptr) calc.decMode = calc.octMode = calc.hexMode = false;
     RunKeypad(window);
     CloseTerminal();

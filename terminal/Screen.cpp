@@ -16,7 +16,7 @@ constexpr std::string_view kAsciiDivideCaption = "/";
 constexpr std::string_view kFieldFill = "\xC2\xB7"; // a middle dot marks the field past its text
 constexpr std::string_view kOk = "OK";
 constexpr std::string_view kHint =
-    "   : command line   y copy X   arrows, Space: key   Ctrl+C quit";
+    " : command line  y copy X  u undo  U redo  arrows, Space  Ctrl+C quit";
 
 // Columns that a UTF-8 text takes: one per character.
 int Width(std::string_view text) {

@@ -18,6 +18,8 @@ namespace {
 constexpr std::string_view kProgramName = "kalvo-term";
 constexpr char kCommandLineKey = ':';
 constexpr char kCopyKey = 'y';
+constexpr char kUndoKey = 'u';
+constexpr char kRedoKey = 'U';
 constexpr char kPressFocusedKey = ' ';
 // The characters that the numeric keypad's keys type on the command line.
 constexpr std::string_view kKeypadCharacters = "0123456789.+-*/";
@@ -28,7 +30,7 @@ TerminalWindow& Window(HostWindow window) {
 
 void Press(TerminalWindow& window, int code) {
     if (window.closed || window.quit) return;
-    PressCommand(&window, code);
+    window.kept.Press(&window, code);
 }
 
 std::string Base64(std::string_view bytes) {
@@ -133,6 +135,10 @@ void ActOnKeypad(TerminalWindow& window, const InputEvent& event) {
             window.commandText.clear();
         } else if (event.character == kCopyKey) {
             CopyX(window);
+        } else if (event.character == kUndoKey) {
+            Press(window, ID_UNDO);
+        } else if (event.character == kRedoKey) {
+            Press(window, ID_REDO);
         } else if (event.character == kPressFocusedKey) {
             Press(window, kKeypadLayout.buttons[window.focus].id);
         } else if (std::optional<LogicalKey> key =

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CommandCodes.h"
+#include "KeptCalculator.h"
 #include "Transcript.h"
 
 #include <string>
@@ -21,4 +22,5 @@ struct TerminalWindow {
     bool colour = false;
     bool closed = false; // "exit" closed the window
     bool quit = false;   // Ctrl+C, Ctrl+D, a signal, or the terminal went away
+    KeptCalculator kept; // every press goes through it
 };

@@ -5,6 +5,7 @@
 #include "CalcState.h"
 #include "ClipboardText.h"
 #include "Commands.h"
+#include "KeptCalculator.h"
 #include "KeyMap.h"
 #include "KeypadLayout.h"
 #include "PostedCommands.h"
@@ -29,6 +30,9 @@ namespace {
 // The tone the calculator gives a key it refuses, for a refused paste.
 constexpr unsigned kRefusedPasteHz = 300;
 constexpr unsigned kRefusedPasteMs = 100;
+
+// Every press, click or key, goes through it.
+KeptCalculator kept;
 
 // Texts cross the boundary here: the page writes a pasted text or a field's
 // text into it, the module writes the layout description and copied text.
@@ -258,17 +262,23 @@ KALVO_EXPORT("DescribeLayout") std::size_t DescribeLayout() {
     for (const KeyBinding& binding : kKeyMap)
         json.Number(binding.code);
     json.Close(']');
+    json.Key("hostCommands");
+    json.Open('{');
+    WriteNumberMember(json, "undo", ID_UNDO);
+    WriteNumberMember(json, "redo", ID_REDO);
+    json.Close('}');
     json.Close('}');
     return json.Length();
 }
 
 KALVO_EXPORT("StartCalculator") void StartPageCalculator() {
-    StartCalculator(nullptr);
+    kept.Start(nullptr);
 }
 
-// A click on a button, or a command code as the window's message queue takes it.
+// A click on a button, a command code as the window's message queue takes
+// it, or a host command (undo, redo).
 KALVO_EXPORT("PressCommand") bool PressPageCommand(int code) {
-    return PressCommand(nullptr, code);
+    return kept.Press(nullptr, code);
 }
 
 // The LogicalKey that the main keyboard's character `c` stands for, or -1.
@@ -297,6 +307,6 @@ KALVO_EXPORT("PasteNumber") bool PastePageNumber(std::size_t length) {
         return false;
     }
     for (int i = 0; i < keys.count; ++i)
-        PressCommand(nullptr, keys.codes[i]);
+        kept.Press(nullptr, keys.codes[i]);
     return true;
 }

@@ -176,8 +176,24 @@ function LogicalKeyOf(event) {
   return calculator.KeypadKeyForCharacter(event.key);
 }
 
+// Ctrl+Z (or Cmd+Z) undoes, Ctrl+Shift+Z and Ctrl+Y redo: the host command's
+// code, or undefined.
+function HostCommandOf(event) {
+  if (!(event.ctrlKey || event.metaKey) || event.altKey) return undefined;
+  if (event.code === "KeyZ") return event.shiftKey ? layout.hostCommands.redo : layout.hostCommands.undo;
+  if (event.code === "KeyY" && !event.shiftKey) return layout.hostCommands.redo;
+  return undefined;
+}
+
 function OnKeyDown(event) {
   if (!Running()) return;
+  const command = HostCommandOf(event);
+  if (command !== undefined) {
+    // The browser's own undo of the page's text must not run.
+    event.preventDefault();
+    calculator.PressCommand(command);
+    return;
+  }
   const key = LogicalKeyOf(event);
   if (key < 0) return;
   // Enter is the calculator's "enter" even on a focused button, which

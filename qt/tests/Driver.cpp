@@ -13,7 +13,8 @@
 // tokens besides:
 //   key:NAME      a key press: Numpad0 to Numpad9, Decimal, Add, Subtract,
 //                 Multiply, Divide, KeypadEnter, Return, Back, Space, Alt+A to
-//                 Alt+F, Ctrl+C, Ctrl+V, or a main-keyboard 0-9 . + - * /
+//                 Alt+F, Ctrl+C, Ctrl+V, Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y, or a
+//                 main-keyboard 0-9 . + - * /
 //   numlock:on, numlock:off   Num Lock's state for the keypad keys after it
 //   clipboard:TEXT            puts TEXT on the clipboard
 //   close                     the window's close button
@@ -82,6 +83,9 @@ constexpr NamedKey kNamedKeys[] = {
     {"Alt+F", Qt::Key_F, Qt::AltModifier, 0, "alt+f"},
     {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, 0, "ctrl+c"},
     {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, 0, "ctrl+v"},
+    {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier, 0, "ctrl+z"},
+    {"Ctrl+Shift+Z", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, 0, "ctrl+shift+z"},
+    {"Ctrl+Y", Qt::Key_Y, Qt::ControlModifier, 0, "ctrl+y"},
     {"0", Qt::Key_0, kNone, 0, "0"},
     {"1", Qt::Key_1, kNone, 0, "1"},
     {"2", Qt::Key_2, kNone, 0, "2"},

@@ -497,6 +497,33 @@ std::string CheckBadToken(const std::string& term) {
            Expect(ReadFields(run.screen).Get(ID_FIELD_X) == "5", "a key was pressed") + run.error;
 }
 
+// A thousand presses on one command line, then "u" a thousand times back to
+// the start and "U" a thousand times forward again, as fast as they come.
+std::string CheckUndoThousand(const std::string& term) {
+    RunningTerm run("undo-thousand", term, false);
+    std::string presses = ":";
+    for (int i = 0; i < 500; ++i)
+        presses += "1 + ";
+    const auto xShows = [&](std::string text) {
+        text.resize(20, ' '); // the display format's width
+        return WaitFor(
+            run.tmux, [&](const ScreenLines& s) { return ReadFields(s).Get(ID_FIELD_X) == text; },
+            run.screen);
+    };
+    run.tmux.SendLiteral(presses);
+    run.tmux.SendKeys({"Enter"});
+    std::string problems = Expect(xShows("500.0000"), "the presses did not reach 500");
+    const FieldTexts after = ReadFields(run.screen);
+    run.tmux.SendLiteral(std::string(1000, 'u'));
+    problems += Expect(xShows("0.0000"), "a thousand undos did not reach the start");
+    run.tmux.SendLiteral(std::string(1000, 'U'));
+    problems += Expect(xShows("500.0000"), "a thousand redos did not reach 500");
+    problems += Expect(FormatFields(ReadFields(run.screen)) == FormatFields(after),
+                       "the fields differ after the redos");
+    problems += Expect(run.tmux.Bells() == 0, "a bell rang");
+    return problems + run.error;
+}
+
 std::string CheckExit(const std::string& term) {
     RunningTerm run("exit", term, false);
     run.tmux.SendLiteral(":exit");
@@ -534,11 +561,13 @@ std::string CheckHangUp(const std::string& term) {
 }
 
 constexpr std::pair<std::string_view, Check> kChecks[] = {
-    {"layout", CheckLayout},      {"ascii-locale", CheckAsciiLocale}, {"resize", CheckResize},
-    {"about", CheckAbout},        {"warning", CheckWarning},          {"copy", CheckCopy},
-    {"paste", CheckPaste},        {"bad-token", CheckBadToken},       {"exit", CheckExit},
-    {"control-c", CheckControlC}, {"control-d", CheckControlD},       {"sigterm", CheckTerminate},
-    {"hangup", CheckHangUp},
+    {"layout", CheckLayout},      {"ascii-locale", CheckAsciiLocale},
+    {"resize", CheckResize},      {"about", CheckAbout},
+    {"warning", CheckWarning},    {"copy", CheckCopy},
+    {"paste", CheckPaste},        {"bad-token", CheckBadToken},
+    {"exit", CheckExit},          {"control-c", CheckControlC},
+    {"control-d", CheckControlD}, {"sigterm", CheckTerminate},
+    {"hangup", CheckHangUp},      {"undo-thousand", CheckUndoThousand},
 };
 
 } // namespace

@@ -616,6 +616,46 @@ TEST(CliState, FollowsTheFields) {
         EXPECT_EQ(lines[7 + i], state[i]);
 }
 
+std::string Repeated(const std::string& keys, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += keys + "\n";
+    return text;
+}
+
+// A thousand steps back to the start and a thousand forward again leave the
+// very bits of the state; beyond a thousand, undo stops at the oldest step.
+TEST(CliUndo, AThousandLevelsBackAndForthToTheBit) {
+    // 3 + 994 + 6 presses, each of which changes the state.
+    const std::string presses =
+        "2 enter 3\n" + Repeated("sin cos . 7 sto 2 +", 142) + "+ 1 + 1 + 1\n";
+    const CliRun after = RunCli({"--state"}, presses);
+    ASSERT_EQ(after.exit.status, 0) << after.err;
+    const CliRun start = RunCli({"--state"}, "");
+    const std::string back = Repeated("undo", 1000);
+    const CliRun undone = RunCli({"--state"}, presses + back);
+    EXPECT_EQ(undone.out.find("beep"), std::string::npos);
+    const CliRun redone = RunCli({"--state"}, presses + back + Repeated("redo", 1000));
+    EXPECT_EQ(redone.out, after.out);
+
+    // The first three presses are beyond the thousand kept: the oldest state
+    // kept is after them, and one undo more is refused.
+    const CliRun oldest = RunCli({"--state"}, presses + back + "undo");
+    EXPECT_EQ(oldest.out, "beep 300 100\n" + undone.out);
+    const CliRun third = RunCli({"--state"}, "2 enter 3");
+    EXPECT_EQ(undone.out, third.out);
+    EXPECT_NE(undone.out, start.out);
+}
+
+// A line at a time, undo reaches back into earlier lines.
+TEST(CliUndo, ReachesIntoEarlierLines) {
+    const CliRun run = RunCli({"--stream"}, "2 enter\n3 +\nundo undo\n");
+    EXPECT_EQ(run.exit.status, 0) << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 4 * 7u) << run.out;
+    EXPECT_EQ(lines.back(), "X \"2.0000              \"");
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 #define KALVO_SANITIZED
 #elif defined(__has_feature)

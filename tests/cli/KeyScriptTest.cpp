@@ -81,9 +81,9 @@ TEST(KeyScript, HostTokensComeLast) {
 // The codes-only reading presses what ReadKeyToken presses, for every caption
 // and for tokens of every other form, good and bad.
 TEST(KeyScript, CodesAgreeWithPresses) {
-    std::vector<std::string> tokens = {"/",     "@0",    "@65535", "@65536", "@0001032", "1F0A",
-                                       "1.2.3", "1f",    "e",      "ee",     "@",        "A",
-                                       "0..0",  "lastx", "last",   "-5",     "\xC3\xB7"};
+    std::vector<std::string> tokens = {
+        "/", "@0", "@65535", "@65536", "@0001032", "1F0A", "1.2.3",    "1f",   "e",    "ee",
+        "@", "A",  "0..0",   "lastx",  "last",     "-5",   "\xC3\xB7", "undo", "redo", "Undo"};
     for (const Command& command : AllCommands()) {
         std::string token;
         for (const char* c = command.caption; *c != '\0'; ++c)

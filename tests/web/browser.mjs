@@ -16,6 +16,7 @@ export const kTestModule = join(kBuild, "tests/web/kalvo-test.wasm");
 export const kKeyScriptModule = join(kBuild, "tests/web/kalvo-keyscript.wasm");
 export const kCliModule = join(kBuild, "console/kalvo-cli.wasm");
 export const kScripts = join(kRoot, "tests/scripts");
+export const kUndoScripts = join(kRoot, "tests/undo");
 export const kChromium = process.env.CHROMIUM ?? "/usr/bin/chromium";
 
 export async function LaunchBrowser() {

@@ -4,12 +4,13 @@ import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
-import { LaunchBrowser, StartServer, kScripts } from "./browser.mjs";
+import { LaunchBrowser, StartServer, kScripts, kUndoScripts } from "./browser.mjs";
 import { LoadFresh, OpenPage, RunScript } from "./driver.mjs";
 
-const scripts = readdirSync(kScripts)
-  .filter((name) => name.endsWith(".keys"))
-  .sort();
+const KeyFiles = (folder) =>
+  readdirSync(folder)
+    .filter((name) => name.endsWith(".keys"))
+    .sort();
 
 function ReadPairs(path) {
   return readFileSync(path, "utf8")
@@ -36,15 +37,20 @@ async function Run(text) {
   return output;
 }
 
-describe("key scripts through the page", () => {
-  for (const name of scripts) {
-    test(name, async () => {
-      const keys = readFileSync(join(kScripts, name), "utf8");
-      const expected = readFileSync(join(kScripts, name.replace(/\.keys$/, ".expected")), "utf8");
-      assert.equal(await Run(keys), expected, `keys:\n${keys}`);
-    });
-  }
-});
+for (const [what, folder] of [
+  ["key scripts through the page", kScripts],
+  ["undo scripts through the page", kUndoScripts],
+]) {
+  describe(what, () => {
+    for (const name of KeyFiles(folder)) {
+      test(name, async () => {
+        const keys = readFileSync(join(folder, name), "utf8");
+        const expected = readFileSync(join(folder, name.replace(/\.keys$/, ".expected")), "utf8");
+        assert.equal(await Run(keys), expected, `keys:\n${keys}`);
+      });
+    }
+  });
+}
 
 for (const [what, file] of [
   ["shared keyboard pairs", join(kScripts, "keyboard.pairs")],

@@ -1,0 +1,13 @@
+// The hosts' own commands, beside the engine's: codes above every code that a
+// key token ("@N" up to 65535) or a window message can carry, so that none is
+// ever one of the engine's. A host runs them through its KeySession.
+#pragma once
+
+enum HostCommand : int {
+    ID_UNDO = 0x10000, // back to the state before the last key press that changed it
+    ID_REDO,           // forward again to the state that undo left
+};
+
+constexpr bool IsHostCommand(int code) {
+    return code >= ID_UNDO && code <= ID_REDO;
+}

@@ -1,0 +1,39 @@
+#include "UndoHistory.h"
+
+#include <utility>
+
+void UndoHistory::Reset() {
+    states.assign(1, TakeSnapshot());
+    now = 0;
+}
+
+void UndoHistory::Record(const CalcSnapshot& after) {
+    if (after == states[now]) return;
+    states.resize(now + 1);
+    states.push_back(after);
+    if (states.size() > kUndoLevels + 1) states.pop_front();
+    now = states.size() - 1;
+}
+
+bool UndoHistory::Undo(HostWindow window) {
+    if (now == 0) {
+        HostBeep(window, kRefusedKeyHz, kRefusedKeyMs);
+        return false;
+    }
+    RestoreSnapshot(window, states[--now]);
+    return true;
+}
+
+bool UndoHistory::Redo(HostWindow window) {
+    if (now + 1 == states.size()) {
+        HostBeep(window, kRefusedKeyHz, kRefusedKeyMs);
+        return false;
+    }
+    RestoreSnapshot(window, states[++now]);
+    return true;
+}
+
+void UndoHistory::Adopt(std::deque<CalcSnapshot> kept, std::size_t keptNow) {
+    states = std::move(kept);
+    now = keptNow;
+}
