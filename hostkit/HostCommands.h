@@ -1,13 +1,14 @@
 // The hosts' own commands, beside the engine's: codes above every code that a
 // key token ("@N" up to 65535) or a window message can carry, so that none is
-// ever one of the engine's. A host runs them through its KeySession.
+// ever one of the engine's. A host runs them through its KeptCalculator.
 #pragma once
 
 enum HostCommand : int {
     ID_UNDO = 0x10000, // back to the state before the last key press that changed it
     ID_REDO,           // forward again to the state that undo left
+    ID_START_AFRESH,   // the calculator as at its first start, with no history
 };
 
 constexpr bool IsHostCommand(int code) {
-    return code >= ID_UNDO && code <= ID_REDO;
+    return code >= ID_UNDO && code <= ID_START_AFRESH;
 }

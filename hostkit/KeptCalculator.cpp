@@ -5,20 +5,40 @@
 void KeptCalculator::Start(HostWindow window) {
     StartCalculator(window);
     history.Reset();
+    ++changes;
 }
 
 bool KeptCalculator::Press(HostWindow window, int code) {
     switch (code) {
     case ID_UNDO:
-        history.Undo(window);
+        if (history.Undo(window)) ++changes;
         return true;
     case ID_REDO:
-        history.Redo(window);
+        if (history.Redo(window)) ++changes;
+        return true;
+    case ID_START_AFRESH:
+        Start(window);
+        RestoreSnapshot(window, TakeSnapshot()); // also the fields that start-up leaves alone
         return true;
     default:
         break;
     }
     const bool handled = PressCommand(window, code);
-    history.Record(TakeSnapshot());
+    if (history.Record(TakeSnapshot())) ++changes;
     return handled;
+}
+
+KeptState KeptCalculator::Memory() const {
+    const std::deque<CalcSnapshot>& states = history.States();
+    const std::size_t now = history.Now();
+    const std::size_t first = now > kKeptUndoSteps ? now - kKeptUndoSteps : 0;
+    KeptState kept;
+    kept.states.assign(states.begin() + first, states.begin() + now + 1);
+    return kept;
+}
+
+void KeptCalculator::Recall(HostWindow window, const KeptState& kept) {
+    RestoreSnapshot(window, kept.states.back());
+    history.Adopt({kept.states.begin(), kept.states.end()}, kept.states.size() - 1);
+    ++changes;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "HostCommands.h"
+#include "StateText.h"
 #include "UndoHistory.h"
 
 class KeptCalculator {
@@ -12,11 +13,26 @@ class KeptCalculator {
 
     // An engine code runs as PressCommand runs it and becomes a step of the
     // undo history when it changed the state; ID_UNDO and ID_REDO step
-    // through the history. Reports whether `code` was a command of either.
+    // through the history; ID_START_AFRESH starts again with every field as
+    // at the start (ALT empty) and nothing to undo. Reports whether `code` was
+    // a command of either.
     bool Press(HostWindow window, int code);
 
     const UndoHistory& History() const { return history; }
 
+    // What continuous memory keeps: the state now and the kKeptUndoSteps
+    // steps before it.
+    KeptState Memory() const;
+    // Makes the last of `kept.states` the state now, every field shown again,
+    // and the others the steps that undo goes back through.
+    void Recall(HostWindow window, const KeptState& kept);
+
+    // Whether the state or its history changed since MarkKept.
+    bool Unkept() const { return changes != keptChanges; }
+    void MarkKept() { keptChanges = changes; }
+
   private:
     UndoHistory history;
+    unsigned long changes = 0;
+    unsigned long keptChanges = 0;
 };

@@ -7,12 +7,13 @@ void UndoHistory::Reset() {
     now = 0;
 }
 
-void UndoHistory::Record(const CalcSnapshot& after) {
-    if (after == states[now]) return;
+bool UndoHistory::Record(const CalcSnapshot& after) {
+    if (after == states[now]) return false;
     states.resize(now + 1);
     states.push_back(after);
     if (states.size() > kUndoLevels + 1) states.pop_front();
     now = states.size() - 1;
+    return true;
 }
 
 bool UndoHistory::Undo(HostWindow window) {

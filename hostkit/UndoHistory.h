@@ -16,8 +16,8 @@ class UndoHistory {
 
     // Records the state after a press. A press that changed nothing is no
     // step; one that did drops the steps that redo would have put back, and
-    // beyond kUndoLevels the oldest step.
-    void Record(const CalcSnapshot& after);
+    // beyond kUndoLevels the oldest step. Reports whether it was a step.
+    bool Record(const CalcSnapshot& after);
 
     // Puts back the state before the last step, or after the step last undone,
     // with every field shown again. With none, sounds the tone of a refused key

@@ -1,6 +1,7 @@
 #include "KalvoWindow.h"
 
 #include "ClipboardText.h"
+#include "ContinuousMemory.h"
 #include "DialogUnits.h"
 #include "KeyEvents.h"
 #include "KeypadLayout.h"
@@ -8,16 +9,34 @@
 #include "ProgramIcon.h"
 #include "TextRoom.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
+#include <cstdio>
 #include <string>
 
 namespace {
+
+// Presses that come faster are written together.
+constexpr int kMemoryWriteDelayMs = 250;
+
+// The window's menu (its context menu): the host commands.
+struct MenuCommand {
+    const char* text;
+    int code;
+};
+constexpr MenuCommand kMenuCommands[] = {
+    {"Undo\tCtrl+Z", ID_UNDO},
+    {"Redo\tCtrl+Shift+Z", ID_REDO},
+    {"Start afresh", ID_START_AFRESH},
+};
 
 // A paste that cannot be typed sounds the tone of a refused key.
 constexpr unsigned kRefusedPasteFrequency = 300;
@@ -105,10 +124,20 @@ KalvoWindow::KalvoWindow()
         button->setGeometry(MapDialogRect(place.rect, units));
         button->setGeometry(WidenAroundCentre(button->geometry(), WidthForText(*button)));
         const int code = place.id;
-        connect(button, &QPushButton::clicked, this,
-                [this, code] { kept.Press(AsHost(this), code); });
+        connect(button, &QPushButton::clicked, this, [this, code] { RunCommand(code); });
         buttons[code - kFirstPrimaryCode] = button;
     }
+
+    for (const MenuCommand& command : kMenuCommands) {
+        auto* action = new QAction(QString::fromUtf8(command.text), this);
+        const int code = command.code;
+        connect(action, &QAction::triggered, this, [this, code] { RunCommand(code); });
+        addAction(action);
+    }
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    memoryTimer = new QTimer(this);
+    memoryTimer->setSingleShot(true);
+    connect(memoryTimer, &QTimer::timeout, this, &KalvoWindow::WriteMemory);
 
     const QRect client = MapDialogRect(kKeypadLayout.window, units);
     setFixedSize(client.size().expandedTo(childrenRect().size()));
@@ -131,6 +160,29 @@ QLineEdit* KalvoWindow::Field(int field) const {
 
 void KalvoWindow::RunCommand(int code) {
     kept.Press(AsHost(this), code);
+    if (memory && kept.Unkept() && !memoryTimer->isActive())
+        memoryTimer->start(kMemoryWriteDelayMs);
+}
+
+void KalvoWindow::KeepMemory(const std::string& path, bool fresh) {
+    memory = std::make_unique<ContinuousMemory>(path, StateFolder::Make, fresh);
+    Say(memory->Recall(AsHost(this), kept));
+    WriteMemory();
+}
+
+void KalvoWindow::WriteMemory() {
+    memoryTimer->stop();
+    if (memory) Say(memory->Keep(kept));
+}
+
+// On standard error, and in a box that waits for no answer.
+void KalvoWindow::Say(const std::string& message) {
+    if (message.empty()) return;
+    std::fprintf(stderr, "kalvo: %s\n", message.c_str());
+    auto* box = new QMessageBox(QMessageBox::Information, QString::fromUtf8(kKeypadLayout.title),
+                                QString::fromStdString(message), QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 // A line edit announces each new text to screen readers itself (a text update
@@ -157,7 +209,7 @@ void KalvoWindow::PasteNumber() {
         return;
     }
     for (int i = 0; i < keys.count; ++i)
-        kept.Press(AsHost(this), keys.codes[i]);
+        RunCommand(keys.codes[i]);
 }
 
 bool KalvoWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -166,11 +218,11 @@ bool KalvoWindow::eventFilter(QObject* watched, QEvent* event) {
         return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
     if (const auto logical = LogicalKeyOf(key)) {
-        kept.Press(AsHost(this), CodeForKey(*logical));
+        RunCommand(CodeForKey(*logical));
         return true;
     }
     if (const auto command = HostCommandOf(key)) {
-        kept.Press(AsHost(this), *command);
+        RunCommand(*command);
         return true;
     }
     if (const auto clipboard = ClipboardKeyOf(key)) {
@@ -187,5 +239,6 @@ bool KalvoWindow::eventFilter(QObject* watched, QEvent* event) {
 // frame's close button.
 void KalvoWindow::closeEvent(QCloseEvent* event) {
     DropPostedCommands();
+    WriteMemory();
     event->accept();
 }

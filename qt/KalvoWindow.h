@@ -9,10 +9,14 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
+#include <string>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
+class ContinuousMemory;
 
 class KalvoWindow : public QWidget {
     Q_OBJECT
@@ -23,6 +27,8 @@ class KalvoWindow : public QWidget {
     // Takes the keyboard map for itself while it lives.
     KalvoWindow();
     ~KalvoWindow() override;
+    KalvoWindow(const KalvoWindow&) = delete;
+    KalvoWindow& operator=(const KalvoWindow&) = delete;
 
     // The button of a primary code, or null.
     QPushButton* Button(int code) const;
@@ -33,8 +39,16 @@ class KalvoWindow : public QWidget {
     const std::array<QLabel*, 4>& StackLabels() const { return stackLabels; }
 
     // Runs `code` as a posted command runs: dispatched with what it posts.
-    // A host command (ID_UNDO, ID_REDO) runs as its key does.
+    // A host command (ID_UNDO, ID_REDO, ID_START_AFRESH) runs as its key does.
     void RunCommand(int code);
+
+    // Keeps the calculator's memory in the file at `path` ("" keeps none):
+    // read back now unless `fresh`, written again after the presses that
+    // changed something (at most a few times a second) and when the window
+    // closes. What went wrong is said once.
+    void KeepMemory(const std::string& path, bool fresh);
+    // Writes the memory now when it changed.
+    void WriteMemory();
 
     // The host operations' side of the window.
     void ShowFieldText(int field, const char* text);
@@ -62,4 +76,8 @@ class KalvoWindow : public QWidget {
     std::array<QLabel*, 33> shiftedCaptions{};
     std::array<QLabel*, 4> stackLabels{};
     KeptCalculator kept;
+    std::unique_ptr<ContinuousMemory> memory;
+    QTimer* memoryTimer = nullptr;
+
+    void Say(const std::string& message);
 };

@@ -97,7 +97,7 @@ void EndAsSignalled() {
     raise(signal);
 }
 
-InputWait WaitForInput() {
+InputWait WaitForInput(int timeoutMs) {
     for (;;) {
         if (quitSignal != 0) return InputWait::Quit;
         if (resizePending != 0) {
@@ -114,17 +114,19 @@ InputWait WaitForInput() {
             return InputWait::Ready;
         }
         pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
-        if (poll(waits, 2, -1) < 0) {
+        const int ready = poll(waits, 2, timeoutMs);
+        if (ready < 0) {
             if (errno == EINTR) continue;
             return InputWait::Gone;
         }
+        if (ready == 0) return InputWait::TimedOut;
         if (waits[1].revents != 0) DrainPipe();
         if ((waits[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) continue;
         nodelay(stdscr, TRUE);
-        const int ready = getch();
+        const int next = getch();
         nodelay(stdscr, FALSE);
-        if (ready == ERR) return InputWait::Gone; // readable, yet nothing: end of input
-        ungetch(ready);
+        if (next == ERR) return InputWait::Gone; // readable, yet nothing: end of input
+        ungetch(next);
         return InputWait::Ready;
     }
 }

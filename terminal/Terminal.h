@@ -23,11 +23,12 @@ enum class InputWait {
     Quit,    // SIGTERM, SIGHUP, SIGINT or SIGQUIT came
     Resized, // the terminal has a new size; curses knows it
     Gone,    // the terminal hung up or reading failed
+    TimedOut,
 };
 
-// Blocks until one of the reasons above; bytes that curses already holds count
-// as Ready.
-InputWait WaitForInput();
+// Blocks until one of the reasons above, or for at most `timeoutMs` when it is
+// not negative; bytes that curses already holds count as Ready.
+InputWait WaitForInput(int timeoutMs = -1);
 
 // Writes bytes straight to the terminal, behind the screen's last update.
 void WriteToTerminal(std::string_view bytes);

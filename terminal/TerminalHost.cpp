@@ -10,12 +10,15 @@
 
 #include <curses.h>
 
+#include <chrono>
 #include <string_view>
 #include <vector>
 
 namespace {
 
 constexpr std::string_view kProgramName = "kalvo-term";
+// Presses that come faster are written to the memory together.
+constexpr auto kMemoryWriteDelay = std::chrono::milliseconds(250);
 constexpr char kCommandLineKey = ':';
 constexpr char kCopyKey = 'y';
 constexpr char kUndoKey = 'u';
@@ -199,10 +202,26 @@ void RunBox(TerminalWindow& window, BoxKind box) {
 } // namespace
 
 void RunKeypad(TerminalWindow& window) {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point written = Clock::now() - kMemoryWriteDelay;
     while (!window.closed && !window.quit) {
         DrawScreen(window);
-        const InputEvent event = ReadInput();
-        window.message.clear();
+        int timeoutMs = -1;
+        if (window.memory && window.kept.Unkept()) {
+            const auto due = written + kMemoryWriteDelay - Clock::now();
+            timeoutMs = static_cast<int>(
+                std::max<long long>(0, std::chrono::ceil<std::chrono::milliseconds>(due).count()));
+        }
+        const InputEvent event = ReadInput(timeoutMs);
+        const bool due = timeoutMs >= 0 && Clock::now() >= written + kMemoryWriteDelay;
+        const std::string said = due ? window.memory->Keep(window.kept) : "";
+        if (due) written = Clock::now();
+        // The time to write is up: what the status line said stays.
+        if (due && event.kind == InputKind::None) {
+            if (!said.empty()) window.message = said;
+            continue;
+        }
+        window.message = said;
         if (event.kind == InputKind::Quit || event.kind == InputKind::Gone) {
             window.quit = true;
         } else if (!KeypadFits()) {

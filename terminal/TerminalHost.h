@@ -5,5 +5,6 @@
 #include "TerminalWindow.h"
 
 // Draws the keypad and acts on input until the window is closed or the
-// program is asked to end.
+// program is asked to end. With window.memory, writes the memory after the
+// presses that changed something, at most a few times a second.
 void RunKeypad(TerminalWindow& window);

@@ -165,10 +165,12 @@ InputEvent ReadEscape() {
 
 } // namespace
 
-InputEvent ReadInput() {
-    switch (WaitForInput()) {
+InputEvent ReadInput(int timeoutMs) {
+    switch (WaitForInput(timeoutMs)) {
     case InputWait::Ready:
         break;
+    case InputWait::TimedOut:
+        return Event(InputKind::None);
     case InputWait::Quit:
         return Event(InputKind::Quit);
     case InputWait::Resized:

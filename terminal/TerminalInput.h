@@ -31,5 +31,6 @@ struct InputEvent {
     std::string text;
 };
 
-// Waits for the next event and reads it whole.
-InputEvent ReadInput();
+// Waits for the next event and reads it whole; after `timeoutMs`, when it is
+// not negative, gives an event of kind None.
+InputEvent ReadInput(int timeoutMs = -1);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CommandCodes.h"
+#include "ContinuousMemory.h"
 #include "KeptCalculator.h"
 #include "Transcript.h"
 
@@ -23,4 +24,5 @@ struct TerminalWindow {
     bool closed = false; // "exit" closed the window
     bool quit = false;   // Ctrl+C, Ctrl+D, a signal, or the terminal went away
     KeptCalculator kept; // every press goes through it
+    ContinuousMemory* memory = nullptr;
 };

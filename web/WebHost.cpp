@@ -9,9 +9,11 @@
 #include "KeyMap.h"
 #include "KeypadLayout.h"
 #include "PostedCommands.h"
+#include "StateText.h"
 
 #include <cstddef>
 #include <iterator>
+#include <string>
 #include <string_view>
 
 #define KALVO_IMPORT(name) __attribute__((import_module("host"), import_name(name)))
@@ -33,6 +35,9 @@ constexpr unsigned kRefusedPasteMs = 100;
 
 // Every press, click or key, goes through it.
 KeptCalculator kept;
+
+// The memory's text on its way to or from the page's localStorage.
+std::string memoryText;
 
 // Texts cross the boundary here: the page writes a pasted text or a field's
 // text into it, the module writes the layout description and copied text.
@@ -266,6 +271,7 @@ KALVO_EXPORT("DescribeLayout") std::size_t DescribeLayout() {
     json.Open('{');
     WriteNumberMember(json, "undo", ID_UNDO);
     WriteNumberMember(json, "redo", ID_REDO);
+    WriteNumberMember(json, "startAfresh", ID_START_AFRESH);
     json.Close('}');
     json.Close('}');
     return json.Length();
@@ -309,4 +315,40 @@ KALVO_EXPORT("PasteNumber") bool PastePageNumber(std::size_t length) {
     for (int i = 0; i < keys.count; ++i)
         kept.Press(nullptr, keys.codes[i]);
     return true;
+}
+
+// The memory's text when the state changed since it was last taken (its
+// length, at MemoryText()), or 0.
+KALVO_EXPORT("KeepMemory") std::size_t KeepMemory() {
+    if (!kept.Unkept()) return 0;
+    memoryText = FormatStateText(kept.Memory());
+    kept.MarkKept();
+    return memoryText.size();
+}
+
+KALVO_EXPORT("MemoryText") char* MemoryText() {
+    return memoryText.data();
+}
+
+// Room at MemoryText() for the page to write a memory text of `length` bytes.
+KALVO_EXPORT("MemoryRoom") char* MemoryRoom(std::size_t length) {
+    memoryText.assign(length, '\0');
+    return memoryText.data();
+}
+
+// Makes the memory text in the room the calculator's state, shown in every
+// field; returns 0. For a text not to be trusted, changes nothing and returns
+// the length of the reason written into TextBuffer.
+KALVO_EXPORT("RecallMemory") std::size_t RecallMemory() {
+    KeptState state;
+    const StateProblem problem = ReadStateText(memoryText, state);
+    if (problem == StateProblem::None) {
+        kept.Recall(nullptr, state);
+        kept.MarkKept();
+        return 0;
+    }
+    const std::string_view why = DescribeStateProblem(problem);
+    for (std::size_t i = 0; i < why.size(); ++i)
+        textBuffer[i] = why[i];
+    return why.size();
 }

@@ -106,4 +106,18 @@ class Calculator {
   PasteNumber(text) {
     return this.exports.PasteNumber(this.WriteBuffer(text)) !== 0;
   }
+
+  // The memory's text when the state changed since it was last taken, or null.
+  KeepMemory() {
+    const length = this.exports.KeepMemory();
+    return length === 0 ? null : decoder.decode(this.bytes(this.exports.MemoryText(), length));
+  }
+
+  // Makes the memory text the state; returns null, or why it was not taken.
+  RecallMemory(text) {
+    const bytes = encoder.encode(text);
+    this.bytes(this.exports.MemoryRoom(bytes.length), bytes.length).set(bytes);
+    const length = this.exports.RecallMemory();
+    return length === 0 ? null : this.ReadBuffer(length);
+  }
 }

@@ -24,7 +24,13 @@ const kUnitsPerHeight = 8;
 // Stack fields are named by the labels beside them; these by their role.
 const kIndicatorNames = { ALT: "ALT indicator", ANGLE: "Angle mode", BASE: "Number base" };
 
+// Presses that come faster are written to the memory together.
+const kMemoryWriteDelayMs = 250;
+const kMemoryKey = "kalvo-state";
+const kBadMemoryKey = "kalvo-state.bad";
+
 const keypadWindow = document.getElementById("window");
+const memoryNote = document.getElementById("memory-note");
 const keypad = document.getElementById("keypad");
 const ended = document.getElementById("ended");
 const warning = document.getElementById("warning");
@@ -34,6 +40,10 @@ const fields = new Map(); // field id → <output>
 let layout = null;
 let calculator = null;
 let audio = null;
+let memoryOn = true;
+let memoryTimer = 0;
+// ?fresh: the first start does not read the memory.
+let recallAtStart = !new URLSearchParams(location.search).has("fresh");
 
 function Place(element, [x, y, width, height]) {
   element.classList.add("placed");
@@ -153,12 +163,66 @@ function Running() {
   return !keypadWindow.hidden && !warning.open && !about.open;
 }
 
-// A fresh window: empty fields, then the calculator's start-up.
+// Says once, under the window, what went wrong with the memory.
+function SayOfMemory(text) {
+  memoryNote.textContent = text;
+  memoryNote.hidden = false;
+}
+
+// Writes the memory when it changed; a storage that refuses turns it off.
+function WriteMemory() {
+  clearTimeout(memoryTimer);
+  memoryTimer = 0;
+  const text = memoryOn ? calculator.KeepMemory() : null;
+  if (text === null) return;
+  try {
+    localStorage.setItem(kMemoryKey, text);
+  } catch (error) {
+    memoryOn = false;
+    SayOfMemory(`Memory is off: the browser keeps no data for this page (${error.message}).`);
+  }
+}
+
+function MemoryChanged() {
+  if (memoryOn && memoryTimer === 0) memoryTimer = setTimeout(WriteMemory, kMemoryWriteDelayMs);
+}
+
+// The memory kept in localStorage back in the calculator; one not to be
+// trusted is set aside under kBadMemoryKey.
+function RecallMemory() {
+  let text = null;
+  try {
+    text = localStorage.getItem(kMemoryKey);
+  } catch (error) {
+    memoryOn = false;
+    SayOfMemory(`Memory is off: the browser keeps no data for this page (${error.message}).`);
+    return;
+  }
+  if (text === null) return;
+  const why = calculator.RecallMemory(text);
+  if (why === null) return;
+  try {
+    localStorage.setItem(kBadMemoryKey, text);
+  } catch {
+    // the note still says it
+  }
+  SayOfMemory(`The memory this browser kept could not be used (${why}): Kalvo starts afresh and keeps it as ${kBadMemoryKey}.`);
+}
+
+// A fresh window: empty fields, then the calculator's start-up and its memory.
 function Start() {
   for (const output of fields.values()) output.value = "";
   ended.hidden = true;
   keypadWindow.hidden = false;
   calculator.StartCalculator();
+  if (recallAtStart) RecallMemory();
+  recallAtStart = true;
+  WriteMemory();
+}
+
+function Press(code) {
+  calculator.PressCommand(code);
+  MemoryChanged();
 }
 
 // The LogicalKey of a key event, or -1.
@@ -191,7 +255,7 @@ function OnKeyDown(event) {
   if (command !== undefined) {
     // The browser's own undo of the page's text must not run.
     event.preventDefault();
-    calculator.PressCommand(command);
+    Press(command);
     return;
   }
   const key = LogicalKeyOf(event);
@@ -199,12 +263,12 @@ function OnKeyDown(event) {
   // Enter is the calculator's "enter" even on a focused button, which
   // would otherwise be clicked.
   event.preventDefault();
-  calculator.PressCommand(layout.keyMap[key]);
+  Press(layout.keyMap[key]);
 }
 
 function OnClick(event) {
   const button = event.target.closest("button[data-code]");
-  if (button && Running()) calculator.PressCommand(Number(button.dataset.code));
+  if (button && Running()) Press(Number(button.dataset.code));
 }
 
 // With nothing selected, copying takes X's text.
@@ -220,6 +284,7 @@ function OnPaste(event) {
   if (!Running()) return;
   event.preventDefault();
   calculator.PasteNumber(event.clipboardData.getData("text/plain"));
+  MemoryChanged();
 }
 
 // The embedded module of the single-file page, or the one beside the page.
@@ -249,6 +314,14 @@ async function Main() {
   document.addEventListener("copy", OnCopy);
   document.addEventListener("paste", OnPaste);
   document.getElementById("restart").addEventListener("click", Start);
+  document.getElementById("afresh").addEventListener("click", () => {
+    if (Running()) Press(layout.hostCommands.startAfresh);
+  });
+  // The memory is written before the page goes, whatever the delay had left.
+  addEventListener("pagehide", WriteMemory);
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState === "hidden") WriteMemory();
+  });
   Start();
   performance.mark("kalvo-interactive");
 }

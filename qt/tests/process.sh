@@ -7,6 +7,10 @@ set -euo pipefail
 kalvo=$1
 close_window=$2
 timeout_seconds=20
+# The program's memory in a folder of the test's own.
+XDG_STATE_HOME=$(mktemp -d)
+export XDG_STATE_HOME
+trap 'rm -rf "$XDG_STATE_HOME"' EXIT
 
 # Starts kalvo, waits for its window, does ACTION WINDOW, then expects status 0.
 check() {

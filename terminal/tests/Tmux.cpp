@@ -1,9 +1,11 @@
 #include "Tmux.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <thread>
@@ -39,10 +41,13 @@ Tmux::Tmux(std::string_view name, const std::string& program, const std::string&
     socket = "kalvo-term-" + std::string(name) + "-" + std::to_string(getpid()) + "-" +
              std::to_string(++serial);
     pidFile = "/tmp/" + socket + ".pid";
+    stateHome = "/tmp/" + socket + ".state";
+    mkdir(stateHome.c_str(), 0700);
     // The inner shell writes its id and becomes kalvo-term.
-    const std::string inner = "echo $$ >" + Quoted(pidFile) +
-                              "; exec env LANG=C.UTF-8 LC_ALL=C.UTF-8 " + environment + " " +
-                              Quoted(program);
+    const std::string inner =
+        "echo $$ >" + Quoted(pidFile) +
+        "; exec env LANG=C.UTF-8 LC_ALL=C.UTF-8 XDG_STATE_HOME=" + Quoted(stateHome) + " " +
+        environment + " " + Quoted(program);
     const std::string pane = "printf '%s\\n' " + Quoted(kBeforeMarker) + "; sh -c " +
                              Quoted(inner) + "; echo \"" + std::string(kEndedMarker) +
                              "$?\"; exec cat -v";
@@ -94,6 +99,8 @@ Tmux::Tmux(std::string_view name, const std::string& program, const std::string&
 Tmux::~Tmux() {
     Run({"kill-server"});
     std::remove(pidFile.c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(stateHome, ignored);
 }
 
 std::string Tmux::Run(const std::vector<std::string>& arguments) {

@@ -19,8 +19,9 @@ class Tmux {
   public:
     // A server of its own on a socket named after `name` and this process,
     // and a detached 80x24 session whose pane prints kBeforeMarker, runs
-    // `program` with `environment` ("NAME=VALUE ...", LANG C.UTF-8 before it),
-    // prints kEndedMarker and its status, and then echoes what it is sent.
+    // `program` with `environment` ("NAME=VALUE ...", LANG C.UTF-8 and
+    // XDG_STATE_HOME=StateHome() before it), prints kEndedMarker and its
+    // status, and then echoes what it is sent.
     Tmux(std::string_view name, const std::string& program, const std::string& environment = "");
     ~Tmux();
     Tmux(const Tmux&) = delete;
@@ -35,10 +36,13 @@ class Tmux {
     void SendLiteral(std::string_view text);             // bytes as they are
     int Bells();                                         // bells the pane has rung
     int ProgramId();                                     // kalvo-term's process id
+    // A folder of this server's own for the program's memory, removed with it.
+    const std::string& StateHome() const { return stateHome; }
 
   private:
     std::string socket;
     std::string pidFile;
+    std::string stateHome;
 };
 
 std::u32string Decode(std::string_view utf8);

@@ -56,12 +56,14 @@ function Observe() {
 }
 
 // Loads the page with the observers; `module` replaces kalvo.wasm's bytes.
-export async function OpenPage(browser, url, { module } = {}) {
+// Every load starts with no memory from the last unless `keepMemory`.
+export async function OpenPage(browser, url, { module, keepMemory = false } = {}) {
   const page = await browser.newPage();
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
   page.kalvoErrors = errors;
   await page.evaluateOnNewDocument(Observe);
+  if (!keepMemory) await page.evaluateOnNewDocument(() => localStorage.clear());
   if (module) {
     await page.setRequestInterception(true);
     page.on("request", (request) =>

@@ -128,7 +128,9 @@ describe("accessibility", () => {
       assert.ok(named("button", name), `button "${name}"`);
     for (const name of ["X", "Y", "Z", "T", "ALT indicator", "Angle mode", "Number base"])
       assert.ok(named("status", name), `field "${name}"`);
-    assert.equal(nodes.filter((node) => node.role === "button").length, 35);
+    // The keypad's 35, and the page's own "Start afresh".
+    assert.ok(named("button", "Start afresh"));
+    assert.equal(nodes.filter((node) => node.role === "button").length, 36);
     const live = await page.$$eval("output", (outputs) => outputs.map((output) => [output.dataset.field, output.getAttribute("aria-live")]));
     assert.deepEqual(live.filter(([, value]) => value === "polite"), [["X", "polite"]]);
   });
