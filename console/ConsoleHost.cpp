@@ -12,11 +12,13 @@ ConsoleWindow& Console(HostWindow window) {
 
 } // namespace
 
-void StartConsole(ConsoleWindow& window) {
-    if (window.undoable)
-        window.kept.Start(&window);
-    else
+std::string StartConsole(ConsoleWindow& window) {
+    if (!window.undoable) {
         StartCalculator(&window);
+        return "";
+    }
+    window.kept.Start(&window);
+    return window.memory ? window.memory->Recall(&window, window.kept) : "";
 }
 
 void PressKey(ConsoleWindow& window, int code) {

@@ -4,10 +4,12 @@
 
 #include "CalcState.h"
 #include "CommandCodes.h"
+#include "ContinuousMemory.h"
 #include "KeptCalculator.h"
 #include "KeyTokens.h"
 #include "Transcript.h"
 
+#include <string>
 #include <string_view>
 
 // Where the window's lines go; the program checks it for errors at its end.
@@ -15,18 +17,21 @@ using PrintLine = void (*)(std::string_view text);
 
 struct ConsoleWindow {
     PrintLine print = nullptr; // event lines go here as they happen
-    // Each press recorded for undo: the keys hold "undo" or "redo", or the
-    // window runs a line at a time. Set before StartConsole.
+    // Each press recorded for undo: the keys hold "undo" or "redo", the
+    // window runs a line at a time, or it keeps a memory. Set before
+    // StartConsole.
     bool undoable = false;
     KeptCalculator kept;
+    ContinuousMemory* memory = nullptr; // --memory's file, with undoable
     // The seven field texts as last written. A write that changes
     // nothing copies nothing: the engine writes every field at each refresh.
     char fields[ID_FIELD_BASE - ID_FIELD_X + 1][kTextSize] = {};
     bool closed = false; // "close" was printed: no further key is pressed
 };
 
-// Starts the calculator in the window.
-void StartConsole(ConsoleWindow& window);
+// Starts the calculator in the window; with a memory, from what it holds.
+// Returns what to say of the memory, or "".
+std::string StartConsole(ConsoleWindow& window);
 
 // Presses the key of `code` (an engine code, or a host command while the
 // window is undoable), then runs what it posted, in order, before returning.

@@ -32,6 +32,7 @@ constexpr std::string_view kProgramName = "kalvo-cli";
 constexpr int kExitBadKeys = 2;     // a bad key or a bad command line
 constexpr int kExitInputFailed = 3; // standard input not read, or refused
 constexpr int kExitOutputFailed = 4;
+constexpr int kExitMemoryFailed = 5; // --memory's file could not be written
 constexpr int kStandardInput = 0;
 // A line typed at the terminal; longer ones are not run.
 constexpr std::size_t kLongestTypedLine = 65536;
@@ -55,6 +56,8 @@ constexpr std::string_view kUsage =
     "\n"
     "  --trace     print each key and the fields after it\n"
     "  --state     print the engine's state after the fields\n"
+    "  --memory FILE  start from the calculator's memory in FILE (none there:\n"
+    "              from the start) and write it back there at the end\n"
     "  --stream    run standard input a line at a time as it arrives, each line\n"
     "              checked whole first; print the fields at the start and after\n"
     "              each line that holds keys; a bad line ends the run\n"
@@ -64,7 +67,8 @@ constexpr std::string_view kUsage =
     "\n"
     "Exit status: 0 done; 2 a bad key or option; 3 standard input could not be\n"
     "read or was refused (UTF-16 text; more than 16777216 key presses, or with\n"
-    "--stream in one line; out of memory); 4 the output could not be written.\n";
+    "--stream in one line; out of memory); 4 the output could not be written;\n"
+    "5 the memory could not be written.\n";
 
 struct Options {
     bool trace = false;
@@ -73,7 +77,8 @@ struct Options {
     bool help = false;
     bool version = false;
     bool keysFromArguments = false;
-    std::string keys; // the key arguments, one after another with a blank between
+    std::string memory; // --memory's file, or ""
+    std::string keys;   // the key arguments, one after another with a blank between
 };
 
 int outputError = 0; // errno of the first failed write to standard output
@@ -130,7 +135,8 @@ bool IsOption(std::string_view argument) {
 // False, with the message printed, for an unknown option.
 bool ReadOptions(const std::vector<std::string>& arguments, Options& options) {
     bool optionsEnded = false;
-    for (const std::string& argument : arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
         if (!optionsEnded && argument == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && IsOption(argument)) {
@@ -140,6 +146,13 @@ bool ReadOptions(const std::vector<std::string>& arguments, Options& options) {
                 options.state = true;
             } else if (argument == "--stream") {
                 options.stream = true;
+            } else if (argument == "--memory" || argument.starts_with("--memory=")) {
+                const bool joined = argument != "--memory";
+                if (!joined && i + 1 == arguments.size()) {
+                    Complain("--memory needs a file\nTry 'kalvo-cli --help' for the options.");
+                    return false;
+                }
+                options.memory = joined ? argument.substr(9) : arguments[++i];
             } else if (argument == "-h" || argument == "--help") {
                 options.help = true;
             } else if (argument == "--version") {
@@ -184,6 +197,21 @@ std::string HelpText() {
     text += "help shows this; quit leaves, as does the end of input (" +
             std::string(kEndOfInputKey) + ").\n";
     return text;
+}
+
+bool memoryFailed = false; // --memory's file could not be written
+
+void SayOfMemory(const std::string& said) {
+    if (!said.empty()) Complain(said);
+}
+
+// Writes --memory's file when the state changed; says once when it cannot.
+void KeepMemory(ConsoleWindow& window) {
+    if (!window.memory) return;
+    const std::string said = window.memory->Keep(window.kept);
+    if (said.empty()) return;
+    Complain(said);
+    memoryFailed = true;
 }
 
 void PrintResult(const ConsoleWindow& window, bool state) {
@@ -245,8 +273,8 @@ int RunKeys(ConsoleWindow& window, const Options& options) {
     BadToken bad;
     const InputEnd end = ReadKeys(source, reading, keys, bad);
     if (end != InputEnd::Input) return ReportInputEnd(end, source, bad, "");
-    window.undoable = !keys.hostPresses.empty();
-    StartConsole(window);
+    window.undoable = window.undoable || !keys.hostPresses.empty();
+    SayOfMemory(StartConsole(window));
     PressKeys(window, keys, options.trace);
     PrintResult(window, options.state);
     return 0;
@@ -259,7 +287,7 @@ int RunStream(ConsoleWindow& window, const Options& options) {
     CheckedKeys keys;
     BadToken bad;
     window.undoable = true;
-    StartConsole(window);
+    SayOfMemory(StartConsole(window));
     PrintResult(window, options.state);
     for (std::size_t line = 1; !window.closed && FlushOutput(); ++line) {
         const InputEnd end = ReadKeys(source, reading, keys, bad);
@@ -268,6 +296,7 @@ int RunStream(ConsoleWindow& window, const Options& options) {
         if (keys.Count() != 0) {
             PressKeys(window, keys, options.trace);
             PrintResult(window, options.state);
+            KeepMemory(window);
         }
         if (end == InputEnd::Input) break;
     }
@@ -285,7 +314,7 @@ int RunInteractive(ConsoleWindow& window, const Options& options) {
     BadToken bad;
     std::string line;
     window.undoable = true;
-    StartConsole(window);
+    SayOfMemory(StartConsole(window));
     PrintResult(window, options.state);
     while (!window.closed && FlushOutput()) {
         PrintError("kalvo> ");
@@ -319,6 +348,7 @@ int RunInteractive(ConsoleWindow& window, const Options& options) {
         if (keys.Count() == 0) continue;
         PressKeys(window, keys, options.trace);
         PrintResult(window, options.state);
+        KeepMemory(window);
     }
     return 0;
 }
@@ -328,6 +358,11 @@ int Run(const std::vector<std::string>& arguments) {
     if (!ReadOptions(arguments, options)) return kExitBadKeys;
     ConsoleWindow window;
     window.print = Print;
+    ContinuousMemory memory(options.memory, StateFolder::Existing, false);
+    if (memory.On()) {
+        window.memory = &memory;
+        window.undoable = true;
+    }
     int status = 0;
     if (options.help) {
         Print(kUsage);
@@ -343,6 +378,8 @@ int Run(const std::vector<std::string>& arguments) {
     } else {
         status = RunKeys(window, options);
     }
+    KeepMemory(window);
+    if (memoryFailed && status == 0) status = kExitMemoryFailed;
     if (!CloseOutput()) {
         Complain(Described("cannot write output", outputError));
         if (status == 0) status = kExitOutputFailed;

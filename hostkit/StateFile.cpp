@@ -155,7 +155,7 @@ StateFileRead ReadStateFile(const std::string& path) {
     }
     std::FILE* file = OpenFile(path, "rb");
     if (!file) {
-        if (errno == ENOENT && !Exists(path)) {
+        if ((errno == ENOENT || errno == ENOTDIR) && !Exists(path)) {
             read.outcome = FileRead::Missing;
         } else {
             read.why = "cannot read it: " + Reason(errno);

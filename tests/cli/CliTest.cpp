@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <spawn.h>
@@ -22,6 +23,9 @@
 extern char** environ;
 
 namespace {
+
+// The largest memory file kalvo-cli reads.
+constexpr std::size_t kLargestFile = std::size_t{4} << 20;
 
 // What a child had as its standard input, output and error: descriptors of
 // the test's, or kClosed.
@@ -654,6 +658,156 @@ TEST(CliUndo, ReachesIntoEarlierLines) {
     const std::vector<std::string> lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 4 * 7u) << run.out;
     EXPECT_EQ(lines.back(), "X \"2.0000              \"");
+}
+
+// A folder for memory files, removed with all it holds.
+class MemoryFolder {
+  public:
+    MemoryFolder() {
+        char name[] = "/tmp/kalvo-cli-memory-XXXXXX";
+        if (mkdtemp(name)) path = name;
+    }
+    ~MemoryFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string File(const std::string& name) const { return path + "/" + name; }
+
+  private:
+    std::string path;
+};
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The shell's way to continue a calculation across runs.
+TEST(CliMemory, ContinuesAcrossRuns) {
+    MemoryFolder folder;
+    const std::string memory = folder.File("m");
+    EXPECT_EQ(RunCli({"--memory", memory, "2", "enter", "3", "+"}).exit.status, 0);
+    const CliRun run = RunCli({"--memory=" + memory, "4", "*"});
+    EXPECT_EQ(run.exit.status, 0) << run.err;
+    EXPECT_EQ(run.out, Fields(kZero, "\"20.0000             \""));
+    EXPECT_EQ(run.err, "");
+
+    // The state and the undo history come back bit for bit: the next run
+    // starts where this one ended, and its undo goes back into the earlier run.
+    const CliRun ended = RunCli({"--state", "--memory", memory, "1 . 5 exp 7 chs sto 3 hex"});
+    const CliRun again = RunCli({"--state", "--memory", memory}, "");
+    EXPECT_EQ(again.out, ended.out);
+    const CliRun back = RunCli({"--memory", memory, "undo", "undo", "undo", "undo", "undo"});
+    EXPECT_EQ(back.out, Fields("\"20.0000             \"", "\"1.5e+000\""));
+    EXPECT_EQ(back.err, "");
+}
+
+// A file that cannot be trusted: the calculator runs from its start, says so
+// once, and keeps the file as FILE.bad.
+TEST(CliMemory, DamagedFilesAreSetAside) {
+    MemoryFolder folder;
+    const std::string good = folder.File("good");
+    ASSERT_EQ(RunCli({"--memory", good, "7 enter 2 / sto 1 fix 2 rad 3 ."}).exit.status, 0);
+    const std::string text = ReadFile(good);
+    ASSERT_TRUE(text.starts_with("kalvo-state 1 crc32 ")) << text;
+    std::string newer = text;
+    newer.replace(12, 1, "2");
+    std::string changed = text;
+    changed[changed.find("reg1 0x") + 8] ^= 1;
+    std::string binary(300, '\0');
+    for (std::size_t i = 0; i < binary.size(); ++i)
+        binary[i] = static_cast<char>(i * 37);
+
+    struct Case {
+        std::string name;
+        std::string bytes;
+        std::string why;
+    };
+    std::vector<Case> cases = {
+        {"empty", "", "not Kalvo's memory"},
+        {"binary", binary, "not Kalvo's memory"},
+        {"a newer version", newer, "a newer Kalvo"},
+        {"version 0", "kalvo-state 0 crc32 00000000\n[state]\n", "no Kalvo writes"},
+        {"a bad checksum", changed, "cut short or changed"},
+        {"huge", text + std::string(kLargestFile, '\n'), "larger than"},
+    };
+    // Cut short at every line and inside the last.
+    for (std::size_t end = text.find('\n'); end != std::string::npos;
+         end = text.find('\n', end + 1))
+        if (end + 1 < text.size())
+            cases.push_back({"cut after " + std::to_string(end + 1) + " bytes",
+                             text.substr(0, end + 1), "cut short or changed"});
+    cases.push_back(
+        {"cut inside the last line", text.substr(0, text.size() - 3), "cut short or changed"});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string memory = folder.File("m");
+        WriteFile(memory, c.bytes);
+        const CliRun run = RunCli({"--memory", memory, "5"});
+        EXPECT_EQ(run.exit.status, 0);
+        EXPECT_EQ(run.out, Fields(kZero, "\"5\""));
+        EXPECT_NE(run.err.find("could not be used"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.why), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("keeps the file as " + memory + ".bad"), std::string::npos);
+        EXPECT_EQ(ReadFile(memory + ".bad"), c.bytes);
+        // The new memory is sound.
+        EXPECT_EQ(RunCli({"--memory", memory, "6"}).out, Fields(kZero, "\"56\""));
+    }
+}
+
+// Folders and unreadable files are set aside too; a file that cannot be
+// written turns memory off, with a word and its own exit status.
+TEST(CliMemory, FoldersUnreadableAndUnwritable) {
+    MemoryFolder folder;
+    const std::string directory = folder.File("directory");
+    std::filesystem::create_directory(directory);
+    const std::string loop = folder.File("loop"); // unreadable, even to root
+    std::filesystem::create_symlink(loop, loop);
+    for (const std::string& memory : {directory, loop}) {
+        SCOPED_TRACE(memory);
+        const CliRun run = RunCli({"--memory", memory, "5"});
+        EXPECT_EQ(run.exit.status, 0);
+        EXPECT_EQ(run.out, Fields(kZero, "\"5\""));
+        EXPECT_NE(run.err.find("could not be used"), std::string::npos) << run.err;
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(memory + ".bad")));
+    }
+
+    const std::string notAFolder = folder.File("file");
+    WriteFile(notAFolder, "");
+    const CliRun run = RunCli({"--memory", notAFolder + "/m", "5"});
+    EXPECT_EQ(run.exit.status, 5);
+    EXPECT_EQ(run.out, Fields(kZero, "\"5\""));
+    EXPECT_NE(run.err.find("Memory is off"), std::string::npos) << run.err;
+}
+
+// Killed at any moment while it writes its memory a line at a time, it leaves
+// a file that the next run takes: always the old memory or the new.
+TEST(CliMemory, KilledAtRandomTheFileAlwaysLoads) {
+    MemoryFolder folder;
+    const std::string memory = folder.File("m");
+    std::srand(19);
+    std::string storm;
+    for (int line = 0; line < 2000; ++line)
+        storm += "1 + sin 7 sto 2 undo redo\n";
+    for (int kill = 0; kill < 200; ++kill) {
+        int input[2];
+        ASSERT_EQ(pipe(input), 0);
+        Streams streams;
+        const int null = Open("/dev/null", O_WRONLY);
+        streams.descriptors = {input[0], null, null};
+        const pid_t pid = StartCli({"--stream", "--memory", memory}, streams);
+        close(input[0]);
+        close(null);
+        const std::size_t sent = static_cast<std::size_t>(std::rand()) % storm.size();
+        [[maybe_unused]] const ssize_t written = write(input[1], storm.data(), sent);
+        usleep(static_cast<useconds_t>(std::rand() % 3000));
+        ::kill(pid, SIGKILL);
+        close(input[1]);
+        const Exit killed = WaitForCli(pid);
+        const CliRun next = RunCli({"--memory", memory}, "");
+        ASSERT_EQ(next.err, "") << "after kill " << kill << " (status " << killed.status << ")";
+        ASSERT_EQ(next.exit.status, 0);
+    }
 }
 
 #if defined(__SANITIZE_ADDRESS__)
