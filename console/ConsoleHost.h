@@ -2,12 +2,12 @@
 // operations writing their events through the window's output.
 #pragma once
 
-#include "CalcState.h"
-#include "CommandCodes.h"
 #include "ContinuousMemory.h"
 #include "KeptCalculator.h"
 #include "KeyTokens.h"
 #include "Transcript.h"
+#include "kalvo/CalcState.h"
+#include "kalvo/CommandCodes.h"
 
 #include <string>
 #include <string_view>

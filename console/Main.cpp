@@ -1,12 +1,12 @@
 // kalvo-cli [OPTION]... [KEY]...: the calculator driven by key tokens from the
 // arguments or standard input, printing events and the seven fields.
-#include "Calculator.h"
-#include "Commands.h"
 #include "ConsoleHost.h"
 #include "KeyInput.h"
 #include "KeyTokens.h"
 #include "PostedCommands.h"
 #include "Transcript.h"
+#include "kalvo/Calculator.h"
+#include "kalvo/Commands.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,5 +1,5 @@
-#include "Calculator.h"
 #include "Operations.h"
+#include "kalvo/Calculator.h"
 
 #include <bit>
 #include <charconv>

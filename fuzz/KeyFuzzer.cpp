@@ -18,11 +18,11 @@
 // In both modes 'u' and 'U' are the host kit's undo and redo: every key is
 // recorded in an UndoHistory, and at the end of the input undoing every step
 // and redoing them all must give back the very state and fields.
-#include "CalcState.h"
-#include "Calculator.h"
-#include "Commands.h"
 #include "PostedCommands.h"
 #include "UndoHistory.h"
+#include "kalvo/Calculator.h"
+#include "kalvo/Commands.h"
+#include "kalvo/TestHooks.h"
 
 #include <array>
 #include <cmath>
@@ -33,6 +33,9 @@
 #include <cstring>
 
 namespace {
+
+// The engine's state, read after every command.
+const CalcState& calc = CurrentState();
 
 HostWindow const kWindow = reinterpret_cast<HostWindow>(static_cast<std::uintptr_t>(0x4B41));
 
@@ -305,7 +308,7 @@ void Press(int code, Mode mode) {
 // to check between them: InitCalculator, which posts "deg" and writes no
 // field, the window's "enter", then both run in order.
 void StartUp() {
-    std::memset(&calc, 0, sizeof calc);
+    ZeroState();
     host = RecordingHost{};
     DropPostedCommands();
     InitCalculator(kWindow);

@@ -9,7 +9,7 @@
 //   [tape]                              (the tape's lines, oldest first)
 #pragma once
 
-#include "Calculator.h"
+#include "kalvo/Calculator.h"
 
 #include <cstddef>
 #include <string>

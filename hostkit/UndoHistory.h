@@ -2,7 +2,7 @@
 // the last kUndoLevels of them, in bounded memory.
 #pragma once
 
-#include "Calculator.h"
+#include "kalvo/Calculator.h"
 
 #include <cstddef>
 #include <deque>

@@ -1,7 +1,7 @@
 #include "KeyTokens.h"
 
-#include "Commands.h"
 #include "HostCommands.h"
+#include "kalvo/Commands.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "Transcript.h"
 
-#include "CommandCodes.h"
+#include "kalvo/CommandCodes.h"
 
 namespace {
 

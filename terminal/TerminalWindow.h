@@ -1,10 +1,10 @@
 // The terminal's window: what the keypad shows besides the engine's fields.
 #pragma once
 
-#include "CommandCodes.h"
 #include "ContinuousMemory.h"
 #include "KeptCalculator.h"
 #include "Transcript.h"
+#include "kalvo/CommandCodes.h"
 
 #include <string>
 

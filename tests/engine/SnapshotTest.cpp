@@ -1,9 +1,9 @@
 // Snapshots: a copy of the whole state, put back with every field shown again,
 // and its text form read back bit for bit; text that no keys can lead to is
 // refused.
-#include "Calculator.h"
-#include "Commands.h"
 #include "RecordingHost.h"
+#include "kalvo/Calculator.h"
+#include "kalvo/Commands.h"
 
 #include <gtest/gtest.h>
 

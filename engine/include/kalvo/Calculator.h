@@ -1,8 +1,9 @@
-// What a host calls: the engine's two entry points, and snapshots of its state.
+// What a host calls: the engine's two entry points, what it may read of the
+// state, and snapshots of the state.
 #pragma once
 
-#include "CalcState.h"
-#include "Host.h"
+#include "kalvo/CalcState.h"
+#include "kalvo/Host.h"
 
 #include <string>
 #include <string_view>
@@ -16,6 +17,22 @@ void InitCalculator(HostWindow window);
 // Any other code changes nothing and returns false, also when it arrives in the
 // middle of another command (a field's change notification).
 bool DispatchCommand(HostWindow window, int code);
+
+enum class NumberBase { Decimal, Octal, Hexadecimal };
+
+// What the next keys mean, for a host that turns outside text into keys.
+struct EntryStatus {
+    bool entryOpen;  // a number is being typed into X
+    bool keyAwaited; // ALT or a prefix (fix, eng, sto, rcl) is waiting: the next key completes it
+    NumberBase base; // the base new digits are typed in
+};
+
+// The status now; reads the state, changes nothing.
+EntryStatus CurrentEntryStatus();
+
+// The whole state, to read and never to write, for a program that prints or
+// checks it. The reference stays valid; what it holds changes with each command.
+const CalcState& CurrentState();
 
 // A copy of the calculator's whole state between two key presses: the stack,
 // the registers, the modes, an open entry, a waiting prefix, and what the

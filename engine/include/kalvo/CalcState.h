@@ -1,4 +1,4 @@
-// The engine's one state record.
+// The engine's one state record, as a host may read it through CurrentState().
 #pragma once
 
 #include "CommandCodes.h"
@@ -37,5 +37,3 @@ struct CalcState {
     // ("" before the first write), so that a snapshot can show it again.
     char fieldText[ID_FIELD_BASE - ID_FIELD_X + 1][kTextSize];
 };
-
-extern CalcState calc;

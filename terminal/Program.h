@@ -1,0 +1,9 @@
+// kalvo-term's run, shared by the program and the build its tests run.
+#pragma once
+
+// Runs the keypad on the terminal of standard input and output until its
+// window closes; returns the exit status. The calculator's memory is read
+// from the state file at the start, unless `fresh`, and written to it again.
+// `started`, when not null, runs once the calculator has started (a test
+// build's way to a state no key produces).
+int RunProgram(bool fresh, void (*started)());
