@@ -129,12 +129,17 @@ std::string FormatStateText(const KeptState& kept) {
         body += line;
         body += '\n';
     }
+    return WithStateHeader(body);
+}
+
+std::string WithStateHeader(std::string_view body) {
     std::string text(kMagic);
     text += std::to_string(kStateFormatVersion);
     text += kChecksumWord;
     text += Hex8(Crc32(body));
     text += '\n';
-    return text + body;
+    text += body;
+    return text;
 }
 
 StateProblem ReadStateText(std::string_view text, KeptState& kept) {

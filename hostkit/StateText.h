@@ -35,6 +35,10 @@ enum class StateProblem {
 // The text of `kept`, which holds at least one state.
 std::string FormatStateText(const KeptState& kept);
 
+// `body` (the lines after the header) with the header line that names the
+// format and its checksum before it.
+std::string WithStateHeader(std::string_view body);
+
 // Reads what FormatStateText writes; on a problem, `kept` is left unchanged.
 StateProblem ReadStateText(std::string_view text, KeptState& kept);
 
