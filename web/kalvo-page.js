@@ -42,7 +42,8 @@ let calculator = null;
 let audio = null;
 let memoryOn = true;
 let memoryTimer = 0;
-// ?fresh: the first start does not read the memory.
+// The page's first start reads the memory, unless ?fresh; "Start Kalvo
+// again" after exit starts fresh.
 let recallAtStart = !new URLSearchParams(location.search).has("fresh");
 
 function Place(element, [x, y, width, height]) {
@@ -216,7 +217,7 @@ function Start() {
   keypadWindow.hidden = false;
   calculator.StartCalculator();
   if (recallAtStart) RecallMemory();
-  recallAtStart = true;
+  recallAtStart = false;
   WriteMemory();
 }
 

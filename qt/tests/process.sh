@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program as a process on the X display: it ends with status 0 after
 # "exit" (Space on the button that has the focus at start, "exit") and after
-# the window manager's close request.
+# the window manager's close request; SIGTERM and SIGHUP end it with its
+# memory written first.
 #   process.sh KALVO CLOSE-WINDOW
 set -euo pipefail
 kalvo=$1
@@ -38,3 +39,25 @@ close_request() { "$close_window" "$1"; }
 
 check '"exit"' press_exit
 check 'the close button' close_request
+
+# A digit typed, then the signal: the memory holds the digit.
+for signal in TERM HUP; do
+    rm -rf "${XDG_STATE_HOME:?}/kalvo"
+    "$kalvo" &
+    pid=$!
+    window=$(timeout "$timeout_seconds" xdotool search --sync --onlyvisible --pid "$pid" --name '^Kalvo$' | head -n 1)
+    [ -n "$window" ] || { echo "FAIL SIG$signal: no window"; kill "$pid"; exit 1; }
+    xdotool windowfocus --sync "$window"
+    for _ in $(seq "$timeout_seconds"); do
+        xdotool key --window "$window" 7 2>/dev/null || true
+        grep -q '^fieldX "7' "$XDG_STATE_HOME/kalvo/state" 2>/dev/null && break
+        sleep 0.5
+    done
+    kill -"$signal" "$pid"
+    status=0
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || { echo "FAIL SIG$signal: exit status $status"; exit 1; }
+    grep -q '^fieldX "7' "$XDG_STATE_HOME/kalvo/state" ||
+        { echo "FAIL SIG$signal: the memory holds no 7"; exit 1; }
+    echo "ok   SIG$signal writes the memory"
+done

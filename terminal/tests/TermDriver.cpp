@@ -26,7 +26,10 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -525,6 +528,58 @@ std::string CheckUndoThousand(const std::string& term) {
     return problems + run.error;
 }
 
+// Keys, Ctrl+C, and a new kalvo-term on the same memory shows the same fields,
+// its undo reaching into the earlier run; SIGTERM writes the memory too. A
+// file it cannot trust is kept as state.bad, and the status line says so.
+std::string CheckMemory(const std::string& term) {
+    char name[] = "/tmp/kalvo-term-memory-XXXXXX";
+    if (!mkdtemp(name)) return "no folder for the memory";
+    const std::string folder = name;
+    const std::string environment = "XDG_STATE_HOME=" + folder;
+    const std::string file = folder + "/kalvo/state";
+    std::string problems;
+    FieldTexts before;
+    {
+        RunningTerm run("memory-1", term, false, environment);
+        run.CommandLine("12.5 enter 3 * 7 sto 2 hex");
+        before = ReadFields(run.screen);
+        run.tmux.SendKeys({"C-c"});
+        problems += ScreenRestored(run, 0) + run.error;
+    }
+    {
+        RunningTerm run("memory-2", term, false, environment);
+        problems += Expect(FormatFields(ReadFields(run.screen)) == FormatFields(before),
+                           "the fields differ in the next run");
+        run.tmux.SendKeys({"u"});
+        problems += Expect(
+            WaitFor(
+                run.tmux,
+                [](const ScreenLines& s) { return ReadFields(s).Get(ID_FIELD_BASE) == "DEC"; },
+                run.screen),
+            "undo did not reach into the earlier run");
+        run.CommandLine("5");
+        kill(run.tmux.ProgramId(), SIGTERM);
+        problems += ScreenRestored(run, 128 + SIGTERM) + run.error;
+    }
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    problems +=
+        Expect(text.find("\nfieldX \"5\"\n") != std::string::npos, "SIGTERM did not write the 5");
+    std::ofstream(file, std::ios::trunc) << "kalvo-state 1 crc32 00000000\n[state]\n";
+    {
+        RunningTerm run("memory-3", term, false, environment);
+        problems += Expect(StatusLine(run.screen).find("could not be used") != std::string::npos,
+                           "no word of the damaged memory: " + StatusLine(run.screen));
+        problems += Expect(std::filesystem::exists(file + ".bad"), "no state.bad");
+        problems += Expect(ReadFields(run.screen).Get(ID_FIELD_X).starts_with("0.0000"),
+                           "it did not start afresh");
+        problems += run.error;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return problems;
+}
+
 std::string CheckExit(const std::string& term) {
     RunningTerm run("exit", term, false);
     run.tmux.SendLiteral(":exit");
@@ -569,6 +624,7 @@ constexpr std::pair<std::string_view, Check> kChecks[] = {
     {"exit", CheckExit},          {"control-c", CheckControlC},
     {"control-d", CheckControlD}, {"sigterm", CheckTerminate},
     {"hangup", CheckHangUp},      {"undo-thousand", CheckUndoThousand},
+    {"memory", CheckMemory},
 };
 
 } // namespace

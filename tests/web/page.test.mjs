@@ -266,6 +266,66 @@ describe("exit, restart and the beep", () => {
   });
 });
 
+describe("undo", () => {
+  test("Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y are the calculator's, not the browser's", async () => {
+    await page.evaluate(() => {
+      window.kalvoPrevented = [];
+      addEventListener("keydown", (event) => {
+        if (event.code === "KeyZ" || event.code === "KeyY") window.kalvoPrevented.push(event.defaultPrevented);
+      });
+    });
+    await RunScript(page, "5 enter 6");
+    for (const key of ["key:Control+KeyZ", "key:Control+Shift+KeyZ", "key:Control+KeyZ", "key:Control+KeyY"])
+      await PressKeyToken(page, key);
+    assert.deepEqual(await page.evaluate(() => window.kalvoPrevented), [true, true, true, true]);
+    assert.equal((await ReadFields(page)).get(1201), "6");
+  });
+});
+
+describe("memory", () => {
+  let kept;
+  before(async () => {
+    kept = await OpenPage(browser, url, { keepMemory: true });
+  });
+  after(() => kept?.close());
+  const Stored = (key = "kalvo-state") => kept.evaluate((k) => localStorage.getItem(k), key);
+  const WaitStored = (text) =>
+    kept.waitForFunction((t) => localStorage.getItem("kalvo-state")?.includes(t), {}, text);
+
+  test("the state comes back after a reload, undo reaching into the earlier visit", async () => {
+    await kept.evaluate(() => localStorage.clear());
+    await LoadFresh(kept, url);
+    await RunScript(kept, "12.5 enter 3 * 7 sto 2 hex");
+    await WaitStored('fieldBase "HEX"');
+    const before = await Fields(kept);
+    await LoadFresh(kept, url);
+    assert.equal(await Fields(kept), before);
+    await PressKeyToken(kept, "key:Control+KeyZ");
+    assert.equal((await ReadFields(kept)).get(1207), "DEC");
+    // ?fresh does not read it; Start afresh starts anew.
+    await LoadFresh(kept, `${url}?fresh`);
+    assert.equal(await Fields(kept), kStartUpFields);
+    await LoadFresh(kept, url);
+    await kept.click("#afresh");
+    assert.equal(await Fields(kept), kStartUpFields);
+    assert.equal(await kept.$eval("#memory-note", (note) => note.hidden), true);
+  });
+
+  test("a memory that cannot be trusted is kept aside and said so once", async () => {
+    await LoadFresh(kept, url); // nothing left to write when the page goes
+    for (const bad of ["", "kalvo-state 1 crc32 00000000\n[state]\n", "kalvo-state 9 crc32 0\n"]) {
+      await kept.evaluate((text) => localStorage.setItem("kalvo-state", text), bad);
+      await LoadFresh(kept, url);
+      assert.equal(await Fields(kept), kStartUpFields);
+      assert.equal(await Stored("kalvo-state.bad"), bad);
+      const note = await kept.$eval("#memory-note", (element) => [element.hidden, element.textContent]);
+      assert.equal(note[0], false);
+      assert.match(note[1], /could not be used/);
+      assert.notEqual(await Stored(), bad); // a sound memory in its place
+    }
+  });
+});
+
 describe("loading", () => {
   test("the single-file page works from the disk and fetches nothing", async () => {
     const single = await OpenPage(browser, pathToFileURL(kSinglePage).href);
