@@ -5,16 +5,23 @@
 void KeptCalculator::Start(HostWindow window) {
     StartCalculator(window);
     history.Reset();
+    tape.Clear();
     ++changes;
 }
 
 bool KeptCalculator::Press(HostWindow window, int code) {
     switch (code) {
     case ID_UNDO:
-        if (history.Undo(window)) ++changes;
+        if (history.Undo(window)) {
+            tape.Undo(history.States()[history.Now()]);
+            ++changes;
+        }
         return true;
     case ID_REDO:
-        if (history.Redo(window)) ++changes;
+        if (history.Redo(window)) {
+            tape.Redo(history.States()[history.Now()]);
+            ++changes;
+        }
         return true;
     case ID_START_AFRESH:
         Start(window);
@@ -24,7 +31,12 @@ bool KeptCalculator::Press(HostWindow window, int code) {
         break;
     }
     const bool handled = PressCommand(window, code);
-    if (history.Record(TakeSnapshot())) ++changes;
+    const CalcSnapshot after = TakeSnapshot();
+    if (history.Record(after)) {
+        const EntryStatus status = CurrentEntryStatus();
+        tape.Record(code, after, !status.entryOpen && !status.keyAwaited);
+        ++changes;
+    }
     return handled;
 }
 
@@ -34,11 +46,13 @@ KeptState KeptCalculator::Memory() const {
     const std::size_t first = now > kKeptUndoSteps ? now - kKeptUndoSteps : 0;
     KeptState kept;
     kept.states.assign(states.begin() + first, states.begin() + now + 1);
+    kept.tape = tape.Text();
     return kept;
 }
 
 void KeptCalculator::Recall(HostWindow window, const KeptState& kept) {
     RestoreSnapshot(window, kept.states.back());
     history.Adopt({kept.states.begin(), kept.states.end()}, kept.states.size() - 1);
+    if (!tape.ReadText(kept.tape)) tape.StartFrom(kept.states.back());
     ++changes;
 }

@@ -4,6 +4,7 @@
 
 #include "HostCommands.h"
 #include "StateText.h"
+#include "Tape.h"
 #include "UndoHistory.h"
 
 class KeptCalculator {
@@ -19,12 +20,14 @@ class KeptCalculator {
     bool Press(HostWindow window, int code);
 
     const UndoHistory& History() const { return history; }
+    const Tape& HistoryTape() const { return tape; }
 
-    // What continuous memory keeps: the state now and the kKeptUndoSteps
-    // steps before it.
+    // What continuous memory keeps: the state now, the kKeptUndoSteps steps
+    // before it, and the tape.
     KeptState Memory() const;
     // Makes the last of `kept.states` the state now, every field shown again,
-    // and the others the steps that undo goes back through.
+    // and the others the steps that undo goes back through; the tape as it
+    // was, or one that starts from the state now.
     void Recall(HostWindow window, const KeptState& kept);
 
     // Whether the state or its history changed since MarkKept.
@@ -33,6 +36,7 @@ class KeptCalculator {
 
   private:
     UndoHistory history;
+    Tape tape;
     unsigned long changes = 0;
     unsigned long keptChanges = 0;
 };
