@@ -7,8 +7,11 @@ enum HostCommand : int {
     ID_UNDO = 0x10000, // back to the state before the last key press that changed it
     ID_REDO,           // forward again to the state that undo left
     ID_START_AFRESH,   // the calculator as at its first start, with no history
+    // The window's own, which KeptCalculator leaves to it:
+    ID_TAPE,      // shows the history tape, or hides it again
+    ID_COPY_TAPE, // puts the tape's key script on the clipboard
 };
 
 constexpr bool IsHostCommand(int code) {
-    return code >= ID_UNDO && code <= ID_START_AFRESH;
+    return code >= ID_UNDO && code <= ID_COPY_TAPE;
 }

@@ -2,6 +2,7 @@
 
 #include "kalvo/Commands.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -196,6 +197,13 @@ std::string RebuildKeys(const CalcSnapshot& state) {
     if (flag("engPending")) keys.Add("eng");
     if (flag("regPending")) keys.Add(values.at("regOp") == std::to_string(ID_STO) ? "sto" : "rcl");
     return keys.text;
+}
+
+std::string ShownLine(const TapeLine& line) {
+    constexpr std::size_t kKeysWidth = 14;
+    std::string shown = line.keys;
+    shown.resize(std::max(shown.size() + 1, kKeysWidth), ' ');
+    return shown + line.x;
 }
 
 void Tape::Clear() {

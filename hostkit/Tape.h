@@ -69,6 +69,9 @@ class Tape {
     void DropOldestLine();
 };
 
+// A line as the tape's panel shows it: the keys, then X after them.
+std::string ShownLine(const TapeLine& line);
+
 // The keys that, from a fresh start, rebuild `state`: the registers, LastX,
 // the stack with its exact bits, the angle mode, the display format and the
 // base, an open entry, whether the next entry lifts the stack, and a waiting

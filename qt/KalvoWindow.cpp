@@ -16,7 +16,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <cstdio>
@@ -35,8 +37,14 @@ struct MenuCommand {
 constexpr MenuCommand kMenuCommands[] = {
     {"Undo\tCtrl+Z", ID_UNDO},
     {"Redo\tCtrl+Shift+Z", ID_REDO},
+    {"Show or hide the tape\tAlt+T", ID_TAPE},
+    {"Copy tape as keys\tAlt+K", ID_COPY_TAPE},
     {"Start afresh", ID_START_AFRESH},
 };
+
+// The tape's panel: this many average characters wide, beside the keypad.
+constexpr int kTapeColumns = 30;
+constexpr int kTapeMargin = 6;
 
 // A paste that cannot be typed sounds the tone of a refused key.
 constexpr unsigned kRefusedPasteFrequency = 300;
@@ -140,7 +148,8 @@ KalvoWindow::KalvoWindow()
     connect(memoryTimer, &QTimer::timeout, this, &KalvoWindow::WriteMemory);
 
     const QRect client = MapDialogRect(kKeypadLayout.window, units);
-    setFixedSize(client.size().expandedTo(childrenRect().size()));
+    keypadSize = client.size().expandedTo(childrenRect().size());
+    setFixedSize(keypadSize);
     qApp->installEventFilter(this);
     kept.Start(AsHost(this));
 }
@@ -159,14 +168,60 @@ QLineEdit* KalvoWindow::Field(int field) const {
 }
 
 void KalvoWindow::RunCommand(int code) {
+    if (code == ID_TAPE) return ShowTape(tapePanel == nullptr);
+    if (code == ID_COPY_TAPE) return CopyTape();
     kept.Press(AsHost(this), code);
+    RefreshTape();
     if (memory && kept.Unkept() && !memoryTimer->isActive())
         memoryTimer->start(kMemoryWriteDelayMs);
+}
+
+QPlainTextEdit* KalvoWindow::TapePanel() const {
+    return tapePanel;
+}
+
+// The window grows by the panel's width, and shrinks back without it.
+void KalvoWindow::ShowTape(bool shown) {
+    if (!shown) {
+        delete tapePanel;
+        tapePanel = nullptr;
+        setFixedSize(keypadSize);
+        return;
+    }
+    tapePanel = new QPlainTextEdit(this);
+    tapePanel->setReadOnly(true);
+    tapePanel->setFocusPolicy(Qt::NoFocus);
+    tapePanel->setLineWrapMode(QPlainTextEdit::NoWrap);
+    tapePanel->setAccessibleName("Tape");
+    QFont fixed("monospace");
+    fixed.setStyleHint(QFont::TypeWriter);
+    tapePanel->setFont(fixed);
+    const int width = QFontMetrics(fixed).averageCharWidth() * kTapeColumns;
+    tapePanel->setGeometry(keypadSize.width(), kTapeMargin, width,
+                           keypadSize.height() - 2 * kTapeMargin);
+    setFixedSize(keypadSize.width() + width + kTapeMargin, keypadSize.height());
+    tapePanel->show();
+    RefreshTape();
+}
+
+// The last line in sight.
+void KalvoWindow::RefreshTape() {
+    if (!tapePanel) return;
+    QString text;
+    for (const TapeLine& line : kept.HistoryTape().Lines())
+        text += QString::fromStdString(ShownLine(line)) + '\n';
+    tapePanel->setPlainText(text);
+    tapePanel->verticalScrollBar()->setValue(tapePanel->verticalScrollBar()->maximum());
+}
+
+void KalvoWindow::CopyTape() {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(kept.HistoryTape().KeyScript()));
 }
 
 void KalvoWindow::KeepMemory(const std::string& path, bool fresh) {
     memory = std::make_unique<ContinuousMemory>(path, StateFolder::Make, fresh);
     Say(memory->Recall(AsHost(this), kept));
+    RefreshTape();
     WriteMemory();
 }
 

@@ -14,6 +14,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 class ContinuousMemory;
@@ -50,6 +51,9 @@ class KalvoWindow : public QWidget {
     // Writes the memory now when it changed.
     void WriteMemory();
 
+    // The history tape's panel beside the keypad, or null while hidden.
+    QPlainTextEdit* TapePanel() const;
+
     // The host operations' side of the window.
     void ShowFieldText(int field, const char* text);
     void Beep(unsigned frequency, unsigned milliseconds);
@@ -79,5 +83,11 @@ class KalvoWindow : public QWidget {
     std::unique_ptr<ContinuousMemory> memory;
     QTimer* memoryTimer = nullptr;
 
+    QPlainTextEdit* tapePanel = nullptr;
+    QSize keypadSize;
+
     void Say(const std::string& message);
+    void ShowTape(bool shown);
+    void RefreshTape();
+    void CopyTape();
 };

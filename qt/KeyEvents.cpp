@@ -50,6 +50,8 @@ constexpr HostCommandKey kHostCommandKeys[] = {
     {Qt::Key_Z, Qt::ControlModifier, ID_UNDO},
     {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, ID_REDO},
     {Qt::Key_Y, Qt::ControlModifier, ID_REDO},
+    {Qt::Key_T, Qt::AltModifier, ID_TAPE},
+    {Qt::Key_K, Qt::AltModifier, ID_COPY_TAPE},
 };
 
 template <std::size_t size> std::optional<LogicalKey> Find(const QtKey (&table)[size], int key) {

@@ -2,14 +2,19 @@
 // a new window started on the same file shows the same fields and holds the
 // same state, undo reaching back into the earlier run; a file it cannot trust
 // is kept as state.bad and said so once; a file it cannot write turns memory
-// off with a word; "Start afresh" in the window's menu starts anew.
+// off with a word; "Start afresh" in the window's menu starts anew. The
+// tape's panel shows on Alt+T, and Alt+K copies a key script that kalvo-cli
+// runs to the same X bit for bit.
 #include "KalvoWindow.h"
 #include "kalvo/Calculator.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -125,6 +130,42 @@ class MemoryChecks : public QObject {
         QCOMPARE(window.Field(ID_FIELD_ALT)->text(), QString(""));
         QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier); // nothing to undo
         QCOMPARE(window.Field(ID_FIELD_X)->text(), QString("0.0000              "));
+    }
+
+    void TapeShowsAndCopiesAsKeys() {
+        KalvoWindow window;
+        window.show();
+        QVERIFY(window.TapePanel() == nullptr);
+        const int keypadWidth = window.width();
+        QTest::keyClick(&window, Qt::Key_T, Qt::AltModifier);
+        QVERIFY(window.TapePanel() != nullptr);
+        QVERIFY(window.width() > keypadWidth);
+        Type(window, "2\n3/");
+        QTest::keyClick(&window, Qt::Key_S, Qt::AltModifier); // no key: nothing on the tape
+        Type(window, "7+");
+        const QStringList lines = window.TapePanel()->toPlainText().split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines[0].startsWith("2 enter"));
+        QVERIFY(lines[1].endsWith("0.6667"));
+        QVERIFY(lines[2].startsWith("7 +"));
+
+        QTest::keyClick(&window, Qt::Key_K, Qt::AltModifier);
+        QProcess cli;
+        cli.start(KALVO_CLI, {"--state"});
+        cli.write(QGuiApplication::clipboard()->text().toUtf8());
+        cli.closeWriteChannel();
+        QVERIFY(cli.waitForFinished());
+        const QString state = QString::fromStdString("\n" + SnapshotText(TakeSnapshot()));
+        const QString replayed = "\n" + QString::fromUtf8(cli.readAllStandardOutput());
+        const auto xLine = [](const QString& text) {
+            const int at = text.indexOf("\nx ");
+            return text.mid(at, text.indexOf('\n', at + 1) - at);
+        };
+        QCOMPARE(xLine(replayed), xLine(state));
+
+        QTest::keyClick(&window, Qt::Key_T, Qt::AltModifier);
+        QVERIFY(window.TapePanel() == nullptr);
+        QCOMPARE(window.width(), keypadWidth);
     }
 };
 
