@@ -37,6 +37,8 @@ KeptCalculator kept;
 
 // The memory's text on its way to or from the page's localStorage.
 std::string memoryText;
+// The tape's lines or its key script, on their way to the page.
+std::string tapeText;
 
 // Texts cross the boundary here: the page writes a pasted text or a field's
 // text into it, the module writes the layout description and copied text.
@@ -271,6 +273,8 @@ KALVO_EXPORT("DescribeLayout") std::size_t DescribeLayout() {
     WriteNumberMember(json, "undo", ID_UNDO);
     WriteNumberMember(json, "redo", ID_REDO);
     WriteNumberMember(json, "startAfresh", ID_START_AFRESH);
+    WriteNumberMember(json, "tape", ID_TAPE);
+    WriteNumberMember(json, "copyTape", ID_COPY_TAPE);
     json.Close('}');
     json.Close('}');
     return json.Length();
@@ -351,4 +355,23 @@ KALVO_EXPORT("RecallMemory") std::size_t RecallMemory() {
     for (std::size_t i = 0; i < why.size(); ++i)
         textBuffer[i] = why[i];
     return why.size();
+}
+
+// The tape's lines as its panel shows them, each ending in "\n", at
+// TapeText(); returns their length.
+KALVO_EXPORT("TapeLines") std::size_t TapeLines() {
+    tapeText.clear();
+    for (const TapeLine& line : kept.HistoryTape().Lines())
+        tapeText += ShownLine(line) + "\n";
+    return tapeText.size();
+}
+
+// The tape as keys for kalvo-cli, at TapeText(); returns its length.
+KALVO_EXPORT("TapeKeyScript") std::size_t TapeKeyScript() {
+    tapeText = kept.HistoryTape().KeyScript();
+    return tapeText.size();
+}
+
+KALVO_EXPORT("TapeText") char* TapeText() {
+    return tapeText.data();
 }

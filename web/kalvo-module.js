@@ -113,6 +113,19 @@ class Calculator {
     return length === 0 ? null : decoder.decode(this.bytes(this.exports.MemoryText(), length));
   }
 
+  // The tape's lines as its panel shows them.
+  TapeLines() {
+    const length = this.exports.TapeLines();
+    const text = decoder.decode(this.bytes(this.exports.TapeText(), length));
+    return text === "" ? [] : text.slice(0, -1).split("\n");
+  }
+
+  // The tape as keys for kalvo-cli.
+  TapeKeyScript() {
+    const length = this.exports.TapeKeyScript();
+    return decoder.decode(this.bytes(this.exports.TapeText(), length));
+  }
+
   // Makes the memory text the state; returns null, or why it was not taken.
   RecallMemory(text) {
     const bytes = encoder.encode(text);

@@ -31,6 +31,9 @@ const kBadMemoryKey = "kalvo-state.bad";
 
 const keypadWindow = document.getElementById("window");
 const memoryNote = document.getElementById("memory-note");
+const tape = document.getElementById("tape");
+const tapeLines = document.getElementById("tape-lines");
+const tapeToggle = document.getElementById("tape-toggle");
 const keypad = document.getElementById("keypad");
 const ended = document.getElementById("ended");
 const warning = document.getElementById("warning");
@@ -218,11 +221,34 @@ function Start() {
   calculator.StartCalculator();
   if (recallAtStart) RecallMemory();
   recallAtStart = false;
+  ShowTapeLines();
   WriteMemory();
 }
 
+// The tape's lines, the last in sight.
+function ShowTapeLines() {
+  if (tape.hidden) return;
+  tapeLines.replaceChildren(...calculator.TapeLines().map((line) => Element("li", "", line)));
+  tapeLines.scrollTop = tapeLines.scrollHeight;
+}
+
+function ShowTape(shown) {
+  tape.hidden = !shown;
+  tapeToggle.setAttribute("aria-expanded", String(shown));
+  ShowTapeLines();
+}
+
+function CopyTape() {
+  navigator.clipboard.writeText(calculator.TapeKeyScript()).catch((error) => {
+    SayOfMemory(`The tape could not be copied: ${error.message}`);
+  });
+}
+
 function Press(code) {
+  if (code === layout.hostCommands.tape) return ShowTape(tape.hidden);
+  if (code === layout.hostCommands.copyTape) return CopyTape();
   calculator.PressCommand(code);
+  ShowTapeLines();
   MemoryChanged();
 }
 
@@ -241,9 +267,14 @@ function LogicalKeyOf(event) {
   return calculator.KeypadKeyForCharacter(event.key);
 }
 
-// Ctrl+Z (or Cmd+Z) undoes, Ctrl+Shift+Z and Ctrl+Y redo: the host command's
-// code, or undefined.
+// Ctrl+Z (or Cmd+Z) undoes, Ctrl+Shift+Z and Ctrl+Y redo, Alt+T shows or
+// hides the tape, Alt+K copies it as keys: the host command's code, or undefined.
 function HostCommandOf(event) {
+  if (event.altKey && !event.ctrlKey && !event.metaKey && !event.shiftKey) {
+    if (event.code === "KeyT") return layout.hostCommands.tape;
+    if (event.code === "KeyK") return layout.hostCommands.copyTape;
+    return undefined;
+  }
   if (!(event.ctrlKey || event.metaKey) || event.altKey) return undefined;
   if (event.code === "KeyZ") return event.shiftKey ? layout.hostCommands.redo : layout.hostCommands.undo;
   if (event.code === "KeyY" && !event.shiftKey) return layout.hostCommands.redo;
@@ -285,6 +316,7 @@ function OnPaste(event) {
   if (!Running()) return;
   event.preventDefault();
   calculator.PasteNumber(event.clipboardData.getData("text/plain"));
+  ShowTapeLines();
   MemoryChanged();
 }
 
@@ -315,6 +347,8 @@ async function Main() {
   document.addEventListener("copy", OnCopy);
   document.addEventListener("paste", OnPaste);
   document.getElementById("restart").addEventListener("click", Start);
+  tapeToggle.addEventListener("click", () => ShowTape(tape.hidden));
+  document.getElementById("copy-tape").addEventListener("click", CopyTape);
   document.getElementById("afresh").addEventListener("click", () => {
     if (Running()) Press(layout.hostCommands.startAfresh);
   });

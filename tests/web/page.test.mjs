@@ -8,6 +8,7 @@ import { pathToFileURL } from "node:url";
 import { LaunchBrowser, StartServer, kScripts, kSinglePage, kTestModule } from "./browser.mjs";
 import { LoadFresh, OpenPage, PressKeyToken, ReadFields, RunScript } from "./driver.mjs";
 import { FormatFields } from "./keyscript.mjs";
+import { RunCliOn } from "./wasm-cli.mjs";
 
 const ID_EXIT = 1001;
 const ID_ALT = 1011;
@@ -128,9 +129,10 @@ describe("accessibility", () => {
       assert.ok(named("button", name), `button "${name}"`);
     for (const name of ["X", "Y", "Z", "T", "ALT indicator", "Angle mode", "Number base"])
       assert.ok(named("status", name), `field "${name}"`);
-    // The keypad's 35, and the page's own "Start afresh".
-    assert.ok(named("button", "Start afresh"));
-    assert.equal(nodes.filter((node) => node.role === "button").length, 36);
+    // The keypad's 35, and the page's own three.
+    for (const name of ["Tape (Alt+T)", "Copy tape as keys (Alt+K)", "Start afresh"])
+      assert.ok(named("button", name), `button "${name}"`);
+    assert.equal(nodes.filter((node) => node.role === "button").length, 38);
     const live = await page.$$eval("output", (outputs) => outputs.map((output) => [output.dataset.field, output.getAttribute("aria-live")]));
     assert.deepEqual(live.filter(([, value]) => value === "polite"), [["X", "polite"]]);
   });
@@ -279,6 +281,29 @@ describe("undo", () => {
       await PressKeyToken(page, key);
     assert.deepEqual(await page.evaluate(() => window.kalvoPrevented), [true, true, true, true]);
     assert.equal((await ReadFields(page)).get(1201), "6");
+  });
+});
+
+describe("tape", () => {
+  before(() => browser.defaultBrowserContext().overridePermissions(url, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]));
+  const XLine = (state) => state.split("\n").find((line) => line.startsWith("x "));
+
+  test("Alt+T shows the tape beside the keypad; Alt+K copies keys that kalvo-cli replays to the same X", async () => {
+    assert.equal(await page.$eval("#tape", (element) => element.hidden), true);
+    await PressKeyToken(page, "key:Alt+KeyT");
+    assert.equal(await page.$eval("#tape", (element) => element.hidden), false);
+    await RunScript(page, "2 enter 3 / sin 7 sto 4 1 . 5 exp 3 chs rcl 4 *");
+    await PressKeyToken(page, "key:Control+KeyZ");
+    const keys = "2 enter 3 / sin 7 sto 4 1 . 5 exp 3 chs rcl 4 * undo";
+    const lines = await page.$$eval("#tape-lines li", (items) => items.map((item) => item.textContent));
+    assert.deepEqual(lines.map((line) => line.split(/ {2,}| (?=\S+$)/)[0]), ["2 enter", "3 /", "sin", "7 sto 4", "1.5 exp 3 chs rcl 4"]);
+    const box = (selector) => page.$eval(selector, (element) => element.getBoundingClientRect().toJSON());
+    assert.ok((await box("#tape")).left >= (await box("#window")).right);
+    await PressKeyToken(page, "key:Alt+KeyK");
+    const script = await page.evaluate(() => navigator.clipboard.readText());
+    assert.equal(XLine(RunCliOn(script, ["--state"]).output), XLine(RunCliOn(keys, ["--state"]).output), script);
+    await PressKeyToken(page, "key:Alt+KeyT");
+    assert.equal(await page.$eval("#tape", (element) => element.hidden), true);
   });
 });
 

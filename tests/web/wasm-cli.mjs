@@ -1,0 +1,39 @@
+// kalvo-cli built for WebAssembly, run under node's WASI.
+import { closeSync, mkdtempSync, openSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { WASI } from "node:wasi";
+import { kCliModule } from "./browser.mjs";
+
+const cli = new WebAssembly.Module(readFileSync(kCliModule));
+const scratch = mkdtempSync(join(tmpdir(), "kalvo-cli-wasm-"));
+process.on("exit", () => rmSync(scratch, { recursive: true, force: true }));
+
+// kalvo-cli.wasm with `args` and `keysPath` as its standard input: its exit
+// code and output.
+export function RunCli(keysPath, args = []) {
+  const outputPath = join(scratch, "output");
+  const stdin = openSync(keysPath, "r");
+  const stdout = openSync(outputPath, "w");
+  try {
+    const wasi = new WASI({ version: "preview1", args: ["kalvo-cli", ...args], env: {}, stdin, stdout, returnOnExit: true });
+    const status = wasi.start(new WebAssembly.Instance(cli, wasi.getImportObject()));
+    return { status, output: readFileSync(outputPath, "utf8") };
+  } finally {
+    // kalvo-cli closes its standard streams itself, to see the last write's error.
+    for (const descriptor of [stdin, stdout]) {
+      try {
+        closeSync(descriptor);
+      } catch (error) {
+        if (error.code !== "EBADF") throw error;
+      }
+    }
+  }
+}
+
+// The same with `keys` as the text of its standard input.
+export function RunCliOn(keys, args = []) {
+  const keysPath = join(scratch, "keys");
+  writeFileSync(keysPath, keys);
+  return RunCli(keysPath, args);
+}
