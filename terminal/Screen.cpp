@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -127,6 +128,28 @@ void DrawStatusLine(const TerminalWindow& window) {
     }
 }
 
+// The tape's last lines in a frame: beside the keypad when the terminal is
+// wide enough, else over the keypad's right side.
+void DrawTape(const TerminalWindow& window) {
+    constexpr int kTapeWidth = 32;
+    const int column = COLS >= kKeypadCells.width + kTapeWidth + 1
+                           ? kKeypadCells.width + 1
+                           : kKeypadCells.width - kTapeWidth;
+    const CellRect frame{column, 0, kTapeWidth, kStatusLine};
+    Fill(frame);
+    Frame(frame);
+    Put(frame.line, frame.column + 2, " Tape ", A_BOLD);
+    const std::vector<TapeLine> lines = window.kept.HistoryTape().Lines();
+    const int room = frame.height - 2;
+    const std::size_t first =
+        lines.size() > static_cast<std::size_t>(room) ? lines.size() - room : 0;
+    for (std::size_t i = first; i < lines.size(); ++i) {
+        const std::string shown = ShownLine(lines[i]);
+        Put(frame.line + 1 + static_cast<int>(i - first), frame.column + 1,
+            std::string_view(shown).substr(0, kTapeWidth - 2));
+    }
+}
+
 void DrawOkButton(const CellRect& cells) {
     if (cells.height >= 3) {
         Frame(cells);
@@ -224,6 +247,7 @@ void DrawScreen(const TerminalWindow& window) {
         return;
     }
     DrawKeypad(window);
+    if (window.tapeShown) DrawTape(window);
     DrawStatusLine(window);
     if (window.box == BoxKind::Warning) DrawWarning(window);
     if (window.box == BoxKind::About) DrawAbout();

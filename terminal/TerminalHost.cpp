@@ -23,6 +23,8 @@ constexpr char kCommandLineKey = ':';
 constexpr char kCopyKey = 'y';
 constexpr char kUndoKey = 'u';
 constexpr char kRedoKey = 'U';
+constexpr char kTapeKey = 't';
+constexpr char kCopyTapeKey = 'k';
 constexpr char kPressFocusedKey = ' ';
 // The characters that the numeric keypad's keys type on the command line.
 constexpr std::string_view kKeypadCharacters = "0123456789.+-*/";
@@ -57,6 +59,12 @@ void CopyX(TerminalWindow& window) {
     const std::string_view text = CopiedText(window.fields.Get(ID_FIELD_X));
     WriteToTerminal("\x1b]52;c;" + Base64(text) + "\a");
     window.message = "Copied X to the clipboard: " + std::string(text);
+}
+
+// The tape's key script to the clipboard, as X's text goes.
+void CopyTape(TerminalWindow& window) {
+    WriteToTerminal("\x1b]52;c;" + Base64(window.kept.HistoryTape().KeyScript()) + "\a");
+    window.message = "Copied the tape to the clipboard as keys";
 }
 
 // A number typed key by key; anything else is refused with the bell.
@@ -142,6 +150,10 @@ void ActOnKeypad(TerminalWindow& window, const InputEvent& event) {
             Press(window, ID_UNDO);
         } else if (event.character == kRedoKey) {
             Press(window, ID_REDO);
+        } else if (event.character == kTapeKey) {
+            window.tapeShown = !window.tapeShown;
+        } else if (event.character == kCopyTapeKey) {
+            CopyTape(window);
         } else if (event.character == kPressFocusedKey) {
             Press(window, kKeypadLayout.buttons[window.focus].id);
         } else if (std::optional<LogicalKey> key =

@@ -21,8 +21,9 @@ struct TerminalWindow {
     std::string boxText; // the warning's text
     bool utf8 = true;    // "÷" can be shown
     bool colour = false;
-    bool closed = false; // "exit" closed the window
-    bool quit = false;   // Ctrl+C, Ctrl+D, a signal, or the terminal went away
-    KeptCalculator kept; // every press goes through it
+    bool closed = false;    // "exit" closed the window
+    bool quit = false;      // Ctrl+C, Ctrl+D, a signal, or the terminal went away
+    bool tapeShown = false; // the history tape beside the keypad, or over it when narrow
+    KeptCalculator kept;    // every press goes through it
     ContinuousMemory* memory = nullptr;
 };

@@ -580,6 +580,43 @@ std::string CheckMemory(const std::string& term) {
     return problems;
 }
 
+// "t" shows the tape over the keypad in 80 columns and beside it in 110, "k"
+// copies it as keys through OSC 52.
+std::string CheckTape(const std::string& term) {
+    RunningTerm run("tape", term, false);
+    run.CommandLine("2 enter 3 / 7 sto 4");
+    run.tmux.SendKeys({"t"});
+    const auto tapeAt = [&](int column) {
+        return WaitFor(
+            run.tmux,
+            [column](const ScreenLines& s) {
+                return Line(s, 0).find("Tape") != std::string::npos &&
+                       Encode(s[1].substr(column)).starts_with("2 enter") &&
+                       Encode(s[3].substr(column)).starts_with("7 sto 4");
+            },
+            run.screen);
+    };
+    std::string problems = Expect(tapeAt(kKeypadCells.width - 32 + 1), "no tape over the keypad");
+    run.tmux.Run({"resize-window", "-t", "kalvo", "-x", "110", "-y", "24"});
+    problems += Expect(tapeAt(kKeypadCells.width + 2), "no tape beside the keypad");
+    run.tmux.SendKeys({"k"});
+    problems +=
+        Expect(WaitFor(
+                   run.tmux, [](const ScreenLines& s) { return ScreenHas(s, "Copied the tape"); },
+                   run.screen),
+               "no word of the copy");
+    const std::string buffer = run.tmux.Run({"show-buffer"});
+    problems += Expect(buffer.find("\n2 enter ") != std::string::npos &&
+                           buffer.find("\n3 / ") != std::string::npos,
+                       "the copied keys: " + buffer);
+    run.tmux.SendKeys({"t"});
+    problems += Expect(
+        WaitFor(
+            run.tmux, [](const ScreenLines& s) { return !ScreenHas(s, "Tape "); }, run.screen),
+        "the tape did not go");
+    return problems + run.error;
+}
+
 std::string CheckExit(const std::string& term) {
     RunningTerm run("exit", term, false);
     run.tmux.SendLiteral(":exit");
@@ -624,7 +661,7 @@ constexpr std::pair<std::string_view, Check> kChecks[] = {
     {"exit", CheckExit},          {"control-c", CheckControlC},
     {"control-d", CheckControlD}, {"sigterm", CheckTerminate},
     {"hangup", CheckHangUp},      {"undo-thousand", CheckUndoThousand},
-    {"memory", CheckMemory},
+    {"memory", CheckMemory},      {"tape", CheckTape},
 };
 
 } // namespace
