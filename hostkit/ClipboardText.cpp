@@ -111,10 +111,10 @@ bool ReadPastedNumber(std::string_view text, PastedKeys& keys) {
     keys.count = 0;
     if (calc.altArmed || calc.fixPending || calc.engPending || calc.regPending) return false;
     const std::string_view number = Trimmed(text);
-    const bool read = (!calc.entering || Press(keys, ID_ENTER)) &&
-                      (calc.octMode   ? ReadInteger(number, 8, keys)
-                       : calc.hexMode ? ReadInteger(number, 16, keys)
-                                      : ReadDecimal(number, keys));
+    const bool read =
+        (!calc.entering || Press(keys, ID_ENTER)) && (calc.octMode   ? ReadInteger(number, 8, keys)
+                                                      : calc.hexMode ? ReadInteger(number, 16, keys)
+                                                                     : ReadDecimal(number, keys));
     if (!read) keys.count = 0;
     return read;
 }

@@ -19,14 +19,28 @@ namespace {
 // so that the next key that shows the stack raises the warning box.
 constexpr const char* kTestNoBase = "KALVO_TERM_TEST_NO_BASE";
 
+const char* TermName() {
+    const char* name = std::getenv("TERM");
+    return name != nullptr ? name : "";
+}
+
 } // namespace
 
 int main() {
     std::setlocale(LC_ALL, "");
     TerminalWindow window;
     window.utf8 = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
-    if (!OpenTerminal()) {
+    switch (OpenTerminal()) {
+    case TerminalOpening::Opened:
+        break;
+    case TerminalOpening::NotATerminal:
         std::fputs("kalvo-term: standard input and output must be a terminal\n", stderr);
+        return 1;
+    case TerminalOpening::UnknownType:
+        std::fprintf(stderr, "kalvo-term: unknown terminal type '%s' (TERM)\n", TermName());
+        return 1;
+    case TerminalOpening::NoCursorAddressing:
+        std::fprintf(stderr, "kalvo-term: the terminal '%s' cannot place the cursor\n", TermName());
         return 1;
     }
     window.colour = StartColours();
