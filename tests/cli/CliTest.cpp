@@ -168,6 +168,38 @@ CliRun RunCliOnTerminal(const std::string& input) {
     return run;
 }
 
+// Types each line at a terminal once kalvo-cli prompts for it, so that the
+// terminal's line buffer holds one line at a time, then Ctrl-D.
+CliRun TypeLinesAtTerminal(const std::vector<std::string>& lines) {
+    CliRun run;
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) return run;
+    const int side = Open(ptsname(terminal), O_RDWR | O_NOCTTY);
+    termios settings{};
+    tcgetattr(side, &settings);
+    settings.c_lflag &= ~(ECHO | ECHONL);
+    settings.c_oflag &= ~OPOST;
+    tcsetattr(side, TCSANOW, &settings);
+    Streams streams;
+    streams.descriptors = {side, side, side};
+    const pid_t pid = StartCli({}, streams);
+    close(side);
+    std::size_t typed = 0;
+    char buffer[4096];
+    ssize_t count;
+    while ((count = read(terminal, buffer, sizeof buffer)) > 0 || (count < 0 && errno == EINTR)) {
+        if (count <= 0) continue;
+        run.out.append(buffer, count);
+        if (!run.out.ends_with("kalvo> ") || typed > lines.size()) continue;
+        const std::string line = typed < lines.size() ? lines[typed] + "\n" : "\x04";
+        ++typed;
+        if (write(terminal, line.data(), line.size()) != static_cast<ssize_t>(line.size())) break;
+    }
+    run.exit = WaitForCli(pid);
+    close(terminal);
+    return run;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -558,6 +590,26 @@ TEST(CliInteractive, LineAtATime) {
     for (const char* part : {"keypad: exit 1/x sqrt", "with alt: about y^x x^2", "lastx",
                              "\nhelp shows this; quit leaves", "bad key 'help' at position 1"})
         EXPECT_NE(help.out.find(part), std::string::npos) << part << " in\n" << help.out;
+}
+
+// The terminal keeps 4,095 bytes of a line and drops the rest without a
+// word: a line that long is refused, not run cut short, and the next runs.
+TEST(CliInteractive, LineLongerThanTheTerminalKeepsIsRefused) {
+    std::string ones = "0";
+    while (ones.size() + 4 <= 4094)
+        ones += " 1 +";
+    ones.resize(4094, ' ');
+    std::string longer = "0";
+    for (int i = 0; i < 2000; ++i)
+        longer += " 1 +";
+    const CliRun run = TypeLinesAtTerminal({ones, longer, "enter 2 +"});
+    EXPECT_EQ(run.exit.status, 0);
+    const std::string refused = "kalvo-cli: line of more than 4094 bytes: line not run\n";
+    const std::size_t at = run.out.find(refused);
+    ASSERT_NE(at, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("X \"1023.0000           \""), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("\"1024"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("X \"1025.0000           \"", at), std::string::npos) << run.out;
 }
 
 TEST(CliState, FollowsTheFields) {
