@@ -5,12 +5,14 @@
 #include "Screen.h"
 #include "Terminal.h"
 #include "TerminalHost.h"
+#include "Transcript.h"
 
 #include <langinfo.h>
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -19,9 +21,11 @@ namespace {
 // so that the next key that shows the stack raises the warning box.
 constexpr const char* kTestNoBase = "KALVO_TERM_TEST_NO_BASE";
 
-const char* TermName() {
+// TERM as a message shows it.
+std::string TermName() {
     const char* name = std::getenv("TERM");
-    return name != nullptr ? name : "";
+    const std::string_view text = name != nullptr ? name : "";
+    return ShownText(text, text.size());
 }
 
 } // namespace
@@ -37,10 +41,11 @@ int main() {
         std::fputs("kalvo-term: standard input and output must be a terminal\n", stderr);
         return 1;
     case TerminalOpening::UnknownType:
-        std::fprintf(stderr, "kalvo-term: unknown terminal type '%s' (TERM)\n", TermName());
+        std::fprintf(stderr, "kalvo-term: unknown terminal type '%s' (TERM)\n", TermName().c_str());
         return 1;
     case TerminalOpening::NoCursorAddressing:
-        std::fprintf(stderr, "kalvo-term: the terminal '%s' cannot place the cursor\n", TermName());
+        std::fprintf(stderr, "kalvo-term: the terminal '%s' cannot place the cursor\n",
+                     TermName().c_str());
         return 1;
     }
     window.colour = StartColours();

@@ -338,6 +338,22 @@ TEST(CliErrors, BadTokenPressesNothing) {
          "",
          "kalvo-cli: bad key '\\xc2\\x9b1m' at position 1\n"},
         {{"a\\b"}, "", "kalvo-cli: bad key 'a\\\\b' at position 1\n"},
+        // Invisible and direction-changing format characters, which would hide
+        // or reorder the message's text, escaped as control bytes are.
+        {{"\xEF\xBB\xBF"
+          "5"},
+         "",
+         "kalvo-cli: bad key '\\xef\\xbb\\xbf5' at position 1\n"},
+        {{"1\xE2\x80\xAE"
+          "2"},
+         "",
+         "kalvo-cli: bad key '1\\xe2\\x80\\xae2' at position 1\n"},
+        {{},
+         "1 x\xE2\x80\x8B\xE2\x81\xA6",
+         "kalvo-cli: bad key 'x\\xe2\\x80\\x8b\\xe2\\x81\\xa6' at position 2\n"},
+        {{"\xC2\xAD\xF3\xA0\x80\x81"},
+         "",
+         "kalvo-cli: bad key '\\xc2\\xad\\xf3\\xa0\\x80\\x81' at position 1\n"},
         {{},
          "1 2 " + megabyte + " 3",
          "kalvo-cli: bad key 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...' at position 3\n"},
