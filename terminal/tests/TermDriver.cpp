@@ -664,7 +664,8 @@ std::string CheckShrinkAndGrow(const std::string& term) {
     run.CommandLine("5 enter 1.25");
     const ScreenLines fresh = run.screen;
     std::string problems;
-    for (const auto& [columns, lines] : {std::pair{50, 14}, std::pair{10, 3}}) {
+    for (const auto& [width, height] : {std::pair{50, 14}, std::pair{10, 3}}) {
+        const int columns = width, lines = height; // clang 14 captures no structured binding
         run.tmux.Run({"resize-window", "-t", "kalvo", "-x", std::to_string(columns), "-y",
                       std::to_string(lines)});
         problems += Expect(WaitFor(
