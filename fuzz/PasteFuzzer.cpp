@@ -4,11 +4,12 @@
 // keys than PastedKeys holds, refuse with no keys and the state untouched,
 // and give only keys that type a number, which the engine then takes as an
 // open entry without a warning.
-#include "CalcState.h"
 #include "ClipboardText.h"
-#include "CommandCodes.h"
-#include "Host.h"
 #include "PostedCommands.h"
+#include "kalvo/CalcState.h"
+#include "kalvo/Calculator.h"
+#include "kalvo/CommandCodes.h"
+#include "kalvo/Host.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -71,12 +72,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (code != 0) PressCommand(kWindow, code);
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
 
+    const CalcState& state = CurrentState();
     CalcState before;
-    std::memcpy(&before, &calc, sizeof calc);
+    std::memcpy(&before, &state, sizeof state);
     PastedKeys keys;
     std::memset(&keys, 0xA5, sizeof keys);
-    const bool read = ReadPastedNumber(text, keys);
-    if (std::memcmp(&before, &calc, sizeof calc) != 0) Fail("reading changed the calculator");
+    const bool read = ReadPastedNumber(text, CurrentEntryStatus(), keys);
+    if (std::memcmp(&before, &state, sizeof state) != 0) Fail("reading changed the calculator");
     if (keys.count < 0 || keys.count > kMostPastedKeys) Fail("a key count out of range");
     if (!read) {
         if (keys.count != 0) Fail("a refused text left keys");
@@ -87,8 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!IsPastedKey(keys.codes[i])) Fail("a key that types no number");
         PressCommand(kWindow, keys.codes[i]);
     }
-    if (!calc.entering) Fail("the pasted number is not an open entry");
-    if (std::strlen(calc.xText) > kTextSize - 1) Fail("X's text overran");
+    if (!state.entering) Fail("the pasted number is not an open entry");
+    if (strnlen(state.xText, kTextSize) > kTextSize - 1) Fail("X's text overran");
     if (warned) Fail("a paste raised a warning");
     return 0;
 }

@@ -41,11 +41,11 @@ TEST(LongPaste, IsRefusedAndTheCalculatorStillComputes) {
                                  paste.text.substr(0, 8);
         const std::string state = StateText();
         PastedKeys keys{};
-        EXPECT_FALSE(ReadPastedNumber(paste.text, keys)) << what;
+        EXPECT_FALSE(ReadPastedNumber(paste.text, CurrentEntryStatus(), keys)) << what;
         EXPECT_EQ(keys.count, 0) << what;
         EXPECT_EQ(StateText(), state) << what;
         PressKeys("enter 2 enter 3 +");
-        EXPECT_EQ(calc.x, 5) << what;
+        EXPECT_EQ(CurrentState().x, 5) << what;
     }
 }
 
