@@ -138,8 +138,10 @@ CliRun RunCli(const std::vector<std::string>& arguments, const std::string& inpu
 
 // Runs kalvo-cli with a terminal as its standard input, output and error,
 // typing `input` into it first, and returns everything the terminal showed.
+// Then each of `lines` is typed once kalvo-cli prompts for it, so that the
+// terminal's line buffer holds one line at a time, and Ctrl-D after the last.
 // The terminal echoes nothing and passes the output as it is written.
-CliRun RunCliOnTerminal(const std::string& input) {
+CliRun RunCliOnTerminal(const std::string& input, const std::vector<std::string>& lines = {}) {
     CliRun run;
     const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) return run;
@@ -155,47 +157,24 @@ CliRun RunCliOnTerminal(const std::string& input) {
         streams.descriptors = {side, side, side};
         const pid_t pid = StartCli({}, streams);
         close(side);
+        std::size_t typed = 0;
         char buffer[4096];
         ssize_t count;
         // Once the program has ended, reading gives EIO.
-        while ((count = read(terminal, buffer, sizeof buffer)) > 0 || (count < 0 && errno == EINTR))
-            if (count > 0) run.out.append(buffer, count);
+        while ((count = read(terminal, buffer, sizeof buffer)) > 0 ||
+               (count < 0 && errno == EINTR)) {
+            if (count <= 0) continue;
+            run.out.append(buffer, count);
+            if (lines.empty() || typed > lines.size() || !run.out.ends_with("kalvo> ")) continue;
+            const std::string line = typed < lines.size() ? lines[typed] + "\n" : "\x04";
+            ++typed;
+            if (write(terminal, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+                break;
+        }
         run.exit = WaitForCli(pid);
     } else {
         close(side);
     }
-    close(terminal);
-    return run;
-}
-
-// Types each line at a terminal once kalvo-cli prompts for it, so that the
-// terminal's line buffer holds one line at a time, then Ctrl-D.
-CliRun TypeLinesAtTerminal(const std::vector<std::string>& lines) {
-    CliRun run;
-    const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) return run;
-    const int side = Open(ptsname(terminal), O_RDWR | O_NOCTTY);
-    termios settings{};
-    tcgetattr(side, &settings);
-    settings.c_lflag &= ~(ECHO | ECHONL);
-    settings.c_oflag &= ~OPOST;
-    tcsetattr(side, TCSANOW, &settings);
-    Streams streams;
-    streams.descriptors = {side, side, side};
-    const pid_t pid = StartCli({}, streams);
-    close(side);
-    std::size_t typed = 0;
-    char buffer[4096];
-    ssize_t count;
-    while ((count = read(terminal, buffer, sizeof buffer)) > 0 || (count < 0 && errno == EINTR)) {
-        if (count <= 0) continue;
-        run.out.append(buffer, count);
-        if (!run.out.ends_with("kalvo> ") || typed > lines.size()) continue;
-        const std::string line = typed < lines.size() ? lines[typed] + "\n" : "\x04";
-        ++typed;
-        if (write(terminal, line.data(), line.size()) != static_cast<ssize_t>(line.size())) break;
-    }
-    run.exit = WaitForCli(pid);
     close(terminal);
     return run;
 }
@@ -618,7 +597,7 @@ TEST(CliInteractive, LineLongerThanTheTerminalKeepsIsRefused) {
     std::string longer = "0";
     for (int i = 0; i < 2000; ++i)
         longer += " 1 +";
-    const CliRun run = TypeLinesAtTerminal({ones, longer, "enter 2 +"});
+    const CliRun run = RunCliOnTerminal("", {ones, longer, "enter 2 +"});
     EXPECT_EQ(run.exit.status, 0);
     const std::string refused = "kalvo-cli: line of more than 4094 bytes: line not run\n";
     const std::size_t at = run.out.find(refused);
