@@ -10,5 +10,5 @@ out=build/bench/figures
 mkdir -p "$out"
 cmake --preset native >/dev/null
 cmake --build --preset native -j "$(nproc)" --target elementary-values >/dev/null
-python3 tests/math/check_accuracy.py --values build/native/tests/math/elementary-values \
+python3 elementary/tests/check_accuracy.py --values build/native/elementary/tests/elementary-values \
     --count "${COUNT:-1000000}" --seed 11 ${FUNCTIONS:+--functions "$FUNCTIONS"} | tee "$out/accuracy.txt"

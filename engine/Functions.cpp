@@ -1,4 +1,4 @@
-#include "Elementary.h"
+#include "kalvo/Elementary.h"
 #include "Operations.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 // kernels with a relative error below 2^-100, rounded to double once at the
 // end; each first tries a quick evaluation in mostly plain doubles and keeps
 // it when its error bound cannot move the rounding (Ziv's strategy).
-#include "Elementary.h"
+#include "kalvo/Elementary.h"
 #include "ElementaryConstants.h"
 
 #include <bit>

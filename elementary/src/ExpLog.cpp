@@ -3,7 +3,7 @@
 // cannot move its rounding; otherwise double-double kernels (exp of a
 // double-double, log of a double) with a relative error below 2^-100, rounded
 // to double once at the end.
-#include "Elementary.h"
+#include "kalvo/Elementary.h"
 #include "ElementaryConstants.h"
 
 #include <bit>

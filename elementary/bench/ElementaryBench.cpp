@@ -1,7 +1,7 @@
 // The engine's elementary functions against the C library's on the same
 // arguments: 1024 of them per function, drawn once from the ranges a
 // calculator meets. Each benchmark's time is per call.
-#include "Elementary.h"
+#include "kalvo/Elementary.h"
 
 #include <benchmark/benchmark.h>
 
