@@ -105,6 +105,18 @@ constexpr DoubleDouble Divide(DoubleDouble a, DoubleDouble b) {
     return Add(FastTwoSum(q1, q2), q3);
 }
 
+// hi + lo rounded, if every value within `bound` of hi + lo rounds alike: the
+// quick phases' rounding test. The pair need not be normalised: for |lo| below
+// 2^-12 |hi| and a bound below 2^-60 |hi|, the roundings of lo + bound and
+// lo - bound are below 2^-65 |hi|, which each caller's bound leaves as margin
+// over the error it covers.
+constexpr bool Decided(double hi, double lo, double bound, double* result) {
+    const double up = hi + (lo + bound);
+    if (up != hi + (lo - bound)) return false;
+    *result = up;
+    return true;
+}
+
 // 2^exponent, for exponent from -1022 to 1023.
 constexpr double PowerOfTwo(int exponent) {
     return std::bit_cast<double>(static_cast<std::uint64_t>(exponent + 1023) << 52);
@@ -118,38 +130,6 @@ inline DoubleDouble SquareRoot(DoubleDouble a) {
     const DoubleDouble square = TwoProduct(root, root);
     const double remainder = ((a.hi - square.hi) - square.lo) + a.lo;
     return FastTwoSum(root, remainder / (2 * root));
-}
-
-// Horner's scheme in x over series[0..last]: the terms from `split` up in
-// plain doubles on x.hi (they are too small for their rounding to matter), the
-// others in double-double.
-constexpr DoubleDouble Series(const DoubleDouble* series, int split, int last, DoubleDouble x) {
-    double tail = series[last].hi;
-    for (int k = last - 1; k >= split; --k)
-        tail = series[k].hi + x.hi * tail;
-    DoubleDouble sum = {tail, 0};
-    for (int k = split - 1; k >= 0; --k)
-        sum = MultiplyAdd(sum, x, series[k]);
-    return sum;
-}
-
-// v * 2^exponent rounded once to the nearest double, for v from 0.5 to 2 and
-// an exponent from -2000 to 1024:
-// infinity past the largest double, and a subnormal rounded from the full v.
-constexpr double RoundScaled(DoubleDouble v, int exponent) {
-    if (exponent > -1022 || (exponent == -1022 && v.hi >= 1)) {
-        // v.hi is v rounded; scaling it is exact up to the overflow to infinity.
-        return v.hi * PowerOfTwo(exponent / 2) * PowerOfTwo(exponent - exponent / 2);
-    }
-    // The result counts units of 2^-1074: round that count as a whole.
-    constexpr double kTwoTo52 = 4503599627370496.0;
-    const double shift = PowerOfTwo(exponent + 1074);
-    const DoubleDouble units = {v.hi * shift, v.lo * shift};
-    double count = (units.hi + kTwoTo52) - kTwoTo52;
-    const double rest = (units.hi - count) + units.lo;
-    if (rest > 0.5) count += 1;
-    if (rest < -0.5) count -= 1;
-    return count * PowerOfTwo(-1022) * PowerOfTwo(-52);
 }
 
 } // namespace elementary

@@ -1,51 +1,30 @@
-// exp, 10^x, log, log10 and pow, each in two steps (Ziv's strategy): a quick
+// exp, 10^x, log, log10 and pow, each in two phases (Ziv's strategy): a quick
 // evaluation in mostly plain doubles with an error bound, kept when the bound
-// cannot move its rounding; otherwise double-double kernels (exp of a
-// double-double, log of a double) with a relative error below 2^-100, rounded
-// to double once at the end.
+// cannot move its rounding; otherwise the accurate phase in 256-bit arithmetic
+// (Wide) with a bound below 2^-228, and a rounding test after it too.
+#include "Binary64.h"
+#include "Constants.h"
+#include "ExpLogTables.h"
+#include "Kernels.h"
 #include "kalvo/Elementary.h"
-#include "ElementaryConstants.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
-#include <limits>
 
 namespace elementary {
 namespace {
 
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
-constexpr double kInvalid = std::bit_cast<double>(std::uint64_t{0xFFF8000000000000});
 constexpr double kTwoTo52 = 4503599627370496.0;
 constexpr double kTwoTo53 = 9007199254740992.0;
+constexpr double kRoundingShift = 1.5 * kTwoTo52;
 // Beyond these exp overflows to infinity or underflows to zero.
 constexpr double kExpOverflowBound = 710;
 constexpr double kExpUnderflowBound = -746;
 
-struct Scaled {
-    DoubleDouble value; // from 0.5 to 2
-    int exponent;
-};
-
-// exp(x) = 2^(k/128) * exp(r) with k the integer nearest x*128/ln 2, so that
-// |r| <= ln(2)/256 < 2^-8.4. r = x - k*ln(2)/128 is exact to 2^-125 (three
-// parts of ln(2)/128, the first exact times k). exp(r) is its Taylor series to
-// r^10 (truncation below 2^-118; r^6 on in doubles), 2^(j/128) a table entry.
-// For |x.hi| <= 746 the relative error is below 2^-101.
-Scaled ExpKernel(DoubleDouble x) {
-    constexpr double kRoundingShift = 1.5 * kTwoTo52;
-    const double k = (x.hi * k128OverLn2 + kRoundingShift) - kRoundingShift;
-    const DoubleDouble kLow = TwoProduct(k, kLn2Over128Parts[1]);
-    const DoubleDouble head = TwoSum(x.hi - k * kLn2Over128Parts[0], -kLow.hi);
-    const DoubleDouble r = FastTwoSum(head.hi, head.lo - kLow.lo - k * kLn2Over128Parts[2] + x.lo);
-    const int n = static_cast<int>(k);
-    const DoubleDouble expR = Series(kExpSeries, 6, 10, r);
-    return {Multiply(kExp2Table[n & 127], expR), n >> 7};
-}
-
 struct LogReduction {
     double m;     // from sqrt(2)/2 to sqrt 2
     int exponent; // x = 2^exponent * m
-    int j;        // the nearest integer to 128 m, 91..181
 };
 
 // x taken apart without a branch on m: with the bits of sqrt(2)/2 subtracted
@@ -62,27 +41,7 @@ LogReduction ReduceLog(double x) {
     const std::int64_t offset = static_cast<std::int64_t>(bits - kHalfRootTwoBits);
     const int exponent = static_cast<int>(offset >> 52);
     const double m = std::bit_cast<double>(bits - (static_cast<std::uint64_t>(exponent) << 52));
-    return {m, exponent - shift, static_cast<int>(m * 128 + 0.5)};
-}
-
-// log(x) = e*ln 2 + log(1/c) + log(1 + z) for x = 2^e * m as ReduceLog takes
-// it apart, m within 1/256 of j/128, c the table's reciprocal of j/128
-// and z = m*c - 1 exact in double-double, |z| < 2^-7.4. log(1+z) is its series
-// to z^14 (truncation below 2^-107 relative; z^8 on in doubles). c = 1 for m
-// near 1, so that log x for x near 1 is log(1+z) alone. The relative error is
-// below 2^-100. x is positive and finite.
-DoubleDouble LogKernel(double x) {
-    const LogReduction reduced = ReduceLog(x);
-    const double m = reduced.m;
-    const int exponent = reduced.exponent;
-    const LogTableEntry& entry = kLogTable[reduced.j - kLogTableFirst];
-    const DoubleDouble product = TwoProduct(m, entry.reciprocal);
-    const DoubleDouble z = TwoSum(product.hi - 1, product.lo);
-    const DoubleDouble log1p = Multiply(Series(kLog1pSeries, 7, 13, z), z);
-    const double e = exponent;
-    const DoubleDouble eLn2 =
-        Add(TwoSum(e * kLn2Parts[0], 0), Add(TwoProduct(e, kLn2Parts[1]), e * kLn2Parts[2]));
-    return Add(Add(eLn2, entry.minusLog), log1p);
+    return {m, exponent - shift};
 }
 
 // The quick evaluations' relative error bounds, with a margin over the sums of
@@ -90,23 +49,14 @@ DoubleDouble LogKernel(double x) {
 constexpr double kQuickExpError = 0x1p-63;
 constexpr double kQuickLogError = 0x1p-65;
 
-// hi + lo rounded, if every value within `bound` of hi + lo rounds alike. The
-// pair need not be normalised: for |lo| below 2^-15 |hi| the roundings of
-// lo + bound and lo - bound, below 2^-68 |hi|, stay inside the bounds' margins.
-bool Decided(double hi, double lo, double bound, double* result) {
-    const double up = hi + (lo + bound);
-    if (up != hi + (lo - bound)) return false;
-    *result = up;
-    return true;
-}
-
-// exp(x) as ExpKernel takes it apart, with the series in doubles: exp(r) - 1 =
+// exp(x) = 2^(k/128) exp(r), k the integer nearest to x*128/ln 2 and
+// r = x - k ln(2)/128 from three parts of ln(2)/128 (the first exact times k),
+// |r| <= ln(2)/256 < 2^-8.4; 2^(j/128) from the table and exp(r) - 1 =
 // r + q, q = r^2 (1/2 + r/6 + ... + r^5/720), truncation below 2^-71, rounding
 // below 2^-70; r's low part l enters as exp(r + l) = exp(r)(1 + l) (its square
 // below 2^-80). `error` is the relative error x brings with it. Gives up near
 // overflow and underflow.
 bool QuickExp(DoubleDouble x, double error, double* result) {
-    constexpr double kRoundingShift = 1.5 * kTwoTo52;
     const double k = (x.hi * k128OverLn2 + kRoundingShift) - kRoundingShift;
     const int n = static_cast<int>(k);
     const int exponent = n >> 7;
@@ -116,7 +66,7 @@ bool QuickExp(DoubleDouble x, double error, double* result) {
     const double r = head - middle;
     const double rLow = ((head - r) - middle) + (x.lo - k * kLn2Over128Parts[2]);
     // By Estrin's scheme: shorter chains of dependent operations than Horner's.
-    const auto term = [](int k) { return kExpSeries[k].hi; };
+    const auto term = [](int k) { return kExpTaylor[k - 2]; };
     const double r2 = r * r;
     const double q = r2 * ((term(2) + r * term(3)) + r2 * ((term(4) + r * term(5)) + r2 * term(6)));
     // T = 2^(j/128) = tHigh + tLow, tHigh of 26 bits, so that tHigh * rHigh is
@@ -160,7 +110,7 @@ DoubleDouble QuickLog(double x) {
     const double rLow = (reduced.m - mHigh) * entry.reciprocal;
     const double a = Truncated(t, 27);
     const double b = t - a;
-    const auto term = [](int k) { return kLog1pSeries[k].hi; };
+    const auto term = [](int k) { return kLog1pTaylor[k - 2]; };
     const double t2 = t * t;
     const double p = (term(2) + t * term(3)) + t2 * (term(4) + t * term(5)) +
                      t2 * t2 * ((term(6) + t * term(7)) + t2 * term(8));
@@ -177,17 +127,6 @@ DoubleDouble QuickLog(double x) {
     return {head.hi, (early + sum.lo) + (t * t2 * p + head.lo)};
 }
 
-// exp(w) for a double-double w whose relative error is below `error`, with
-// overflow and underflow.
-double ExpOf(DoubleDouble w, double error) {
-    if (w.hi > kExpOverflowBound) return kInfinity;
-    if (w.hi < kExpUnderflowBound) return 0;
-    double quick;
-    if (QuickExp(w, error, &quick)) return quick;
-    const Scaled result = ExpKernel(w);
-    return RoundScaled(result.value, result.exponent);
-}
-
 bool IsInteger(double y) {
     const double magnitude = y < 0 ? -y : y;
     return magnitude >= kTwoTo52 || (magnitude + kTwoTo52) - kTwoTo52 == magnitude;
@@ -198,34 +137,147 @@ bool IsOddInteger(double y) {
     return magnitude < kTwoTo53 && IsInteger(y) && (static_cast<std::uint64_t>(magnitude) & 1) == 1;
 }
 
-} // namespace
-
-double Exp(double x) {
-    if (x != x) return x + x;
-    return ExpOf({x, 0}, 0);
+// x^y exactly, when it is a double or a midpoint between two (or rounds to one
+// from below 2^-1074): with x = a 2^e, a odd, and y = n/2^k, n odd, that needs
+// a = b^(2^k) (so k <= 5 for b >= 3, as b^(2^k) < 2^53) and n > 0, b^n below
+// 2^54, 2^k dividing e; or a = 1 and e*y an integer. Then x^y = b^n 2^(e n/2^k).
+bool ExactPower(double x, double y, double* result) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    const int biased = static_cast<int>(bits >> 52);
+    std::uint64_t a =
+        (bits & ((std::uint64_t{1} << 52) - 1)) | (biased ? std::uint64_t{1} << 52 : 0);
+    const int zeros = std::countr_zero(a);
+    a >>= zeros;
+    const int e = (biased ? biased - 1075 : -1074) + zeros;
+    if (a == 1) {
+        const DoubleDouble product = TwoProduct(e, y);
+        if (product.lo != 0 || !IsInteger(product.hi) || Magnitude(product.hi) > 2000) return false;
+        *result = Rounded(Scaled(kWideOne, static_cast<int>(product.hi)));
+        return true;
+    }
+    int k = 0;
+    double n = y;
+    while (!IsInteger(n) && k < 5) {
+        n *= 2;
+        ++k;
+    }
+    if (!IsInteger(n) || n <= 0 || n > 64 || e % (1 << k) != 0) return false;
+    double b = static_cast<double>(a);
+    for (int i = 0; i < k; ++i) {
+        const double root = std::sqrt(b);
+        if (!IsInteger(root) || root * root != b) return false;
+        b = root;
+    }
+    constexpr std::uint64_t kLimit = std::uint64_t{1} << 54;
+    const std::uint64_t base = static_cast<std::uint64_t>(b);
+    std::uint64_t power = 1;
+    for (int i = 0; i < static_cast<int>(n); ++i) {
+        if (power > kLimit / base) return false;
+        power *= base;
+    }
+    *result = Rounded(Scaled(FromInteger(power), e / (1 << k) * static_cast<int>(n)));
+    return true;
 }
 
-// 10^x = exp(x * ln 10), the product kept in double-double.
+// exp(w) rounded, when the accurate phase decides it within `errorBits`.
+bool RoundedExp(const Wide& w, int errorBits, double* result) {
+    const ExpReduced e = ExpWide(w);
+    return RoundDecided(Scaled(Add(kWideOne, e.a), e.k), errorBits, result);
+}
+
+// The quick exp(w) for a double-double w whose error is below `error`
+// (absolute in w, relative in the result), with overflow and underflow; false
+// when its rounding test fails.
+bool QuickExpOf(DoubleDouble w, double error, double* result) {
+    if (w.hi > kExpOverflowBound || w.hi < kExpUnderflowBound) {
+        *result = w.hi > 0 ? kInfinity : 0;
+        return true;
+    }
+    return QuickExp(w, error, result);
+}
+
+} // namespace
+
+// With k the integer nearest to w/ln 2 (|k| <= 2^11) and r = w - k ln 2,
+// |r| <= ln(2)/2 + 2^-40: t = r 2^-12, exp(t) - 1 = t P(t) with P the series
+// to t^15/16! (truncation below t^16/17! < 2^-264 |t|), Horner's scheme in Wide
+// (16 products and sums of terms decreasing by 2^13.5, below 2^-252 of the
+// result in all), then a <- a(2 + a) twelve times for exp(2t) - 1 = (exp(t) -
+// 1)(exp(t) + 1): each step multiplies the relative error by at most 1 + a/2
+// (a product of at most e^0.21 over the steps) and adds two roundings, 2^-254:
+// a within 2^-248 |a| of exp(r) - 1. r itself is within |k| 2^-256 + 2^-255
+// |w| < 2^-243 of w - k ln 2 (ln 2's rounding and the product's), exact for
+// k = 0: 2^k (1 + a) within 2^-242 of exp(w) relative.
+ExpReduced ExpWide(const Wide& w) {
+    const double k = (Estimate(w) * kOneOverLn2 + kRoundingShift) - kRoundingShift;
+    const Wide r = Subtract(w, Multiply(FromDouble(k), kWideLn2));
+    const Wide t = Scaled(r, -12);
+    Wide a = Multiply(t, Polynomial(kWideExpm1Series, 15, t));
+    for (int step = 0; step < 12; ++step)
+        a = Add(Scaled(a, 1), Multiply(a, a));
+    return {static_cast<int>(k), a};
+}
+
+// log x = y0 + log(1 + z) for the estimate y0 and z = x exp(-y0) - 1, |z| below
+// 2^-39 |log x|: with exp(-y0) = 2^k (1 + a), z = (x 2^k - 1) + x 2^k a, the
+// first exact and x 2^k from 0.7 to 1.42. Its error: x 2^k a's rounding and
+// 1 + a's error, below 2^-242 (2^-248 |a| for k = 0, where |a| is within 2^-39
+// of |log x|), so below 2^-241 |log x| in every case (|log x| > 0.34 where
+// k != 0). log(1 + z) = z (1 - z/2 + z^2/3 - z^3/4 + z^4/5), truncation below
+// |z|^6 < 2^-234 |z|, rounding below 2^-252 |z|. In all, below 2^-240 |log x|.
+Wide LogWide(double x, DoubleDouble estimate) {
+    const Wide y0 = Add(FromDouble(estimate.hi), FromDouble(estimate.lo));
+    const ExpReduced e = ExpWide(Negated(y0));
+    const Wide scaled = Scaled(FromDouble(x), e.k);
+    const Wide z = Add(Subtract(scaled, kWideOne), Multiply(scaled, e.a));
+    return Add(y0, Multiply(z, Polynomial(kWideLog1pSeries, 4, z)));
+}
+
+double Exp(double x) {
+    if (x != x) return kInvalid;
+    double result;
+    if (!QuickExpOf({x, 0}, 0, &result)) RoundedExp(FromDouble(x), kAccurateBits, &result);
+    return result;
+}
+
+// 10^x = exp(x ln 10): quickly with the product in double-double (within
+// 2^-102 |x ln 10| of the exact, ln 10's rounding included), accurately in Wide
+// (within 2^-254 |x ln 10| < 2^-244). For x from 0 to 23, 10^x = 5^x 2^x is
+// exact in Wide (5^23 < 2^54), and 10^23 is a midpoint.
 double Exp10(double x) {
-    if (x != x) return x + x;
+    if (x != x) return kInvalid;
     if (x > 310) return kInfinity;
     if (x < -330) return 0;
-    return ExpOf(Multiply(kLn10, x), 0);
+    if (x >= 0 && x <= 23 && IsInteger(x)) {
+        std::uint64_t power = 1;
+        for (int i = 0; i < static_cast<int>(x); ++i)
+            power *= 5;
+        return Rounded(Scaled(FromInteger(power), static_cast<int>(x)));
+    }
+    const DoubleDouble w = Multiply(kLn10, x);
+    double result;
+    if (!QuickExpOf(w, Magnitude(w.hi) * 0x1p-100, &result))
+        RoundedExp(Multiply(FromDouble(x), kWideLn10), kAccurateBits, &result);
+    return result;
 }
 
 double Log(double x) {
-    if (x != x) return x + x;
+    if (x != x) return kInvalid;
     if (x < 0) return kInvalid;
     if (x == 0) return -kInfinity;
     if (x == kInfinity) return x;
     const DoubleDouble quick = QuickLog(x);
     double result;
-    if (Decided(quick.hi, quick.lo, quick.hi * kQuickLogError, &result)) return result;
-    return LogKernel(x).hi;
+    if (Decided(quick.hi, quick.lo, Magnitude(quick.hi) * kQuickLogError, &result)) return result;
+    RoundDecided(LogWide(x, quick), kAccurateBits, &result);
+    return result;
 }
 
+// log10 x = log x / ln 10: accurately log x times 1/ln 10 in Wide, within
+// 2^-240 + 2^-255 + 2^-256 relative. log10 of 10^k is k, a double: the rounding
+// test passes there.
 double Log10(double x) {
-    if (x != x) return x + x;
+    if (x != x) return kInvalid;
     if (x < 0) return kInvalid;
     if (x == 0) return -kInfinity;
     if (x == kInfinity) return x;
@@ -235,48 +287,53 @@ double Log10(double x) {
     const double logHigh = Truncated(log.hi, 27);
     const DoubleDouble quick = FastTwoSum(logHigh * kInvLn10Halves.hi,
                                           (log.hi - logHigh) * kInvLn10Halves.hi +
-                                              (log.hi * kInvLn10Halves.lo + log.lo * kInvLn10.hi));
+                                              (log.hi * kInvLn10Halves.lo + log.lo * kInvLn10));
     double result;
-    if (Decided(quick.hi, quick.lo, quick.hi * kQuickLogError, &result)) return result;
-    return Multiply(LogKernel(x), kInvLn10).hi;
+    if (Decided(quick.hi, quick.lo, Magnitude(quick.hi) * kQuickLogError, &result)) return result;
+    RoundDecided(Multiply(LogWide(x, log), kWideInvLn10), kAccurateBits, &result);
+    return result;
 }
 
-// x^y = exp(y * log|x|) with the sign of x for odd integer y; the special
-// operands as in C99 Annex F.
+// x^y = exp(y log|x|) with the sign of x for odd integer y; the special
+// operands as in C99 Annex F. y = 1, 2, -1 and 1/2 are x, x*x, 1/x and sqrt x,
+// each correctly rounded by IEEE arithmetic. The accurate phase: y log|x| in
+// Wide within 2^-240 |y log|x|| + 2^-255 < 2^-230.4 (|y log|x|| <= 746), exp of
+// it within 2^-242 more, so the result within 2^-230.3: kAccuratePowBits.
+// Where its rounding test fails, ExactPower settles the exact and midpoint
+// cases. No complete list of pow's hardest cases exists; the rest rests on the
+// expectation that no inexact x^y lies within 2^-228 of a midpoint: among the
+// 2^128 pairs of operands, the closest are expected near 2^-180 (about 2^-53
+// per pair, times 2^-128 for the closest of them).
 double Pow(double x, double y) {
     if (y == 0 || x == 1) return 1;
-    if (x != x || y != y) return x + y;
-    const double magnitude = x < 0 ? -x : x;
-    const bool odd = IsOddInteger(y);
+    if (x != x || y != y) return kInvalid;
+    const double magnitude = Magnitude(x);
+    const bool negative = SignBit(x) && IsOddInteger(y);
+    const double sign = negative ? -1 : 1;
     if (y == kInfinity || y == -kInfinity) {
         if (magnitude == 1) return 1;
         return (magnitude < 1) == (y < 0) ? kInfinity : 0;
     }
-    if (magnitude == 0) {
-        const double result = y < 0 ? 1 / magnitude : 0.0;
-        return odd && x < 0 ? -result : result;
-    }
-    if (magnitude == kInfinity) {
-        const double result = y < 0 ? 0.0 : kInfinity;
-        return odd && x < 0 ? -result : result;
-    }
+    if (magnitude == 0) return sign * (y < 0 ? kInfinity : 0);
+    if (magnitude == kInfinity) return sign * (y < 0 ? 0 : kInfinity);
     if (x < 0 && !IsInteger(y)) return kInvalid;
-    if (magnitude == 1) return odd && x < 0 ? -1 : 1; // x = -1, where log|x| is 0
+    if (y == 1) return x;
+    if (y == 2) return x * x;
+    if (y == -1) return 1 / x;
+    if (y == 0.5) return std::sqrt(x);
+    if (magnitude == 1) return sign;
     // A first estimate keeps the exact product away from overflow.
     const DoubleDouble quickLog = QuickLog(magnitude);
     const double estimate = quickLog.hi * y;
+    if (estimate > kExpOverflowBound) return sign * kInfinity;
+    if (estimate < kExpUnderflowBound) return sign * 0;
+    // The error of the quick log, absolute in y*log|x|, is relative in exp.
+    const DoubleDouble w = Multiply(quickLog, y);
     double result;
-    if (estimate > kExpOverflowBound) {
-        result = kInfinity;
-    } else if (estimate < kExpUnderflowBound) {
-        result = 0;
-    } else {
-        // The error of the quick log, absolute in y*log|x|, is relative in exp.
-        const DoubleDouble w = Multiply(quickLog, y);
-        const double error = (w.hi < 0 ? -w.hi : w.hi) * kQuickLogError;
-        if (!QuickExp(w, error, &result)) result = ExpOf(Multiply(LogKernel(magnitude), y), 0);
-    }
-    return odd && x < 0 ? -result : result;
+    if (QuickExp(w, Magnitude(w.hi) * kQuickLogError, &result)) return sign * result;
+    const Wide accurate = Multiply(LogWide(magnitude, quickLog), FromDouble(y));
+    if (!RoundedExp(accurate, kAccuratePowBits, &result)) ExactPower(magnitude, y, &result);
+    return sign * result;
 }
 
 } // namespace elementary
