@@ -295,15 +295,14 @@ double Log10(double x) {
 }
 
 // x^y = exp(y log|x|) with the sign of x for odd integer y; the special
-// operands as in C99 Annex F. y = 1, 2, -1 and 1/2 are x, x*x, 1/x and sqrt x,
-// each correctly rounded by IEEE arithmetic. The accurate phase: y log|x| in
-// Wide within 2^-240 |y log|x|| + 2^-255 < 2^-230.4 (|y log|x|| <= 746), exp of
-// it within 2^-242 more, so the result within 2^-230.3: kAccuratePowBits.
-// Where its rounding test fails, ExactPower settles the exact and midpoint
-// cases. No complete list of pow's hardest cases exists; the rest rests on the
-// expectation that no inexact x^y lies within 2^-228 of a midpoint: among the
-// 2^128 pairs of operands, the closest are expected near 2^-180 (about 2^-53
-// per pair, times 2^-128 for the closest of them).
+// operands as in C99 Annex F. y = 1, 2 and -1 are x, x*x and 1/x, each
+// correctly rounded by IEEE arithmetic, and y = 1/2 the correctly rounded root. The accurate phase:
+// y log|x| in Wide within 2^-240 |y log|x|| + 2^-255 < 2^-230.4 (|y log|x|| <= 746), exp of it
+// within 2^-242 more, so the result within 2^-230.3: kAccuratePowBits. Where its rounding test
+// fails, ExactPower settles the exact and midpoint cases. No complete list of pow's hardest cases
+// exists; the rest rests on the expectation that no inexact x^y lies within 2^-228 of a midpoint:
+// among the 2^128 pairs of operands, the closest are expected near 2^-180 (about 2^-53 per pair,
+// times 2^-128 for the closest of them).
 double Pow(double x, double y) {
     if (y == 0 || x == 1) return 1;
     if (x != x || y != y) return kInvalid;
@@ -320,7 +319,7 @@ double Pow(double x, double y) {
     if (y == 1) return x;
     if (y == 2) return x * x;
     if (y == -1) return 1 / x;
-    if (y == 0.5) return std::sqrt(x);
+    if (y == 0.5) return RoundedSquareRoot(FromDouble(x));
     if (magnitude == 1) return sign;
     // A first estimate keeps the exact product away from overflow.
     const DoubleDouble quickLog = QuickLog(magnitude);

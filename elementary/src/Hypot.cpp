@@ -14,10 +14,8 @@ namespace elementary {
 // exact: within 2^-104 of the root (the step's square 2^-107, the sum's and
 // quotient's roundings 2^-105), kept when a bound of 2^-100 cannot move the
 // rounding and the result is not subnormal. Otherwise exactly: x^2 + y^2 in
-// Wide is exact (at most 106 + 121 bits), its root within 2^-250, and where
-// that cannot decide, the midpoint m nearest to the root decides: the root is
-// above m, at m or below it as m^2 (exact, at most 108 bits) is below, at or
-// above x^2 + y^2.
+// Wide is exact (at most 106 + 121 bits), and RoundedSquareRoot rounds its
+// root, the exact and midpoint cases included.
 double Hypot(double x, double y) {
     const double ax = Magnitude(x);
     const double ay = Magnitude(y);
@@ -41,14 +39,7 @@ double Hypot(double x, double y) {
     if (scale <= 0 && Decided(r, step, r * 0x1p-100, &result)) return result * PowerOfTwo(-scale);
     const Wide wideLarge = FromDouble(large), wideSmall = FromDouble(small);
     const Wide squares = Add(Multiply(wideLarge, wideLarge), Multiply(wideSmall, wideSmall));
-    const Wide root = SquareRoot(squares);
-    if (RoundDecided(root, 240, &result)) return result;
-    const Wide midpoint = NearestMidpoint(root);
-    const int side = CompareMagnitudes(squares, Multiply(midpoint, midpoint));
-    if (side == 0) return Rounded(midpoint);
-    // Just above or below the midpoint, by far less than any double's distance from it.
-    const Wide nudge = Scaled(midpoint, -200);
-    return Rounded(side > 0 ? Add(midpoint, nudge) : Subtract(midpoint, nudge));
+    return RoundedSquareRoot(squares);
 }
 
 } // namespace elementary

@@ -324,6 +324,18 @@ double Rounded(const Wide& v) {
     return nearest;
 }
 
+double RoundedSquareRoot(const Wide& a) {
+    const Wide root = SquareRoot(a);
+    double result;
+    if (RoundDecided(root, 248, &result)) return result;
+    const Wide midpoint = NearestMidpoint(root);
+    const int side = CompareMagnitudes(a, Multiply(midpoint, midpoint));
+    if (side == 0) return Rounded(midpoint);
+    // Just above or below the midpoint, by far less than any double's distance from it.
+    const Wide nudge = Scaled(midpoint, -200);
+    return Rounded(side > 0 ? Add(midpoint, nudge) : Subtract(midpoint, nudge));
+}
+
 Wide NearestMidpoint(const Wide& v) {
     const Places places = PlacesOf(v);
     Wide midpoint = Scaled(FromInteger(2 * places.n + 1), places.q - 1);

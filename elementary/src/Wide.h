@@ -57,6 +57,12 @@ double Rounded(const Wide& v);
 // it, exact (at most 54 significant bits), as the rounding of v to half units
 // in the last place of its binade (or of 2^-1074 for subnormals).
 Wide NearestMidpoint(const Wide& v);
+// The square root of an exact a >= 0, correctly rounded: where the root within
+// 2^-250 cannot decide, the midpoint m nearest to it does, the root lying above
+// m, at it or below it as m^2 (exact, at most 108 bits) is below a, equal to it
+// or above it. No library square root is needed to be correctly rounded (some
+// are not, x87 ones rounding twice).
+double RoundedSquareRoot(const Wide& a);
 // The sign of |a| - |b|: -1, 0 or 1.
 int CompareMagnitudes(const Wide& a, const Wide& b);
 
