@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cmath>
+#include <initializer_list>
 
 namespace elementary {
 namespace {
@@ -222,23 +223,43 @@ Wide Subtract(const Wide& a, const Wide& b) {
     return Add(a, Negated(b));
 }
 
+// A column sum of products: low + high 2^64 + top 2^128.
+struct Accumulator {
+    std::uint64_t low, high, top;
+};
+
+void AddProduct(Accumulator* sum, std::uint64_t a, std::uint64_t b) {
+    const Limbs product = MultiplyLimbs(a, b);
+    const std::uint64_t low = sum->low + product.low;
+    const std::uint64_t high = sum->high + product.high;
+    const std::uint64_t carried = high + (low < product.low);
+    sum->top += (high < product.high) + (carried < high);
+    sum->low = low;
+    sum->high = carried;
+}
+
+// The product by columns from the third lowest up: the two lowest columns'
+// three products (below 2^-382 of the result) are left out.
 Wide Multiply(const Wide& a, const Wide& b) {
     if (IsZero(a) || IsZero(b)) return kWideZero;
-    // Little-endian partial products into p[0..7].
-    std::uint64_t p[8] = {};
-    for (int i = 0; i < 4; ++i) {
-        std::uint64_t carry = 0;
-        for (int j = 0; j < 4; ++j) {
-            const Limbs product = MultiplyLimbs(a.m[3 - i], b.m[3 - j]);
-            std::uint64_t sum = p[i + j] + product.low;
-            std::uint64_t high = product.high + (sum < product.low);
-            sum += carry;
-            high += sum < carry;
-            p[i + j] = sum;
-            carry = high;
-        }
-        p[i + 4] = carry;
-    }
+    // Little-endian limbs and columns.
+    const std::uint64_t x[4] = {a.m[3], a.m[2], a.m[1], a.m[0]};
+    const std::uint64_t y[4] = {b.m[3], b.m[2], b.m[1], b.m[0]};
+    Accumulator sum = {0, 0, 0};
+    const auto column = [&](int k, std::initializer_list<int> rows) {
+        for (int i : rows)
+            AddProduct(&sum, x[i], y[k - i]);
+        const std::uint64_t limb = sum.low;
+        sum = {sum.high, sum.top, 0};
+        return limb;
+    };
+    std::uint64_t p[8];
+    p[2] = column(2, {0, 1, 2});
+    p[3] = column(3, {0, 1, 2, 3});
+    p[4] = column(4, {1, 2, 3});
+    p[5] = column(5, {2, 3});
+    p[6] = column(6, {3});
+    p[7] = sum.low;
     std::uint64_t top[5] = {p[7], p[6], p[5], p[4], p[3]};
     int exponent = a.exponent + b.exponent;
     if (top[0] >> 63 == 0) {
