@@ -60,24 +60,8 @@ constexpr DoubleDouble Square(double a) {
     return {square, ((high * high - square) + 2 * high * low) + low * low};
 }
 
-constexpr DoubleDouble Add(DoubleDouble a, DoubleDouble b) {
-    const DoubleDouble high = TwoSum(a.hi, b.hi);
-    const DoubleDouble low = TwoSum(a.lo, b.lo);
-    const DoubleDouble partial = FastTwoSum(high.hi, high.lo + low.hi);
-    return FastTwoSum(partial.hi, partial.lo + low.lo);
-}
-
-constexpr DoubleDouble Add(DoubleDouble a, double b) {
-    const DoubleDouble sum = TwoSum(a.hi, b);
-    return FastTwoSum(sum.hi, sum.lo + a.lo);
-}
-
 constexpr DoubleDouble Negate(DoubleDouble a) {
     return {-a.hi, -a.lo};
-}
-
-constexpr DoubleDouble Subtract(DoubleDouble a, DoubleDouble b) {
-    return Add(a, Negate(b));
 }
 
 constexpr DoubleDouble Multiply(DoubleDouble a, DoubleDouble b) {
@@ -88,21 +72,6 @@ constexpr DoubleDouble Multiply(DoubleDouble a, DoubleDouble b) {
 constexpr DoubleDouble Multiply(DoubleDouble a, double b) {
     const DoubleDouble product = TwoProduct(a.hi, b);
     return FastTwoSum(product.hi, product.lo + a.lo * b);
-}
-
-// c + a * x, the step of Horner's scheme.
-constexpr DoubleDouble MultiplyAdd(DoubleDouble a, DoubleDouble x, DoubleDouble c) {
-    return Add(c, Multiply(a, x));
-}
-
-// a / b by three quotient digits, each from the remainder of the last.
-constexpr DoubleDouble Divide(DoubleDouble a, DoubleDouble b) {
-    const double q1 = a.hi / b.hi;
-    DoubleDouble remainder = Subtract(a, Multiply(b, q1));
-    const double q2 = remainder.hi / b.hi;
-    remainder = Subtract(remainder, Multiply(b, q2));
-    const double q3 = remainder.hi / b.hi;
-    return Add(FastTwoSum(q1, q2), q3);
 }
 
 // hi + lo rounded, if every value within `bound` of hi + lo rounds alike: the
@@ -120,16 +89,6 @@ constexpr bool Decided(double hi, double lo, double bound, double* result) {
 // 2^exponent, for exponent from -1022 to 1023.
 constexpr double PowerOfTwo(int exponent) {
     return std::bit_cast<double>(static_cast<std::uint64_t>(exponent + 1023) << 52);
-}
-
-// The square root of a >= 0 with one Newton step on the double root:
-// s + (a - s^2) / 2s, the square taken exactly.
-inline DoubleDouble SquareRoot(DoubleDouble a) {
-    if (a.hi == 0) return a;
-    const double root = std::sqrt(a.hi);
-    const DoubleDouble square = TwoProduct(root, root);
-    const double remainder = ((a.hi - square.hi) - square.lo) + a.lo;
-    return FastTwoSum(root, remainder / (2 * root));
 }
 
 } // namespace elementary
