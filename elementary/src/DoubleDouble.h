@@ -60,6 +60,18 @@ constexpr DoubleDouble Square(double a) {
     return {square, ((high * high - square) + 2 * high * low) + low * low};
 }
 
+constexpr DoubleDouble Add(DoubleDouble a, DoubleDouble b) {
+    const DoubleDouble high = TwoSum(a.hi, b.hi);
+    const DoubleDouble low = TwoSum(a.lo, b.lo);
+    const DoubleDouble partial = FastTwoSum(high.hi, high.lo + low.hi);
+    return FastTwoSum(partial.hi, partial.lo + low.lo);
+}
+
+constexpr DoubleDouble Add(DoubleDouble a, double b) {
+    const DoubleDouble sum = TwoSum(a.hi, b);
+    return FastTwoSum(sum.hi, sum.lo + a.lo);
+}
+
 constexpr DoubleDouble Negate(DoubleDouble a) {
     return {-a.hi, -a.lo};
 }
@@ -72,6 +84,19 @@ constexpr DoubleDouble Multiply(DoubleDouble a, DoubleDouble b) {
 constexpr DoubleDouble Multiply(DoubleDouble a, double b) {
     const DoubleDouble product = TwoProduct(a.hi, b);
     return FastTwoSum(product.hi, product.lo + a.lo * b);
+}
+
+// Horner's scheme in x over series[0..last]: the terms from `split` up in
+// plain doubles on x.hi (they are too small for their rounding to matter), the
+// others in double-double.
+constexpr DoubleDouble Series(const DoubleDouble* series, int split, int last, DoubleDouble x) {
+    double tail = series[last].hi;
+    for (int k = last - 1; k >= split; --k)
+        tail = series[k].hi + x.hi * tail;
+    DoubleDouble sum = {tail, 0};
+    for (int k = split - 1; k >= 0; --k)
+        sum = Add(series[k], Multiply(sum, x));
+    return sum;
 }
 
 // hi + lo rounded, if every value within `bound` of hi + lo rounds alike: the

@@ -110,7 +110,7 @@ DoubleDouble QuickLog(double x) {
     const double rLow = (reduced.m - mHigh) * entry.reciprocal;
     const double a = Truncated(t, 27);
     const double b = t - a;
-    const auto term = [](int k) { return kLog1pTaylor[k - 2]; };
+    const auto term = [](int k) { return kLog1pSeries[k].hi; };
     const double t2 = t * t;
     const double p = (term(2) + t * term(3)) + t2 * (term(4) + t * term(5)) +
                      t2 * t2 * ((term(6) + t * term(7)) + t2 * term(8));
@@ -184,6 +184,32 @@ bool RoundedExp(const Wide& w, int errorBits, double* result) {
     const ExpReduced e = ExpWide(w);
     return RoundDecided(Scaled(Add(kWideOne, e.a), e.k), errorBits, result);
 }
+
+} // namespace
+
+// log(x) = e*ln 2 + log(1/c) + log(1 + z) for x = 2^e * m as ReduceLog takes
+// it apart, c the table's reciprocal of j/128 for j the nearest integer to
+// 128 m (m within 1/256 of j/128) and z = m*c - 1 exact in double-double (the
+// product exact, its difference from 1 by Sterbenz's lemma), |z| < 2^-7.4.
+// log(1+z) is its series to z^14 (truncation below 2^-107 relative; z^8 on in
+// doubles, below 2^-56 |z| each), Horner's scheme in double-double (a few
+// units of 2^-106 per step); e*ln 2 from three parts of ln 2, the first exact
+// times e. c = 1 for m near 1, so that log x for x near 1 is log(1+z) alone.
+// The relative error is below 2^-100. x is positive and finite.
+DoubleDouble LogKernel(double x) {
+    const LogReduction reduced = ReduceLog(x);
+    const double m = reduced.m;
+    const LogTableEntry& entry = kLogTable[static_cast<int>(m * 128 + 0.5) - kLogTableFirst];
+    const DoubleDouble product = TwoProduct(m, entry.reciprocal);
+    const DoubleDouble z = TwoSum(product.hi - 1, product.lo);
+    const DoubleDouble log1p = Multiply(Series(kLog1pSeries, 7, 13, z), z);
+    const double e = reduced.exponent;
+    const DoubleDouble eLn2 =
+        Add(TwoSum(e * kLn2Parts[0], 0), Add(TwoProduct(e, kLn2Parts[1]), e * kLn2Parts[2]));
+    return Add(Add(eLn2, entry.minusLog), log1p);
+}
+
+namespace {
 
 // The quick exp(w) for a double-double w whose error is below `error`
 // (absolute in w, relative in the result), with overflow and underflow; false
@@ -296,13 +322,16 @@ double Log10(double x) {
 
 // x^y = exp(y log|x|) with the sign of x for odd integer y; the special
 // operands as in C99 Annex F. y = 1, 2 and -1 are x, x*x and 1/x, each
-// correctly rounded by IEEE arithmetic, and y = 1/2 the correctly rounded root. The accurate phase:
-// y log|x| in Wide within 2^-240 |y log|x|| + 2^-255 < 2^-230.4 (|y log|x|| <= 746), exp of it
-// within 2^-242 more, so the result within 2^-230.3: kAccuratePowBits. Where its rounding test
-// fails, ExactPower settles the exact and midpoint cases. No complete list of pow's hardest cases
-// exists; the rest rests on the expectation that no inexact x^y lies within 2^-228 of a midpoint:
-// among the 2^128 pairs of operands, the closest are expected near 2^-180 (about 2^-53 per pair,
-// times 2^-128 for the closest of them).
+// correctly rounded by IEEE arithmetic, and y = 1/2 the correctly rounded
+// root. Three phases: the quick log and exp; the double-double log (LogKernel)
+// with the quick exp; then the accurate phase: y log|x| in Wide within
+// 2^-240 |y log|x|| + 2^-255 < 2^-230.4 (|y log|x|| <= 746), exp of it within
+// 2^-242 more, so the result within 2^-230.3: kAccuratePowBits. Where its
+// rounding test fails, ExactPower settles the exact and midpoint cases. No
+// complete list of pow's hardest cases exists; the rest rests on the
+// expectation that no inexact x^y lies within 2^-228 of a midpoint: among the
+// 2^128 pairs of operands the closest are expected near 2^-181 (2^-53 apart
+// on average, 2^-128 of that for the closest).
 double Pow(double x, double y) {
     if (y == 0 || x == 1) return 1;
     if (x != x || y != y) return kInvalid;
@@ -330,7 +359,11 @@ double Pow(double x, double y) {
     const DoubleDouble w = Multiply(quickLog, y);
     double result;
     if (QuickExp(w, Magnitude(w.hi) * kQuickLogError, &result)) return sign * result;
-    const Wide accurate = Multiply(LogWide(magnitude, quickLog), FromDouble(y));
+    // Then with the double-double log: w within 2^-100 + 2^-104 of |w|.
+    const DoubleDouble log = LogKernel(magnitude);
+    const DoubleDouble closer = Multiply(log, y);
+    if (QuickExp(closer, Magnitude(closer.hi) * 0x1p-99, &result)) return sign * result;
+    const Wide accurate = Multiply(LogWide(magnitude, log), FromDouble(y));
     if (!RoundedExp(accurate, kAccuratePowBits, &result)) ExactPower(magnitude, y, &result);
     return sign * result;
 }

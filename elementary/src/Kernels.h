@@ -22,6 +22,10 @@ ExpReduced ExpWide(const Wide& w);
 // |log x| < 1).
 Wide LogWide(double x, DoubleDouble estimate);
 
+// log x in double-double, within 2^-100 relative, for x > 0 finite: pow's
+// middle phase, between its quick phase and the accurate one.
+DoubleDouble LogKernel(double x);
+
 // sin r and cos r for |r| <= 4.
 struct WideSinCos {
     Wide sin, cos;

@@ -41,6 +41,9 @@ int main() {
             Print(e.a);
         } else if (std::strcmp(name, "log") == 0) {
             Print(LogWide(a[0], {a[1], 0}));
+        } else if (std::strcmp(name, "ddlog") == 0) {
+            const DoubleDouble log = LogKernel(a[0]);
+            Print(Add(FromDouble(log.hi), FromDouble(log.lo)));
         } else if (std::strcmp(name, "sincos") == 0) {
             const WideSinCos values = SinCosWide(FromDouble(a[0]));
             Print(values.sin);

@@ -54,6 +54,15 @@ def cases():
     for x in xs:
         v = mpmath.log(mpf(x))
         out.append(("log %s %s" % (h(x), h(float(v))), [v], 2.0 ** -240, True, "log"))
+    # The double-double log: next to 1, the table's edges (m at (j +- 1/2)/128)
+    # and its ends, powers of 2, the extremes.
+    dd = xs + [2.0, 0.5, 1024.0, 2.0 ** -1022]
+    for j in (91, 92, 127, 128, 129, 180, 181):
+        for edge in ((j - 0.5) / 128, (j + 0.5) / 128):
+            if 0.70710678 < edge < 1.41421356:
+                dd += nearby(edge) + [edge * 2.0 ** 300, edge * 2.0 ** -300]
+    for x in dd:
+        out.append(("ddlog %s" % h(x), [mpmath.log(mpf(x))], 2.0 ** -100, True, "ddlog"))
     # sin and cos: relative for |r| <= pi/4, absolute up to 4.
     for r in [2.0 ** -60, 1e-3, PI / 8] + nearby(PI / 4) + [-PI / 4]:
         out.append(("sincos %s" % h(r), [mpmath.sin(mpf(r)), mpmath.cos(mpf(r))], 2.0 ** -246, True, "sincos"))

@@ -124,8 +124,8 @@ def exp_log_tables():
         "// 1/ln 10 as a leading part of 26 bits and the rest.",
         "inline constexpr DoubleDouble kInvLn10Halves = {%s, %s};" % (
             hexd(rounded(1 / mp.log(10), 26)), hexd(1 / mp.log(10) - rounded(1 / mp.log(10), 26))),
-        "// ln 2 in two parts, the first of 42 bits: times an exponent it stays exact.",
-        "inline constexpr double kLn2Parts[] = {%s};" % ", ".join(hexd(p) for p in parts(ln2, 42, 2)),
+        "// ln 2 in three parts, the first of 42 bits: times an exponent it stays exact.",
+        "inline constexpr double kLn2Parts[] = {%s};" % ", ".join(hexd(p) for p in parts(ln2, 42, 3)),
         "// ln(2)/128 in three parts, the first of 35 bits: exact times any k below 2^18.",
         "inline constexpr double kLn2Over128Parts[] = {%s};" % ", ".join(
             hexd(p) for p in parts(ln2 / 128, 35, 3)),
@@ -142,8 +142,17 @@ def exp_log_tables():
     out.append("};")
     out.append(double_array("kExpTaylor", [1 / mpmath.factorial(k) for k in range(2, 7)],
                             "1/k!, k = 2..6."))
-    out.append(double_array("kLog1pTaylor", [mpf((-1) ** k) / (k + 1) for k in range(2, 9)],
-                            "(-1)^k/(k+1), k = 2..8: log(1+z) = z times their series in z."))
+    out.append(dd_array("kLog1pSeries", [mpf((-1) ** k) / (k + 1) for k in range(14)],
+                        "(-1)^k/(k+1), k = 0..13: log(1+z) = z times their series in z."))
+    out.append("")
+    out.append("// For m near j/128, j = 91..181: a double close to 128/j (1 at j = 128), and -log of it.")
+    out.append("struct LogTableEntry {\n    double reciprocal;\n    DoubleDouble minusLog;\n};")
+    out.append("inline constexpr int kLogTableFirst = 91;")
+    out.append("inline constexpr LogTableEntry kLogTable[] = {")
+    for j in range(91, 182):
+        r = 1.0 if j == 128 else float(mpf(128) / j)
+        out.append("    {%s, %s}," % (hexd(r), dd_literal(-mp.log(mpf(r)))))
+    out.append("};")
     out.append("")
     out.append("// For the quick log: m's bits less kQuickLogBase, shifted right by 45, index")
     out.append("// intervals of 2^45 units in the last place (2^-9 below 1, 2^-8 above), the")
