@@ -86,6 +86,16 @@ constexpr DoubleDouble Multiply(DoubleDouble a, double b) {
     return FastTwoSum(product.hi, product.lo + a.lo * b);
 }
 
+// a / b by three quotient digits, each from the remainder of the last.
+constexpr DoubleDouble Divide(DoubleDouble a, DoubleDouble b) {
+    const double q1 = a.hi / b.hi;
+    DoubleDouble remainder = Add(a, Negate(Multiply(b, q1)));
+    const double q2 = remainder.hi / b.hi;
+    remainder = Add(remainder, Negate(Multiply(b, q2)));
+    const double q3 = remainder.hi / b.hi;
+    return Add(FastTwoSum(q1, q2), q3);
+}
+
 // Horner's scheme in x over series[0..last]: the terms from `split` up in
 // plain doubles on x.hi (they are too small for their rounding to matter), the
 // others in double-double.

@@ -26,6 +26,19 @@ Wide LogWide(double x, DoubleDouble estimate);
 // middle phase, between its quick phase and the accurate one.
 DoubleDouble LogKernel(double x);
 
+// The middle phase of sin, cos and tan: x - q pi/2 in double-double, from
+// -pi/4 to pi/4, within 2^-104 of it relative, and q mod 4 (finite |x| >= pi/4);
+// sin and cos in double-double of |r| <= pi/4 + 2^-50, within 2^-101 relative.
+struct Reduced {
+    DoubleDouble r;
+    int quadrant;
+};
+Reduced ReduceQuadrant(double x);
+struct SinCos {
+    DoubleDouble sin, cos;
+};
+SinCos SinCosKernel(DoubleDouble r);
+
 // sin r and cos r for |r| <= 4.
 struct WideSinCos {
     Wide sin, cos;

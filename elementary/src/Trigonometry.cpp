@@ -92,10 +92,7 @@ QuadrantFraction ReduceToQuadrant(double x) {
     return reduced;
 }
 
-struct Reduced {
-    DoubleDouble r; // x - q*pi/2, from -pi/4 to pi/4
-    int quadrant;   // q mod 4
-};
+} // namespace
 
 // x - q pi/2 for the quick phase, within 2^-106 of the exact: the fraction's
 // leading 106 bits times pi/2 in double-double.
@@ -111,9 +108,34 @@ Reduced ReduceQuadrant(double x) {
     return {r, (x < 0 ? -reduced.quadrant : reduced.quadrant) & 3};
 }
 
-struct SinCos {
-    DoubleDouble sin, cos;
-};
+// sin and cos of |r| <= pi/4 + 2^-50 in double-double: r = a + t with a = j/64
+// the nearest (j from r*128 truncated, both exact, so that t is exact by
+// Sterbenz's lemma: r >= j/128), |t| <= 2^-7, and the sum formulas over the
+// table's sin a and cos a. sin t and cos t are their Taylor series to t^11 and
+// t^12 (truncation below 2^-110 relative; the terms from t^7 and t^8 on in
+// doubles, each below 2^-42 of the result). The relative error of each is
+// below 2^-101, from the same sign as r.
+SinCos SinCosKernel(DoubleDouble r) {
+    const bool negative = r.hi < 0;
+    if (negative) r = Negate(r);
+    const int j = (static_cast<int>(r.hi * 128) + 1) / 2;
+    const DoubleDouble t = TwoSum(r.hi - j / 64.0, r.lo);
+    const DoubleDouble t2 = Multiply(t, t);
+    const DoubleDouble sinT = Multiply(Series(kSinSeries, 3, 5, t2), t);
+    const DoubleDouble cosT = Series(kCosSeries, 4, 6, t2);
+    DoubleDouble sin = Add(Multiply(kSinTable[j], cosT), Multiply(kCosTable[j], sinT));
+    const DoubleDouble cos =
+        Add(Multiply(kCosTable[j], cosT), Negate(Multiply(kSinTable[j], sinT)));
+    if (negative) sin = Negate(sin);
+    return {sin, cos};
+}
+
+namespace {
+
+// The middle phase's bound: the kernel's 2^-101 and the reduction's 2^-104
+// (relative to r) with a margin; the quotient for tan adds another 2^-101 and
+// its own few units of 2^-106.
+constexpr double kMiddleError = 0x1p-98;
 
 // The quick sin and cos's relative error bound, with a margin over the
 // 2^-63.9 their rounding errors add up to (four roundings of terms below 2^-13
@@ -140,9 +162,11 @@ bool QuickSinCosOf(DoubleDouble x, int offset, SinCos* values) {
     const double t = r.hi;
     const double t2 = t * t;
     // sin(t + l) - t = s + l and cos(t + l) - 1 = c - l*t, to 2^-100.
-    const double s = t * t2 * (kSinTaylor[0] + t2 * (kSinTaylor[1] + t2 * kSinTaylor[2])) + r.lo;
+    const double s =
+        t * t2 * (kSinSeries[1].hi + t2 * (kSinSeries[2].hi + t2 * kSinSeries[3].hi)) + r.lo;
     const double c =
-        t2 * (kCosTaylor[0] + t2 * (kCosTaylor[1] + t2 * (kCosTaylor[2] + t2 * kCosTaylor[3]))) -
+        t2 * (kCosSeries[1].hi +
+              t2 * (kCosSeries[2].hi + t2 * (kCosSeries[3].hi + t2 * kCosSeries[4].hi))) -
         r.lo * t;
     // sin(a + t) = sin a + cos a * t + (sin a * c + cos a * s), and cos alike.
     const int i = static_cast<int>(n) + offset;
@@ -185,20 +209,40 @@ DoubleDouble QuickQuotient(DoubleDouble n, DoubleDouble d) {
     return {q, remainder * reciprocal};
 }
 
-// sin x or cos x (`cosine`) in the accurate phase, rounded, or tan x.
-double Accurate(double x, int function) {
+enum Function { kSine, kCosine, kTangent };
+
+// sin x, cos x or tan x by the middle phase, rounded, if its bound cannot move
+// the rounding.
+bool Middle(double x, Function function, double* result) {
+    Reduced reduced = {{x, 0}, 0};
+    if (Magnitude(x) > kPiOverFour) reduced = ReduceQuadrant(x);
+    const SinCos values = SinCosKernel(reduced.r);
+    const bool odd = reduced.quadrant & 1;
+    DoubleDouble value;
+    if (function == kTangent) {
+        value = odd ? Negate(Divide(values.cos, values.sin)) : Divide(values.sin, values.cos);
+    } else {
+        value = (function == kCosine) != odd ? values.cos : values.sin;
+        if ((reduced.quadrant + function) & 2) value = Negate(value);
+    }
+    return Decided(value.hi, value.lo, Magnitude(value.hi) * kMiddleError, result);
+}
+
+// sin x, cos x or tan x in the accurate phase, rounded.
+double Accurate(double x, Function function) {
+    double result;
+    if (Middle(x, function, &result)) return result;
     WideReduction reduced = {FromDouble(x), 0};
     if (Magnitude(x) > kPiOverFour) reduced = ReduceWide(x);
     const WideSinCos values = SinCosWide(reduced.r);
     const bool odd = reduced.quadrant & 1;
     Wide value;
-    if (function == 2) {
+    if (function == kTangent) {
         value = odd ? Negated(Divide(values.cos, values.sin)) : Divide(values.sin, values.cos);
     } else {
-        value = (function == 1) != odd ? values.cos : values.sin;
+        value = (function == kCosine) != odd ? values.cos : values.sin;
         if ((reduced.quadrant + function) & 2) value = Negated(value);
     }
-    double result;
     RoundDecided(value, kAccurateBits, &result);
     return result;
 }
@@ -243,7 +287,7 @@ double Sin(double x) {
     if (QuickSinCos(x, &values) && Decided(values.sin.hi, values.sin.lo,
                                            Magnitude(values.sin.hi) * kQuickSinCosError, &result))
         return result;
-    return Accurate(x, 0);
+    return Accurate(x, kSine);
 }
 
 double Cos(double x) {
@@ -255,7 +299,7 @@ double Cos(double x) {
     if (QuickSinCos(x, &values) && Decided(values.cos.hi, values.cos.lo,
                                            Magnitude(values.cos.hi) * kQuickSinCosError, &result))
         return result;
-    return Accurate(x, 1);
+    return Accurate(x, kCosine);
 }
 
 // sin/cos, or -cos/sin in the odd quadrants of the reduction; the quick
@@ -272,7 +316,7 @@ double Tan(double x) {
         if (Decided(value.hi, value.lo, Magnitude(value.hi) * 3 * kQuickSinCosError, &result))
             return result;
     }
-    return Accurate(x, 2);
+    return Accurate(x, kTangent);
 }
 
 } // namespace elementary

@@ -44,6 +44,14 @@ int main() {
         } else if (std::strcmp(name, "ddlog") == 0) {
             const DoubleDouble log = LogKernel(a[0]);
             Print(Add(FromDouble(log.hi), FromDouble(log.lo)));
+        } else if (std::strcmp(name, "ddsincos") == 0) {
+            const SinCos values = SinCosKernel({a[0], 0});
+            Print(Add(FromDouble(values.sin.hi), FromDouble(values.sin.lo)));
+            Print(Add(FromDouble(values.cos.hi), FromDouble(values.cos.lo)));
+        } else if (std::strcmp(name, "ddreduce") == 0) {
+            const Reduced reduced = ReduceQuadrant(a[0]);
+            std::printf("%d", reduced.quadrant);
+            Print(Add(FromDouble(reduced.r.hi), FromDouble(reduced.r.lo)));
         } else if (std::strcmp(name, "sincos") == 0) {
             const WideSinCos values = SinCosWide(FromDouble(a[0]));
             Print(values.sin);

@@ -75,6 +75,17 @@ def cases():
             q = int(mpmath.nint(mpf(x) / (mpmath.pi / 2)))
             r = mpf(x) - q * mpmath.pi / 2
         out.append(("reduce %s" % h(x), [r], 2.0 ** -253, True, "reduce", q % 4))
+    # The middle phase: the table's edges (j +- 1/2)/64, its ends, and the
+    # double-double reduction on the same arguments as the Wide one.
+    rs = [2.0 ** -27, 2.0 ** -8, -0.3] + nearby(PI / 4)
+    for j in (1, 2, 25, 50):
+        for edge in ((j - 0.5) / 64, (j + 0.5) / 64):
+            rs += nearby(edge)
+    for r in rs:
+        out.append(("ddsincos %s" % h(r), [mpmath.sin(mpf(r)), mpmath.cos(mpf(r))], 2.0 ** -101, True,
+                    "ddsincos"))
+    for item in [case for case in out if case[4] == "reduce"]:
+        out.append(("dd" + item[0], item[1], 2.0 ** -104, True, "ddreduce", item[5]))
     # The angle: both sides of the series' threshold, near pi, pi/2, rough estimates.
     points = [(2.0 ** -11, 1.0), (2.0 ** -10, 1.0), (float.fromhex('0x1.0000000000001p-10'), 1.0), (1.0, 1.0), (1.0, 2.0 ** -60),
               (1e-300, -1.0), (1.0, -1.0), (3.0, -4.0), (1.0, 0.0), (5e-324, 1.0), (0.5, float.fromhex('0x1.bb67ae8584caap-1'))]
@@ -105,7 +116,7 @@ def main():
         words = line.split()
         if kind in ("exp", "pow"):
             values = [mpmath.ldexp(1 + wide(words[1:7]), int(words[0]))]
-        elif kind == "reduce":
+        elif kind in ("reduce", "ddreduce"):
             if int(words[0]) != item[5]:
                 print("%s: quadrant %s, not %d" % (query, words[0], item[5]))
                 failed = True

@@ -203,12 +203,14 @@ def trigonometry_tables():
     out.append("// pi/128 in three parts, the first two of 27 bits: exact times any n below 2^26.")
     out.append("inline constexpr double kPiOver128Parts[] = {%s, %s, %s};" %
                (hexd(p1), hexd(p2), hexd(pi / 128 - p1 - p2)))
-    out.append(double_array("kSinTaylor", [mpf((-1) ** k) / mpmath.factorial(2 * k + 1)
-                                           for k in range(1, 4)],
-                            "(-1)^k/(2k+1)!, k = 1..3."))
-    out.append(double_array("kCosTaylor", [mpf((-1) ** k) / mpmath.factorial(2 * k)
-                                           for k in range(1, 5)],
-                            "(-1)^k/(2k)!, k = 1..4."))
+    out.append(dd_array("kSinTable", [mp.sin(mpf(j) / 64) for j in range(52)],
+                        "sin(j/64), j = 0..51."))
+    out.append(dd_array("kCosTable", [mp.cos(mpf(j) / 64) for j in range(52)],
+                        "cos(j/64), j = 0..51."))
+    out.append(dd_array("kSinSeries", [mpf((-1) ** k) / mpmath.factorial(2 * k + 1) for k in range(6)],
+                        "(-1)^k/(2k+1)!, k = 0..5: sin t = t times their series in t^2."))
+    out.append(dd_array("kCosSeries", [mpf((-1) ** k) / mpmath.factorial(2 * k) for k in range(7)],
+                        "(-1)^k/(2k)!, k = 0..6: cos t = their series in t^2."))
     return file(['"DoubleDouble.h"', "", "<cstdint>"], "\n".join(out))
 
 
