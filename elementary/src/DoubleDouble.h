@@ -96,6 +96,17 @@ constexpr DoubleDouble Divide(DoubleDouble a, DoubleDouble b) {
     return Add(FastTwoSum(q1, q2), q3);
 }
 
+// The square root of a >= 0 with one Newton step on the double root:
+// s + (a - s^2) / 2s, the square taken exactly (the double root may be one
+// unit off, as some libraries round it twice: the step corrects it).
+inline DoubleDouble SquareRoot(DoubleDouble a) {
+    if (a.hi == 0) return a;
+    const double root = std::sqrt(a.hi);
+    const DoubleDouble square = TwoProduct(root, root);
+    const double remainder = ((a.hi - square.hi) - square.lo) + a.lo;
+    return FastTwoSum(root, remainder / (2 * root));
+}
+
 // Horner's scheme in x over series[0..last]: the terms from `split` up in
 // plain doubles on x.hi (they are too small for their rounding to matter), the
 // others in double-double.

@@ -54,8 +54,8 @@ bool QuickAngle(DoubleDouble a, DoubleDouble b, double ratio, DoubleDouble base,
     const double uLow =
         (((numerator.hi - ud.hi) - ud.lo) + numeratorLow - u * denominatorLow) * reciprocal;
     const double u2 = u * u;
-    const double p =
-        (kAtanTaylor[0] + u2 * kAtanTaylor[1]) + u2 * u2 * (kAtanTaylor[2] + u2 * kAtanTaylor[3]);
+    const double p = (kAtanSeries[1].hi + u2 * kAtanSeries[2].hi) +
+                     u2 * u2 * (kAtanSeries[3].hi + u2 * kAtanSeries[4].hi);
     const DoubleDouble atanC = kAtanTable[j];
     const DoubleDouble head = TwoSum(atanC.hi, u);
     const double low = head.lo + (atanC.lo + uLow + u * u2 * p);
@@ -119,6 +119,25 @@ DoubleDouble QuickHalfAngle(double x) {
     return QuickTaylor(kQuickAsinTable, root, ((z - square.hi) - square.lo) / (2 * root));
 }
 
+// The middle phase's bound: AtanKernel's 2^-101, the quotient's and the
+// root's few units of 2^-106 (atan passes a relative error on at most as it
+// is), and a margin. The bases pi/2 and pi only add to the result's size.
+constexpr double kMiddleError = 0x1p-98;
+
+// The angle of the point (x, y) for x, y >= 0, not both 0, both far from
+// overflow and underflow: from 0 to pi/2, in double-double.
+DoubleDouble FirstQuadrantAngle(DoubleDouble y, DoubleDouble x) {
+    if (y.hi <= x.hi) return AtanKernel(Divide(y, x));
+    return Add(kPiOverTwo, Negate(AtanKernel(Divide(x, y))));
+}
+
+// base + sign * angle rounded by the middle phase, if its bound cannot move
+// the rounding; no cancellation (base 0, or angle at most half of base).
+bool MiddleAngle(DoubleDouble base, double sign, DoubleDouble angle, double* result) {
+    const DoubleDouble sum = Add(base, {sign * angle.hi, sign * angle.lo});
+    return Decided(sum.hi, sum.lo, Magnitude(sum.hi) * kMiddleError, result);
+}
+
 // The angle of (x, y) rounded in the accurate phase, for y >= 0.
 double AccurateAngle(const Wide& y, const Wide& x, double estimate) {
     double result;
@@ -126,9 +145,16 @@ double AccurateAngle(const Wide& y, const Wide& x, double estimate) {
     return result;
 }
 
-// sqrt(1 - x^2) for |x| <= 1: (1 - |x|)(1 + |x|), both factors exact, within
-// 2^-255, its root within 2^-250 more.
-Wide RootOfOneMinusSquare(double x) {
+// sqrt(1 - x^2) for |x| <= 1 in double-double, from (1 - |x|)(1 + |x|), both
+// factors exact: within a few units of 2^-106.
+DoubleDouble RootOfOneMinusSquare(double x) {
+    const double magnitude = Magnitude(x);
+    return SquareRoot(Multiply(TwoSum(1, -magnitude), TwoSum(1, magnitude)));
+}
+
+// sqrt(1 - x^2) for |x| <= 1 in Wide: (1 - |x|)(1 + |x|), both factors exact,
+// within 2^-255, its root within 2^-250 more.
+Wide WideRootOfOneMinusSquare(double x) {
     const Wide magnitude = FromDouble(Magnitude(x));
     return SquareRoot(Multiply(Subtract(kWideOne, magnitude), Add(kWideOne, magnitude)));
 }
@@ -140,6 +166,22 @@ Wide AtanSeries(const Wide& u) {
 }
 
 } // namespace
+
+// atan t for 0 <= t <= 1: t = c + (t - c) with c = j/64 the nearest (j from
+// t*128 truncated, both exact, so that t - c is exact by Sterbenz's lemma:
+// t >= j/128), and atan t = atan c + atan u, u = (t - c)/(1 + t*c),
+// |u| <= 2^-7. atan u is its series to u^15 (truncation below 2^-110
+// relative; u^9 on in doubles, each below 2^-60 of the result), the quotient
+// by three digits. The relative error is below 2^-101.
+DoubleDouble AtanKernel(DoubleDouble t) {
+    const int j = (static_cast<int>(t.hi * 128) + 1) / 2;
+    const double c = j / 64.0;
+    const DoubleDouble numerator = TwoSum(t.hi - c, t.lo);
+    const DoubleDouble denominator = Add(Multiply(t, c), 1.0);
+    const DoubleDouble u = Divide(numerator, denominator);
+    const DoubleDouble atanU = Multiply(Series(kAtanSeries, 4, 7, Multiply(u, u)), u);
+    return Add(kAtanTable[j], atanU);
+}
 
 // Below 2^-10: atan(y/x) by the series, the quotient within 2^-250, in all
 // within 2^-249. Otherwise the point turned back by the estimate e: with
@@ -170,7 +212,11 @@ double Asin(double x) {
             ? QuickInverse(kZero, 1, QuickTaylor(kQuickAsinTable, magnitude.hi, 0), &result)
             : QuickInverse(kPiOverTwo, -2, QuickHalfAngle(x), &result);
     if (decided) return WithSignOf(result, x);
-    return WithSignOf(AccurateAngle(FromDouble(magnitude.hi), RootOfOneMinusSquare(x), result), x);
+    double middle;
+    if (MiddleAngle(kZero, 1, FirstQuadrantAngle(magnitude, RootOfOneMinusSquare(x)), &middle))
+        return WithSignOf(middle, x);
+    return WithSignOf(AccurateAngle(FromDouble(magnitude.hi), WideRootOfOneMinusSquare(x), result),
+                      x);
 }
 
 // acos x quickly as pi/2 - asin x, past 1/2 as 2 asin(sqrt((1 - x)/2)) and
@@ -188,7 +234,10 @@ double Acos(double x) {
                            QuickTaylor(kQuickAsinTable, magnitude.hi, 0), &result)
             : QuickInverse(negative ? kPi : kZero, negative ? -2 : 2, QuickHalfAngle(x), &result);
     if (decided) return result;
-    return AccurateAngle(RootOfOneMinusSquare(x), FromDouble(x), result);
+    const DoubleDouble angle = FirstQuadrantAngle(RootOfOneMinusSquare(x), magnitude);
+    double middle;
+    if (MiddleAngle(negative ? kPi : kZero, negative ? -1 : 1, angle, &middle)) return middle;
+    return AccurateAngle(WideRootOfOneMinusSquare(x), FromDouble(x), result);
 }
 
 // atan x, or pi/2 - atan(1/x) past 1: quickly as QuickTaylor, else the angle of (1, |x|).
@@ -210,6 +259,9 @@ double Atan(double x) {
         decided = QuickInverse(kPiOverTwo, -1, QuickTaylor(kQuickAtanTable, y, yLow), &result);
     }
     if (decided) return WithSignOf(result, x);
+    double middle;
+    if (MiddleAngle(kZero, 1, FirstQuadrantAngle({magnitude, 0}, {1, 0}), &middle))
+        return WithSignOf(middle, x);
     return WithSignOf(AccurateAngle(FromDouble(magnitude), kWideOne, Magnitude(result)), x);
 }
 
@@ -242,6 +294,9 @@ double Atan2(double y, double x) {
                                  ? QuickAngle(sy, sx, ay / ax, left ? kPi : kZero, left, &estimate)
                                  : QuickAngle(sx, sy, ax / ay, kPiOverTwo, !left, &estimate);
         if (decided) return WithSignOf(estimate, y);
+        double middle;
+        if (MiddleAngle(left ? kPi : kZero, left ? -1 : 1, FirstQuadrantAngle(sy, sx), &middle))
+            return WithSignOf(middle, y);
     }
     const Wide wideY = FromDouble(ay), wideX = FromDouble(x);
     const Wide angle = AngleWide(wideY, wideX, estimate);

@@ -73,9 +73,17 @@ inline constexpr DoubleDouble kAtanTable[] = {
     {0x1.8e17aa99cc05ep-1, -0x1.ec182ab042f61p-56},
     {0x1.921fb54442d18p-1, 0x1.1a62633145c07p-55},
 };
-// (-1)^k/(2k+1), k = 1..4.
-inline constexpr double kAtanTaylor[] = {-0x1.5555555555555p-2, 0x1.999999999999ap-3,
-                                         -0x1.2492492492492p-3, 0x1.c71c71c71c71cp-4};
+// (-1)^k/(2k+1), k = 0..7: atan u = u times their series in u^2.
+inline constexpr DoubleDouble kAtanSeries[] = {
+    {0x1.0000000000000p+0, 0x0.0p+0},
+    {-0x1.5555555555555p-2, -0x1.5555555555555p-56},
+    {0x1.999999999999ap-3, -0x1.999999999999ap-57},
+    {-0x1.2492492492492p-3, -0x1.2492492492492p-57},
+    {0x1.c71c71c71c71cp-4, 0x1.c71c71c71c71cp-58},
+    {-0x1.745d1745d1746p-4, 0x1.745d1745d1746p-59},
+    {0x1.3b13b13b13b14p-4, -0x1.3b13b13b13b14p-58},
+    {-0x1.1111111111111p-4, -0x1.1111111111111p-60},
+};
 // For the quick asin and atan: at c = j/128, f(c), its slope f'(c) as a leading
 // part of 26 bits and the rest, and the Taylor coefficients of f(c + d) in d of
 // orders 2 to 9.

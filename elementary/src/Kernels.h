@@ -51,6 +51,10 @@ struct WideReduction {
 };
 WideReduction ReduceWide(double x);
 
+// atan t for 0 <= t <= 1 in double-double, within 2^-101 relative: the middle
+// phase of the angles.
+DoubleDouble AtanKernel(DoubleDouble t);
+
 // The angle of the point (x, y) for y >= 0, not both 0, from 0 to pi, from an
 // estimate within 2^-20 of it.
 Wide AngleWide(const Wide& y, const Wide& x, double estimate);

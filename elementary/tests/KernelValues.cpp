@@ -52,6 +52,9 @@ int main() {
             const Reduced reduced = ReduceQuadrant(a[0]);
             std::printf("%d", reduced.quadrant);
             Print(Add(FromDouble(reduced.r.hi), FromDouble(reduced.r.lo)));
+        } else if (std::strcmp(name, "ddatan") == 0) {
+            const DoubleDouble angle = AtanKernel({a[0], 0});
+            Print(Add(FromDouble(angle.hi), FromDouble(angle.lo)));
         } else if (std::strcmp(name, "sincos") == 0) {
             const WideSinCos values = SinCosWide(FromDouble(a[0]));
             Print(values.sin);

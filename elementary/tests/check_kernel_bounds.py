@@ -86,6 +86,15 @@ def cases():
                     "ddsincos"))
     for item in [case for case in out if case[4] == "reduce"]:
         out.append(("dd" + item[0], item[1], 2.0 ** -104, True, "ddreduce", item[5]))
+    # atan in double-double: the table's edges (j +- 1/2)/64, its ends.
+    ts = [0.0, 2.0 ** -27, 2.0 ** -9, 1.0, 0.999]
+    for j in (1, 2, 32, 63, 64):
+        for edge in ((j - 0.5) / 64, (j + 0.5) / 64):
+            if edge <= 1:
+                ts += nearby(edge)
+    for t in ts:
+        if t > 0:
+            out.append(("ddatan %s" % h(t), [mpmath.atan(mpf(t))], 2.0 ** -101, True, "ddatan"))
     # The angle: both sides of the series' threshold, near pi, pi/2, rough estimates.
     points = [(2.0 ** -11, 1.0), (2.0 ** -10, 1.0), (float.fromhex('0x1.0000000000001p-10'), 1.0), (1.0, 1.0), (1.0, 2.0 ** -60),
               (1e-300, -1.0), (1.0, -1.0), (3.0, -4.0), (1.0, 0.0), (5e-324, 1.0), (0.5, float.fromhex('0x1.bb67ae8584caap-1'))]

@@ -217,8 +217,8 @@ def trigonometry_tables():
 def inverse_trigonometry_tables():
     out = [dd_array("kAtanTable", [mp.atan(mpf(j) / 64) for j in range(65)],
                     "atan(j/64), j = 0..64."),
-           double_array("kAtanTaylor", [mpf((-1) ** k) / (2 * k + 1) for k in range(1, 5)],
-                        "(-1)^k/(2k+1), k = 1..4."),
+           dd_array("kAtanSeries", [mpf((-1) ** k) / (2 * k + 1) for k in range(8)],
+                    "(-1)^k/(2k+1), k = 0..7: atan u = u times their series in u^2."),
            "// For the quick asin and atan: at c = j/128, f(c), its slope f'(c) as a leading",
            "// part of 26 bits and the rest, and the Taylor coefficients of f(c + d) in d of",
            "// orders 2 to 9.",
