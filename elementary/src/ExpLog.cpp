@@ -66,7 +66,7 @@ bool QuickExp(DoubleDouble x, double error, double* result) {
     const double r = head - middle;
     const double rLow = ((head - r) - middle) + (x.lo - k * kLn2Over128Parts[2]);
     // By Estrin's scheme: shorter chains of dependent operations than Horner's.
-    const auto term = [](int k) { return kExpTaylor[k - 2]; };
+    const auto term = [](int k) { return kExpSeries[k].hi; };
     const double r2 = r * r;
     const double q = r2 * ((term(2) + r * term(3)) + r2 * ((term(4) + r * term(5)) + r2 * term(6)));
     // T = 2^(j/128) = tHigh + tLow, tHigh of 26 bits, so that tHigh * rHigh is
@@ -211,6 +211,37 @@ DoubleDouble LogKernel(double x) {
 
 namespace {
 
+// exp(x) = 2^(k/128) * exp(r) with k the integer nearest x*128/ln 2, so that
+// |r| <= ln(2)/256 < 2^-8.4. r = x - k*ln(2)/128 is exact to 2^-125 (three
+// parts of ln(2)/128, the first exact times k). exp(r) is its Taylor series to
+// r^10 (truncation below 2^-118; r^6 on in doubles, each below 2^-50 of the
+// result), 2^(j/128) a table entry. For |x.hi| <= 746 the relative error is
+// below 2^-101.
+} // namespace
+
+ScaledValue ExpKernel(DoubleDouble x) {
+    const double k = (x.hi * k128OverLn2 + kRoundingShift) - kRoundingShift;
+    const DoubleDouble kLow = TwoProduct(k, kLn2Over128Parts[1]);
+    const DoubleDouble head = TwoSum(x.hi - k * kLn2Over128Parts[0], -kLow.hi);
+    const DoubleDouble r = FastTwoSum(head.hi, head.lo - kLow.lo - k * kLn2Over128Parts[2] + x.lo);
+    const int n = static_cast<int>(k);
+    const DoubleDouble expR = Series(kExpSeries, 6, 10, r);
+    return {Multiply(kExp2Table[n & 127], expR), n >> 7};
+}
+
+namespace {
+
+// exp(w) by the double-double kernel, rounded, if the kernel's 2^-101 and
+// `error` (absolute in w) cannot move the rounding; false near overflow and
+// for results that are not normal, which the accurate phase rounds.
+bool MiddleExp(DoubleDouble w, double error, double* result) {
+    const ScaledValue e = ExpKernel(w);
+    if (e.exponent < -1020 || e.exponent > 1022) return false;
+    if (!Decided(e.value.hi, e.value.lo, e.value.hi * (0x1p-100 + error), result)) return false;
+    *result *= PowerOfTwo(e.exponent);
+    return true;
+}
+
 // The quick exp(w) for a double-double w whose error is below `error`
 // (absolute in w, relative in the result), with overflow and underflow; false
 // when its rounding test fails.
@@ -262,7 +293,8 @@ Wide LogWide(double x, DoubleDouble estimate) {
 double Exp(double x) {
     if (x != x) return kInvalid;
     double result;
-    if (!QuickExpOf({x, 0}, 0, &result)) RoundedExp(FromDouble(x), kAccurateBits, &result);
+    if (!QuickExpOf({x, 0}, 0, &result) && !MiddleExp({x, 0}, 0, &result))
+        RoundedExp(FromDouble(x), kAccurateBits, &result);
     return result;
 }
 
@@ -282,7 +314,8 @@ double Exp10(double x) {
     }
     const DoubleDouble w = Multiply(kLn10, x);
     double result;
-    if (!QuickExpOf(w, Magnitude(w.hi) * 0x1p-100, &result))
+    const double error = Magnitude(w.hi) * 0x1p-100;
+    if (!QuickExpOf(w, error, &result) && !MiddleExp(w, error, &result))
         RoundedExp(Multiply(FromDouble(x), kWideLn10), kAccurateBits, &result);
     return result;
 }
@@ -324,7 +357,7 @@ double Log10(double x) {
 // operands as in C99 Annex F. y = 1, 2 and -1 are x, x*x and 1/x, each
 // correctly rounded by IEEE arithmetic, and y = 1/2 the correctly rounded
 // root. Three phases: the quick log and exp; the double-double log (LogKernel)
-// with the quick exp; then the accurate phase: y log|x| in Wide within
+// with the quick and the double-double exp; then the accurate phase: y log|x| in Wide within
 // 2^-240 |y log|x|| + 2^-255 < 2^-230.4 (|y log|x|| <= 746), exp of it within
 // 2^-242 more, so the result within 2^-230.3: kAccuratePowBits. Where its
 // rounding test fails, ExactPower settles the exact and midpoint cases. No
@@ -362,7 +395,8 @@ double Pow(double x, double y) {
     // Then with the double-double log: w within 2^-100 + 2^-104 of |w|.
     const DoubleDouble log = LogKernel(magnitude);
     const DoubleDouble closer = Multiply(log, y);
-    if (QuickExp(closer, Magnitude(closer.hi) * 0x1p-99, &result)) return sign * result;
+    const double error = Magnitude(closer.hi) * 0x1p-99;
+    if (QuickExp(closer, error, &result) || MiddleExp(closer, error, &result)) return sign * result;
     const Wide accurate = Multiply(LogWide(magnitude, log), FromDouble(y));
     if (!RoundedExp(accurate, kAccuratePowBits, &result)) ExactPower(magnitude, y, &result);
     return sign * result;

@@ -22,6 +22,15 @@ ExpReduced ExpWide(const Wide& w);
 // |log x| < 1).
 Wide LogWide(double x, DoubleDouble estimate);
 
+// exp x for a double-double x, |x.hi| <= 746, in double-double: the value
+// (from 1 to 2) times 2^exponent, within 2^-101 relative: the middle phase of
+// exp, 10^x and pow.
+struct ScaledValue {
+    DoubleDouble value;
+    int exponent;
+};
+ScaledValue ExpKernel(DoubleDouble x);
+
 // log x in double-double, within 2^-100 relative, for x > 0 finite: pow's
 // middle phase, between its quick phase and the accurate one.
 DoubleDouble LogKernel(double x);

@@ -52,6 +52,10 @@ int main() {
             const Reduced reduced = ReduceQuadrant(a[0]);
             std::printf("%d", reduced.quadrant);
             Print(Add(FromDouble(reduced.r.hi), FromDouble(reduced.r.lo)));
+        } else if (std::strcmp(name, "ddexp") == 0) {
+            const ScaledValue e = ExpKernel({a[0], a[1]});
+            std::printf("%d", e.exponent);
+            Print(Add(FromDouble(e.value.hi), FromDouble(e.value.lo)));
         } else if (std::strcmp(name, "ddatan") == 0) {
             const DoubleDouble angle = AtanKernel({a[0], 0});
             Print(Add(FromDouble(angle.hi), FromDouble(angle.lo)));

@@ -47,6 +47,12 @@ def cases():
         ws += nearby((k + 0.5) * LN2)
     for w in ws:
         out.append(("exp %s" % h(w), [mpmath.exp(mpf(w))], 2.0 ** -242, True, "exp"))
+    # exp in double-double: both sides of each change of its k (steps of
+    # ln(2)/128), |r| at its largest, a low part, the extremes.
+    for w in ws + [(k + 0.5) * LN2 / 128 for k in (-3, -1, 0, 1, 127, 128, 90000)]:
+        for low in (0.0, w * 2.0 ** -60):
+            out.append(("ddexp %s %s" % (h(w), h(low)), [mpmath.exp(mpf(w) + mpf(low))], 2.0 ** -101, True,
+                        "ddexp"))
     # log: next to 1, where the estimate's k changes (x = 2^(+-1/2)), the extremes.
     xs = nearby(1.0, (-3, -1, 1, 3)) + [1 + 2 ** -20, 1 - 2 ** -20, 0.7, 1.42, 5e-324, 2.2250738585072014e-308,
                                         1.7976931348623157e308, 10.0, 0.1]
@@ -125,6 +131,8 @@ def main():
         words = line.split()
         if kind in ("exp", "pow"):
             values = [mpmath.ldexp(1 + wide(words[1:7]), int(words[0]))]
+        elif kind == "ddexp":
+            values = [mpmath.ldexp(wide(words[1:7]), int(words[0]))]
         elif kind in ("reduce", "ddreduce"):
             if int(words[0]) != item[5]:
                 print("%s: quadrant %s, not %d" % (query, words[0], item[5]))

@@ -140,8 +140,10 @@ def exp_log_tables():
         hi = rounded(v, 26)
         out.append("    {%s, %s}," % (hexd(hi), hexd(v - hi)))
     out.append("};")
-    out.append(double_array("kExpTaylor", [1 / mpmath.factorial(k) for k in range(2, 7)],
-                            "1/k!, k = 2..6."))
+    out.append(dd_array("kExpSeries", [1 / mpmath.factorial(k) for k in range(11)],
+                        "1/k!, k = 0..10: exp r = their series in r."))
+    out.append(dd_array("kExp2Table", [mpf(2) ** (mpf(j) / 128) for j in range(128)],
+                        "2^(j/128), j = 0..127."))
     out.append(dd_array("kLog1pSeries", [mpf((-1) ** k) / (k + 1) for k in range(14)],
                         "(-1)^k/(k+1), k = 0..13: log(1+z) = z times their series in z."))
     out.append("")
