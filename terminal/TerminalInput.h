@@ -31,6 +31,6 @@ struct InputEvent {
     std::string text;
 };
 
-// Waits for the next event and reads it whole; after `timeoutMs`, when it is
-// not negative, gives an event of kind None.
+// Waits for the next event and reads it whole from the terminal's bytes;
+// after `timeoutMs`, when it is not negative, gives an event of kind None.
 InputEvent ReadInput(int timeoutMs = -1);
