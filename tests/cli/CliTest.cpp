@@ -93,18 +93,13 @@ class TempFolder {
         if (mkdtemp(name)) path = name;
     }
     ~TempFolder() {
-        for (const std::string& file : files)
-            std::remove(file.c_str());
-        rmdir(path.c_str());
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
     }
-    std::string File(const std::string& name) {
-        files.push_back(path + "/" + name);
-        return files.back();
-    }
+    std::string File(const std::string& name) const { return path + "/" + name; }
 
   private:
     std::string path;
-    std::vector<std::string> files;
 };
 
 std::string ReadFile(const std::string& path) {
@@ -707,30 +702,13 @@ TEST(CliUndo, ReachesIntoEarlierLines) {
     EXPECT_EQ(lines.back(), "X \"2.0000              \"");
 }
 
-// A folder for memory files, removed with all it holds.
-class MemoryFolder {
-  public:
-    MemoryFolder() {
-        char name[] = "/tmp/kalvo-cli-memory-XXXXXX";
-        if (mkdtemp(name)) path = name;
-    }
-    ~MemoryFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string File(const std::string& name) const { return path + "/" + name; }
-
-  private:
-    std::string path;
-};
-
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 // The shell's way to continue a calculation across runs.
 TEST(CliMemory, ContinuesAcrossRuns) {
-    MemoryFolder folder;
+    TempFolder folder;
     const std::string memory = folder.File("m");
     EXPECT_EQ(RunCli({"--memory", memory, "2", "enter", "3", "+"}).exit.status, 0);
     const CliRun run = RunCli({"--memory=" + memory, "4", "*"});
@@ -751,7 +729,7 @@ TEST(CliMemory, ContinuesAcrossRuns) {
 // A file that cannot be trusted: the calculator runs from its start, says so
 // once, and keeps the file as FILE.bad.
 TEST(CliMemory, DamagedFilesAreSetAside) {
-    MemoryFolder folder;
+    TempFolder folder;
     const std::string good = folder.File("good");
     ASSERT_EQ(RunCli({"--memory", good, "7 enter 2 / sto 1 fix 2 rad 3 ."}).exit.status, 0);
     const std::string text = ReadFile(good);
@@ -805,7 +783,7 @@ TEST(CliMemory, DamagedFilesAreSetAside) {
 // Folders and unreadable files are set aside too; a file that cannot be
 // written turns memory off, with a word and its own exit status.
 TEST(CliMemory, FoldersUnreadableAndUnwritable) {
-    MemoryFolder folder;
+    TempFolder folder;
     const std::string directory = folder.File("directory");
     std::filesystem::create_directory(directory);
     const std::string loop = folder.File("loop"); // unreadable, even to root
@@ -830,7 +808,7 @@ TEST(CliMemory, FoldersUnreadableAndUnwritable) {
 // Killed at any moment while it writes its memory a line at a time, it leaves
 // a file that the next run takes: always the old memory or the new.
 TEST(CliMemory, KilledAtRandomTheFileAlwaysLoads) {
-    MemoryFolder folder;
+    TempFolder folder;
     const std::string memory = folder.File("m");
     std::srand(19);
     std::string storm;
