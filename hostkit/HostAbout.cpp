@@ -40,8 +40,8 @@ std::string KeyName(const KeyBinding& binding) {
 // Whether `next` follows `name` as B follows A: the same but for a last
 // character one higher.
 bool Follows(const std::string& name, const std::string& next) {
-    return name.size() == next.size() && name.substr(0, name.size() - 1) ==
-                                             next.substr(0, next.size() - 1) &&
+    return name.size() == next.size() &&
+           name.substr(0, name.size() - 1) == next.substr(0, next.size() - 1) &&
            next.back() == name.back() + 1;
 }
 

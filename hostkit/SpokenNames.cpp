@@ -15,7 +15,8 @@ constexpr bool CommandsInCodeOrder() {
     for (int i = 0; i < kPrimaryCount; ++i)
         if (kSpokenCommands[i].code != kFirstPrimaryCode + i ||
             kSpokenCommands[kPrimaryCount + i].code != kFirstPrimaryCode + kShiftOffset + i ||
-            kSpokenCommands[i].name[0] == '\0' || kSpokenCommands[kPrimaryCount + i].name[0] == '\0')
+            kSpokenCommands[i].name[0] == '\0' ||
+            kSpokenCommands[kPrimaryCount + i].name[0] == '\0')
             return false;
     return true;
 }
@@ -32,7 +33,8 @@ static_assert(FieldsInIdentifierOrder());
 const SpokenCommand* FindSpoken(int code) {
     int index = -1;
     if (IsPrimaryCode(code)) index = code - kFirstPrimaryCode;
-    if (IsPrimaryCode(code - kShiftOffset)) index = kPrimaryCount + code - kShiftOffset - kFirstPrimaryCode;
+    if (IsPrimaryCode(code - kShiftOffset))
+        index = kPrimaryCount + code - kShiftOffset - kFirstPrimaryCode;
     return index >= 0 ? &kSpokenCommands[index] : nullptr;
 }
 

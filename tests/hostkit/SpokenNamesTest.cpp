@@ -1,7 +1,7 @@
 // Spoken names read as words: every button and field has one, none spells a
 // symbol, and a button's description names its shifted command too.
-#include "KeypadLayout.h"
 #include "SpokenNames.h"
+#include "KeypadLayout.h"
 
 #include <gtest/gtest.h>
 
