@@ -21,9 +21,6 @@ const kAverageWidthSample = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxy
 const kUnitsPerAverageWidth = 4;
 const kUnitsPerHeight = 8;
 
-// Stack fields are named by the labels beside them; these by their role.
-const kIndicatorNames = { ALT: "ALT indicator", ANGLE: "Angle mode", BASE: "Number base" };
-
 const keypadWindow = document.getElementById("window");
 const keypad = document.getElementById("keypad");
 const ended = document.getElementById("ended");
@@ -62,6 +59,17 @@ function SetDialogUnits() {
   root.setProperty("--du-y", `${box.height / kUnitsPerHeight / fontSize}em`);
 }
 
+// The page's size in em, from which the style sheet scales the font, and with
+// it every dialog unit, to fill the viewport; measured at the dialog font.
+function SetPageSize() {
+  const main = document.querySelector("main");
+  const box = main.getBoundingClientRect();
+  const fontSize = parseFloat(getComputedStyle(main).fontSize);
+  const root = document.documentElement.style;
+  root.setProperty("--page-em-w", box.width / fontSize);
+  root.setProperty("--page-em-h", box.height / fontSize);
+}
+
 function IsStackLabelOf(label, field) {
   const middle = label.rect[1] + label.rect[3] / 2;
   return middle >= field.rect[1] && middle < field.rect[1] + field.rect[3];
@@ -75,7 +83,7 @@ function BuildKeypad() {
     output.id = `field-${field.id}`;
     output.dataset.field = field.name;
     output.setAttribute("aria-live", field.name === "X" ? "polite" : "off");
-    if (kIndicatorNames[field.name]) output.setAttribute("aria-label", kIndicatorNames[field.name]);
+    output.setAttribute("aria-label", field.spoken);
     fields.set(field.id, output);
     keypad.append(output);
   }
@@ -94,10 +102,8 @@ function BuildKeypad() {
     const element = Place(Element("button", "key", button.caption), button.rect);
     element.type = "button";
     element.dataset.code = button.id;
-    element.setAttribute(
-      "aria-label",
-      button.shifted ? `${button.caption}, alt: ${button.shifted}` : button.caption,
-    );
+    element.setAttribute("aria-label", button.spoken);
+    element.setAttribute("aria-description", button.description);
     keypad.append(element);
   }
 }
@@ -119,9 +125,10 @@ function BuildAbout() {
 }
 
 const host = {
+  // Shown and read without the blanks that pad the text.
   HostSetFieldText(field, text) {
     const output = fields.get(field);
-    if (output) output.value = text;
+    if (output) output.value = text.trim();
   },
   HostShowWarning(text) {
     warningText.textContent = text;
@@ -228,6 +235,7 @@ async function Main() {
   SetDialogUnits();
   BuildKeypad();
   BuildAbout();
+  SetPageSize();
   keypad.addEventListener("click", OnClick);
   document.addEventListener("keydown", OnKeyDown);
   document.addEventListener("copy", OnCopy);
