@@ -1,6 +1,7 @@
 #include "Screen.h"
 
 #include "Commands.h"
+#include "HostAbout.h"
 
 #include <curses.h>
 
@@ -146,24 +147,25 @@ void DrawWarning(const TerminalWindow& window) {
 }
 
 void DrawAbout() {
+    const AboutLayout& about = AboutLayoutOf(AboutHost::Terminal);
     Fill(kAboutFrame);
     Frame(kAboutFrame);
-    for (const LayoutText& text : kAboutLayout.centredTexts) {
+    for (const LayoutText& text : about.centredTexts) {
         const CellRect cells = AboutControlCells(text.rect);
         PutCentred(cells, cells.line, text.text);
     }
-    const CellRect note = AboutControlCells(kAboutLayout.note.rect);
-    std::string_view lines = kAboutLayout.note.text;
+    const CellRect note = AboutControlCells(about.note.rect);
+    std::string_view lines = about.note.text;
     for (int line = note.line; !lines.empty(); ++line) {
         const std::size_t end = lines.find('\n');
         Put(line, note.column, lines.substr(0, end));
         lines = end == std::string_view::npos ? std::string_view() : lines.substr(end + 1);
     }
-    for (const LayoutText& text : kAboutLayout.contactLines) {
+    for (const LayoutText& text : about.contactLines) {
         const CellRect cells = AboutControlCells(text.rect);
         Put(cells.line, cells.column, text.text);
     }
-    DrawOkButton(AboutControlCells(kAboutLayout.okButton.rect));
+    DrawOkButton(AboutControlCells(about.okButton.rect));
 }
 
 // The size the keypad needs, in words that wrap at the terminal's width.

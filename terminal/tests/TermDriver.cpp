@@ -17,6 +17,7 @@
 // The bell has neither pitch nor length: a bell prints "beep", and the
 // expected "beep F MS" lines are compared as "beep".
 #include "CellLayout.h"
+#include "HostAbout.h"
 #include "KeyTokens.h"
 #include "ScriptRuns.h"
 #include "Tmux.h"
@@ -420,14 +421,16 @@ std::string CheckAbout(const std::string& term) {
     run.tmux.SendKeys({"Enter"});
     std::string problems =
         Expect(WaitFor(run.tmux, AboutShown, run.screen), "no About box after alt exit");
-    for (const LayoutText& text : kAboutLayout.centredTexts)
+    const AboutLayout& about = AboutLayoutOf(AboutHost::Terminal);
+    problems += Expect(ScreenHas(run.screen, "Kalvo for the terminal"), "not the terminal's About");
+    for (const LayoutText& text : about.centredTexts)
         problems += Expect(ScreenHas(run.screen, text.text), std::string("missing ") + text.text);
-    std::string_view note = kAboutLayout.note.text;
+    std::string_view note = about.note.text;
     for (std::size_t end; !note.empty(); note = end == note.npos ? "" : note.substr(end + 1)) {
         end = note.find('\n');
         problems += Expect(ScreenHas(run.screen, note.substr(0, end)), "missing a note line");
     }
-    for (const LayoutText& text : kAboutLayout.contactLines)
+    for (const LayoutText& text : about.contactLines)
         problems += Expect(ScreenHas(run.screen, text.text), std::string("missing ") + text.text);
     run.tmux.SendKeys({"q"});
     problems += Expect(WaitFor(run.tmux, KeypadShown, run.screen) && !AboutShown(run.screen),
