@@ -46,7 +46,8 @@ function Element(tag, className, text) {
 }
 
 // The dialog units of the font the page actually shows, in em, so that the
-// window keeps its proportions at every zoom and resolution.
+// window keeps its proportions at every zoom and resolution. Returns the
+// horizontal unit.
 function SetDialogUnits() {
   const sample = Element("span", "font-sample", kAverageWidthSample);
   keypad.append(sample);
@@ -57,17 +58,21 @@ function SetDialogUnits() {
   const root = document.documentElement.style;
   root.setProperty("--du-x", `${averageWidth / kUnitsPerAverageWidth / fontSize}em`);
   root.setProperty("--du-y", `${box.height / kUnitsPerHeight / fontSize}em`);
+  return averageWidth / kUnitsPerAverageWidth / fontSize;
 }
 
 // The page's size in em, from which the style sheet scales the font, and with
 // it every dialog unit, to fill the viewport; measured at the dialog font.
-function SetPageSize() {
+// The About box is wider than the keypad: its width in em (and one for its
+// frame) keeps it inside a narrow viewport.
+function SetPageSize(unitWidth) {
   const main = document.querySelector("main");
   const box = main.getBoundingClientRect();
   const fontSize = parseFloat(getComputedStyle(main).fontSize);
   const root = document.documentElement.style;
   root.setProperty("--page-em-w", box.width / fontSize);
   root.setProperty("--page-em-h", box.height / fontSize);
+  root.setProperty("--about-em-w", layout.about.window.rect[2] * unitWidth + 1);
 }
 
 function IsStackLabelOf(label, field) {
@@ -232,10 +237,10 @@ async function Main() {
   const root = document.documentElement.style;
   root.setProperty("--dialog-font-name", `"${layout.font.name}"`);
   root.setProperty("--dialog-font-size", `${layout.font.points}pt`);
-  SetDialogUnits();
+  const unitWidth = SetDialogUnits();
   BuildKeypad();
   BuildAbout();
-  SetPageSize();
+  SetPageSize(unitWidth);
   keypad.addEventListener("click", OnClick);
   document.addEventListener("keydown", OnKeyDown);
   document.addEventListener("copy", OnCopy);

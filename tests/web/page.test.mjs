@@ -31,7 +31,7 @@ beforeEach(() => LoadFresh(page, url));
 
 const Fields = async (target = page) => FormatFields(await ReadFields(target));
 const Events = () => page.evaluate(() => window.kalvoEvents.splice(0));
-const Press = (code) => page.evaluate((c) => window.kalvoExports.PressCommand(c), code);
+const Press = (code, target = page) => target.evaluate((c) => window.kalvoExports.PressCommand(c), code);
 
 // The layout table as the module describes it to the page.
 function Layout(target = page) {
@@ -239,6 +239,20 @@ describe("scaling", () => {
     const keys = await Keys();
     for (const key of keys) await scaled.touchscreen.tap(key.left + key.width / 2, key.top + key.height / 2);
     assert.deepEqual(await Clicked(), keys.map((key) => key.code));
+  });
+
+  test("on a phone the About box fits the screen, its texts whole", async () => {
+    await LoadFresh(scaled, url);
+    await Press(ID_ABOUT, scaled);
+    const box = await scaled.$eval("#about", (dialog) => {
+      const rect = dialog.getBoundingClientRect();
+      return [rect.left, rect.top, rect.right, rect.bottom];
+    });
+    assert.ok(box[0] >= 0 && box[1] >= 0 && box[2] <= 360 && box[3] <= 640, `the About box is at ${box}`);
+    const texts = await Boxes("#about .centred, #about .note, #about .contact, #about .dialog-button", "#about-client", scaled);
+    for (const text of texts) assert.ok(text.fits, `"${text.text}" is clipped`);
+    await scaled.keyboard.press("Escape");
+    assert.equal(await scaled.$eval("#about", (dialog) => dialog.open), false);
   });
 
   test("on a phone a tap on a key runs its command", async () => {
