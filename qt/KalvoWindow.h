@@ -4,7 +4,6 @@
 #pragma once
 
 #include "Commands.h"
-
 #include "DialogUnits.h"
 
 #include <QFont>
