@@ -27,6 +27,14 @@ int Width(std::string_view text) {
     return width;
 }
 
+// The start of a UTF-8 text that takes at most `columns` columns.
+std::string_view Clipped(std::string_view text, int columns) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && columns-- == 0)
+            return text.substr(0, i);
+    return text;
+}
+
 void Put(int line, int column, std::string_view text, attr_t attributes = A_NORMAL) {
     attron(attributes);
     mvaddnstr(line, column, text.data(), static_cast<int>(text.size()));
@@ -121,7 +129,7 @@ void DrawStatusLine(const TerminalWindow& window) {
     if (window.commandLine) {
         Put(kStatusLine, 0, ":" + window.commandText);
     } else if (!window.message.empty()) {
-        Put(kStatusLine, 0, window.message, A_BOLD);
+        Put(kStatusLine, 0, Clipped(window.message, COLS), A_BOLD);
     } else {
         Put(kStatusLine, 0, kKeypadLayout.title, A_BOLD);
         Put(kStatusLine, Width(kKeypadLayout.title), kHint);

@@ -20,6 +20,7 @@
 #include "HostAbout.h"
 #include "KeyTokens.h"
 #include "ScriptRuns.h"
+#include "SpokenNames.h"
 #include "Tmux.h"
 #include "Transcript.h"
 
@@ -392,6 +393,31 @@ std::string CheckLayout(const std::string& term) {
     return problems + run.error;
 }
 
+// Each arrow moves the focus and says, on the status line, what the focused
+// key does.
+std::string CheckFocusWords(const std::string& term) {
+    RunningTerm run("focus-words", term, false);
+    std::string problems;
+    int focus = ID_ENTER - ID_EXIT;
+    for (const char* arrow : {"Right", "Up", "Left", "Down"}) {
+        const FocusMove move = arrow[0] == 'R'   ? FocusMove::Right
+                               : arrow[0] == 'L' ? FocusMove::Left
+                               : arrow[0] == 'U' ? FocusMove::Up
+                                                 : FocusMove::Down;
+        focus = MoveFocus(focus, move);
+        const std::string words = SpokenDescriptionOf(kKeypadLayout.buttons[focus].id);
+        const std::string shown = words.substr(0, kKeypadCells.width);
+        run.tmux.SendKeys({arrow});
+        problems += Expect(
+            WaitFor(
+                run.tmux, [&](const ScreenLines& s) { return StatusLine(s).starts_with(shown); },
+                run.screen),
+            std::string("after ") + arrow + " the status line is \"" + StatusLine(run.screen) +
+                "\", not \"" + words + "\"");
+    }
+    return problems + run.error;
+}
+
 std::string CheckAsciiLocale(const std::string& term) {
     RunningTerm run("ascii", term, false, "LANG=C LC_ALL=C");
     const CellRect divide = ButtonCells(ID_DIVIDE - ID_EXIT);
@@ -541,7 +567,7 @@ constexpr std::pair<std::string_view, Check> kChecks[] = {
     {"about", CheckAbout},        {"warning", CheckWarning},          {"copy", CheckCopy},
     {"paste", CheckPaste},        {"bad-token", CheckBadToken},       {"exit", CheckExit},
     {"control-c", CheckControlC}, {"control-d", CheckControlD},       {"sigterm", CheckTerminate},
-    {"hangup", CheckHangUp},
+    {"hangup", CheckHangUp},      {"focus-words", CheckFocusWords},
 };
 
 } // namespace
