@@ -54,11 +54,11 @@ function SetDialogUnits() {
   const box = sample.getBoundingClientRect();
   const fontSize = parseFloat(getComputedStyle(sample).fontSize);
   sample.remove();
-  const averageWidth = box.width / kAverageWidthSample.length;
+  const unitWidth = box.width / kAverageWidthSample.length / kUnitsPerAverageWidth / fontSize;
   const root = document.documentElement.style;
-  root.setProperty("--du-x", `${averageWidth / kUnitsPerAverageWidth / fontSize}em`);
+  root.setProperty("--du-x", `${unitWidth}em`);
   root.setProperty("--du-y", `${box.height / kUnitsPerHeight / fontSize}em`);
-  return averageWidth / kUnitsPerAverageWidth / fontSize;
+  return unitWidth;
 }
 
 // The page's size in em, from which the style sheet scales the font, and with
