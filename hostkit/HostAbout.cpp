@@ -27,48 +27,53 @@ struct NamedKey {
 constexpr NamedKey kNamedKeys[] = {{LogicalKey::Enter, "Enter"},
                                    {LogicalKey::Backspace, "Backspace"}};
 
+struct KeyWords {
+    std::string name;
+    bool typed; // the name is the character that the key types
+};
+
 // A key of the key map in words: the character it types, its name, or Alt
 // with the digit that its code types.
-std::string KeyName(const KeyBinding& binding) {
+KeyWords WordsOf(const KeyBinding& binding) {
     for (char c = '!'; c <= '~'; ++c)
-        if (KeypadKeyForCharacter(c) == binding.key) return std::string(1, c);
+        if (KeypadKeyForCharacter(c) == binding.key) return {std::string(1, c), true};
     for (const NamedKey& named : kNamedKeys)
-        if (named.key == binding.key) return named.name;
-    return std::string("Alt+") + FindCommand(binding.code)->caption;
+        if (named.key == binding.key) return {named.name, false};
+    return {std::string("Alt+") + FindCommand(binding.code)->caption, false};
 }
 
-// Whether `next` follows `name` as B follows A: the same but for a last
+// Whether `next` follows `key` as B follows A: the same but for a last
 // character one higher.
-bool Follows(const std::string& name, const std::string& next) {
-    return name.size() == next.size() &&
-           name.substr(0, name.size() - 1) == next.substr(0, next.size() - 1) &&
-           next.back() == name.back() + 1;
+bool Follows(const KeyWords& key, const KeyWords& next) {
+    const std::string& name = key.name;
+    return key.typed == next.typed && name.size() == next.name.size() &&
+           name.compare(0, name.size() - 1, next.name, 0, name.size() - 1) == 0 &&
+           next.name.back() == name.back() + 1;
 }
 
 } // namespace
 
+// Runs of three or more keys are shortened ("0-9", "Alt+A to Alt+F"); the
+// typed characters make the first phrase, apart by blanks.
 std::vector<std::string> KeyMapPhrases() {
-    std::vector<std::string> names;
+    std::vector<KeyWords> keys;
     for (const KeyBinding& binding : kKeyMap)
-        names.push_back(KeyName(binding));
-    // Runs of three or more: "0-9", "Alt+A to Alt+F"; the typed characters
-    // together, apart by blanks.
-    std::vector<std::string> phrases;
+        keys.push_back(WordsOf(binding));
     std::string typed;
-    for (std::size_t i = 0; i < names.size();) {
-        std::size_t end = i + 1;
-        while (end < names.size() && Follows(names[end - 1], names[end]))
+    std::vector<std::string> phrases;
+    for (std::size_t i = 0, end; i < keys.size(); i = end) {
+        end = i + 1;
+        while (end < keys.size() && Follows(keys[end - 1], keys[end]))
             ++end;
-        std::string phrase = names[i];
+        std::string phrase = keys[i].name;
         if (end - i >= 3)
-            phrase += (phrase.size() == 1 ? "-" : " to ") + names[end - 1];
+            phrase += (keys[i].typed ? "-" : " to ") + keys[end - 1].name;
         else
             end = i + 1;
-        if (phrase.size() == 1 || (phrase.size() == 3 && phrase[1] == '-'))
+        if (keys[i].typed)
             typed += (typed.empty() ? "" : " ") + phrase;
         else
             phrases.push_back(phrase);
-        i = end;
     }
     if (!typed.empty()) phrases.insert(phrases.begin(), typed);
     return phrases;
