@@ -22,6 +22,7 @@ AboutBox::AboutBox(QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(QString::fromUtf8(kKeypadLayout.title));
     setModal(true);
+    if (parent) setFont(parent->font()); // as large as the keypad is drawn now
     const AboutLayout& layout = AboutLayoutOf(AboutHost::Linux);
     const DialogBaseUnits units = BaseUnitsOf(fontMetrics());
 

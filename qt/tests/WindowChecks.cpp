@@ -219,6 +219,10 @@ class WindowChecks : public QObject {
                                         qobject_cast<QPushButton*>(expected[i])->text())));
         }
         QCOMPARE(window->Field(ID_FIELD_X)->text().trimmed(), QString("0.0000"));
+        AboutBox about(window.get());
+        QCOMPARE(about.font(), window->font());
+        for (const QLabel* text : about.Texts())
+            CheckFits(*text, "About text at the last size");
         window->resize(base / 2);
         QTRY_COMPARE(window->size(), base);
     }
