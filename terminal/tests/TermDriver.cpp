@@ -456,8 +456,12 @@ std::string CheckAbout(const std::string& term) {
         end = note.find('\n');
         problems += Expect(ScreenHas(run.screen, note.substr(0, end)), "missing a note line");
     }
-    for (const LayoutText& text : about.contactLines)
+    for (const LayoutText& text : about.contactLines) {
         problems += Expect(ScreenHas(run.screen, text.text), std::string("missing ") + text.text);
+        problems +=
+            Expect(static_cast<int>(Decode(text.text).size()) <= AboutControlCells(text.rect).width,
+                   std::string("wider than its place: ") + text.text);
+    }
     run.tmux.SendKeys({"q"});
     problems += Expect(WaitFor(run.tmux, KeypadShown, run.screen) && !AboutShown(run.screen),
                        "a key did not close the About box");
