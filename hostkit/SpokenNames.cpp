@@ -6,18 +6,15 @@
 
 namespace {
 
-constexpr int kPrimaryCount = kButtonCount;
-
 // Every command once, in code order, and every field once, as the command
 // table and the field identifiers run; every name a word or more.
 constexpr bool CommandsInCodeOrder() {
-    if (std::size(kSpokenCommands) != 2 * kPrimaryCount) return false;
-    for (int i = 0; i < kPrimaryCount; ++i)
-        if (kSpokenCommands[i].code != kFirstPrimaryCode + i ||
-            kSpokenCommands[kPrimaryCount + i].code != kFirstPrimaryCode + kShiftOffset + i ||
-            kSpokenCommands[i].name[0] == '\0' ||
-            kSpokenCommands[kPrimaryCount + i].name[0] == '\0')
-            return false;
+    if (std::size(kSpokenCommands) != 2 * kButtonCount) return false;
+    for (int i = 0; i < kButtonCount; ++i)
+        for (int code : {kFirstPrimaryCode + i, kFirstPrimaryCode + kShiftOffset + i})
+            if (kSpokenCommands[CommandPosition(code)].code != code ||
+                kSpokenCommands[CommandPosition(code)].name[0] == '\0')
+                return false;
     return true;
 }
 static_assert(CommandsInCodeOrder());
@@ -31,11 +28,9 @@ constexpr bool FieldsInIdentifierOrder() {
 static_assert(FieldsInIdentifierOrder());
 
 const SpokenCommand* FindSpoken(int code) {
-    int index = -1;
-    if (IsPrimaryCode(code)) index = code - kFirstPrimaryCode;
-    if (IsPrimaryCode(code - kShiftOffset))
-        index = kPrimaryCount + code - kShiftOffset - kFirstPrimaryCode;
-    return index >= 0 ? &kSpokenCommands[index] : nullptr;
+    return IsPrimaryCode(code) || IsPrimaryCode(code - kShiftOffset)
+               ? &kSpokenCommands[CommandPosition(code)]
+               : nullptr;
 }
 
 void AppendWithHint(std::string& text, const SpokenCommand& command) {

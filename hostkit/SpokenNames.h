@@ -2,7 +2,7 @@
 // never the printed symbols. Every drawn host names its widgets from here.
 #pragma once
 
-#include "Commands.h"
+#include "kalvo/Commands.h"
 
 #include <string>
 

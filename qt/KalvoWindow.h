@@ -3,8 +3,8 @@
 // host operations show.
 #pragma once
 
-#include "Commands.h"
 #include "DialogUnits.h"
+#include "kalvo/Commands.h"
 
 #include <QFont>
 #include <QWidget>

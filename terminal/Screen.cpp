@@ -1,7 +1,7 @@
 #include "Screen.h"
 
-#include "Commands.h"
 #include "HostAbout.h"
+#include "kalvo/Commands.h"
 
 #include <curses.h>
 

@@ -2,14 +2,13 @@
 // five host operations as imports (module "host", named as in Host.h); the
 // kit's queue provides the sixth. The page reaches the calculator, the keypad
 // and About layouts, the key map and the clipboard texts through the exports.
-#include "CalcState.h"
 #include "ClipboardText.h"
-#include "Commands.h"
 #include "HostAbout.h"
 #include "KeyMap.h"
 #include "KeypadLayout.h"
 #include "PostedCommands.h"
 #include "SpokenNames.h"
+#include "kalvo/Commands.h"
 
 #include <cstddef>
 #include <iterator>
@@ -291,7 +290,8 @@ KALVO_EXPORT("CopiedText") std::size_t PageCopiedText(std::size_t length) {
 // beeps and changes nothing. A text longer than the buffer is refused.
 KALVO_EXPORT("PasteNumber") bool PastePageNumber(std::size_t length) {
     PastedKeys keys;
-    if (length > kTextBufferSize || !ReadPastedNumber({textBuffer, length}, keys)) {
+    if (length > kTextBufferSize ||
+        !ReadPastedNumber({textBuffer, length}, CurrentEntryStatus(), keys)) {
         HostBeep(nullptr, kRefusedPasteHz, kRefusedPasteMs);
         return false;
     }

@@ -5,13 +5,13 @@
 // platform), the fields' and buttons' behaviour, the accessibility tree and
 // announcements, the About box, a warning box, copy and paste, and Ctrl+Q.
 #include "AboutBox.h"
-#include "CalcState.h"
 #include "DialogUnits.h"
 #include "HostAbout.h"
 #include "KalvoWindow.h"
 #include "KeypadLayout.h"
 #include "SpokenNames.h"
 #include "TextRoom.h"
+#include "kalvo/TestHooks.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -426,7 +426,7 @@ class WindowChecks : public QObject {
             modal = box->isModal();
             QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
         });
-        calc.decMode = calc.octMode = calc.hexMode = false;
+        ForgetNumberBase();
         QTest::mouseClick(window->Button(ID_ENTER), Qt::LeftButton);
         QCOMPARE(title, QString("Kalvo"));
         QCOMPARE(text, QString("Something has gone wrong."));
