@@ -410,12 +410,16 @@ class WindowChecks : public QObject {
         QTRY_VERIFY(!window->isVisible());
     }
 
-    // No key leaves the calculator without a number base: the test takes it away.
+    // No key leaves the calculator without a number base: the test takes it
+    // away. The box is drawn as large as the keypad, here twice its size.
     void WarningBoxForAStateNoKeyMakes() {
         QString title, text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QMessageBox::StandardButtons buttons;
         bool modal = false;
+        QFont font;
+        window->resize(window->minimumSize() * 2);
+        QTRY_COMPARE(window->Scale(), 2.0);
         WhenModalOpens([&](QWidget* widget) {
             auto* box = qobject_cast<QMessageBox*>(widget);
             QVERIFY(box);
@@ -424,6 +428,7 @@ class WindowChecks : public QObject {
             icon = box->icon();
             buttons = box->standardButtons();
             modal = box->isModal();
+            font = box->font();
             QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
         });
         ForgetNumberBase();
@@ -433,6 +438,7 @@ class WindowChecks : public QObject {
         QCOMPARE(icon, QMessageBox::Warning);
         QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QVERIFY(modal);
+        QCOMPARE(font, window->font());
     }
 
     void CopyAndPasteThroughTheClipboard() {
