@@ -15,6 +15,11 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "FAIL the install test runs dpkg -i and needs root: run it as root (ctest -R deb.install)"
     exit 1
 fi
+# One install test at a time on the machine, whichever build tree it comes
+# from: the lock is held on dpkg's database folder, which dpkg itself never
+# flocks, so that no lock file is left behind.
+exec 9</var/lib/dpkg
+flock 9
 debs=("$directory"/*.deb)
 [ -e "${debs[0]}" ] || { echo "FAIL no .deb in $directory"; exit 1; }
 names=()
