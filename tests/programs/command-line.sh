@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A program's command-line conventions, run as a process with no display and
 # no terminal: -h and --help print the usage, --version the version, each with
-# status 0 and nothing opened; an unknown option ends it with status 2 and a
-# hint; the manual page names every option the usage lists.
+# status 0 and nothing opened; an unknown option or an argument it cannot take
+# ends it with status 2 and a hint; the manual page names every option the
+# usage lists.
 #   command-line.sh PROGRAM VERSION MANUAL-PAGE.gz
 set -euo pipefail
 program=$1
@@ -42,6 +43,11 @@ for bad in --bogus -x; do
     [ "$err" = "$name: unknown option '$bad'"$'\n'"Try '$name --help' for the options." ] ||
         fail "$bad: $err"
 done
+
+# kalvo and kalvo-term take no other arguments; for kalvo-cli it is a bad key.
+run nonsense
+[ "$status" -eq 2 ] && [ -z "$out" ] && [[ "$err" == "$name: "*"'nonsense'"* ]] ||
+    fail "an argument 'nonsense': status $status, printed '$out' '$err'"
 
 page=$(zcat "$manual" | sed 's/\\-/-/g; s/\\f[BIRP]//g')
 for option in $(grep -oE '^  (-[a-z], )?--[a-z]+' <<<"$usage" | grep -oE -- '--?[a-z]+'); do
