@@ -21,7 +21,10 @@ fi
 exec 9</var/lib/dpkg
 flock 9
 debs=("$directory"/*.deb)
-[ -e "${debs[0]}" ] || { echo "FAIL no .deb in $directory"; exit 1; }
+[ -e "${debs[0]}" ] || {
+    echo "FAIL no .deb in $directory"
+    exit 1
+}
 names=()
 for deb in "${debs[@]}"; do names+=("$(dpkg-deb -f "$deb" Package)"); done
 for name in "${names[@]}"; do
@@ -54,9 +57,15 @@ purge() { dpkg_locked dpkg --purge "${names[@]}" >/dev/null; }
 trap purge EXIT
 
 failures=0
-fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+fail() {
+    echo "FAIL $*"
+    failures=$((failures + 1))
+}
 
-dpkg_locked dpkg -i "${debs[@]}" >/dev/null || { fail "dpkg -i"; exit 1; }
+dpkg_locked dpkg -i "${debs[@]}" >/dev/null || {
+    fail "dpkg -i"
+    exit 1
+}
 for deb in "${debs[@]}"; do
     name=$(dpkg-deb -f "$deb" Package)
     version=$(dpkg-deb -f "$deb" Version)

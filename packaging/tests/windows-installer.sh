@@ -17,7 +17,10 @@ limit=30 # seconds for the window to map and for the uninstaller to finish
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kalvo'
 
 failures=0
-fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+fail() {
+    echo "FAIL $*"
+    failures=$((failures + 1))
+}
 # The processes Wine starts for a program (its desktop, services) outlive it:
 # they get no standard output of the test's, which the test's runner would wait on.
 in_wine() { "$wine_env" run "$state" "$@" </dev/null 2>/dev/null; }

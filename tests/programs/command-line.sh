@@ -13,7 +13,10 @@ name=$(basename "$program")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failures=0
-fail() { echo "FAIL $name $*"; failures=$((failures + 1)); }
+fail() {
+    echo "FAIL $name $*"
+    failures=$((failures + 1))
+}
 
 # ARGUMENTS... : runs the program and leaves status, out and err.
 run() {
