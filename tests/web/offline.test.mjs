@@ -50,6 +50,16 @@ test("the manifest names the page and its icons in their sizes", async () => {
   assert.ok(icons.some((icon) => icon.sizes === "512x512"));
 });
 
+test("Chromium finds the page installable", async () => {
+  await page.goto(url);
+  await Interactive();
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  const session = await page.createCDPSession();
+  const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
+  await session.detach();
+  assert.deepEqual(installabilityErrors, []);
+});
+
 test("after one visit the page starts and computes with the network off", async () => {
   await page.goto(url);
   await Interactive();
