@@ -36,6 +36,11 @@ for program in "$kalvo" "$cli"; do
         fail "the zip's $(basename "$program") is not the one built"
 done
 
+# Without administrator rights: Windows starts it as its user, asking nothing.
+level=$(grep -a -o 'requestedExecutionLevel level="[a-zA-Z]*"' "$installer" | sort -u)
+[ "$level" = 'requestedExecutionLevel level="asInvoker"' ] ||
+    fail "the installer's manifest asks for: $level"
+
 local_data=$(unix_path "$(windows_variable LOCALAPPDATA)")
 directory="$local_data/Programs/Kalvo"
 start_menu=$(unix_path "$(windows_variable APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs")
