@@ -499,11 +499,13 @@ std::string CheckCopy(const std::string& term) {
     std::string problems;
     for (const char* expected : {"12.5", "12.5000"}) {
         run.tmux.SendKeys({"y"});
-        problems +=
-            Expect(WaitFor(
-                       run.tmux, [](const ScreenLines& s) { return ScreenHas(s, "Copied X"); },
-                       run.screen),
-                   "no word of the copy");
+        problems += Expect(WaitFor(
+                               run.tmux,
+                               [](const ScreenLines& s) {
+                                   return ScreenHas(s, "X sent to the terminal's clipboard");
+                               },
+                               run.screen),
+                           "no word of the copy");
         std::string buffer = run.tmux.Run({"show-buffer"});
         problems += Expect(buffer == expected, "copied '" + buffer + "', not " + expected);
         run.CommandLine("enter");

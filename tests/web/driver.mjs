@@ -78,6 +78,8 @@ function Observe() {
 // Loads the page with the observers; `module` replaces kalvo.wasm's bytes.
 export async function OpenPage(browser, url, { module } = {}) {
   const page = await browser.newPage();
+  // Every load from the server, as the tests expect it; offline.test.mjs tests the worker.
+  await page.setBypassServiceWorker(true);
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
   page.kalvoErrors = errors;
@@ -159,10 +161,15 @@ function TakeEvents(page) {
   }));
 }
 
-// The module's field texts, once each field shows its text without padding.
+// The module's field texts, once each field shows its text without padding;
+// on a page opened without the observers, the texts shown.
 export async function ReadFields(page) {
   const fields = await page.evaluate(
-    (ids) => ids.map((id) => [window.kalvoFieldTexts[id] ?? "", document.getElementById(`field-${id}`).value]),
+    (ids) =>
+      ids.map((id) => {
+        const shown = document.getElementById(`field-${id}`).value;
+        return [window.kalvoFieldTexts ? (window.kalvoFieldTexts[id] ?? "") : shown, shown];
+      }),
     kFieldIds,
   );
   for (const [text, shown] of fields)
