@@ -74,6 +74,7 @@ TEST(InputDecoder, ReadsTheBytesOfEveryTerminalAlike) {
          "A",
          {altA, altA}},
         {"Escape alone, once the time is up", "\x1b|", {"escape"}},
+        {"Escape, then an arrow at once", "\x1b\x1b[A\x1bO\x1bOA", {"escape", up, up}},
         {"a sequence cut short gives nothing", "\x1b[1|\x1bO|", {}},
         {"a left click, as SGR reports it",
          "\x1b[<0;27;17M\x1b[<0;27;17m",
