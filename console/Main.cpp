@@ -1,5 +1,6 @@
 // kalvo-cli [OPTION]... [KEY]...: the calculator driven by key tokens from the
 // arguments or standard input, printing events and the seven fields.
+#include "CommandLine.h"
 #include "ConsoleHost.h"
 #include "KeyInput.h"
 #include "KeyTokens.h"
@@ -29,8 +30,8 @@
 namespace {
 
 constexpr std::string_view kProgramName = "kalvo-cli";
-constexpr int kExitBadKeys = 2;     // a bad key or a bad command line
-constexpr int kExitInputFailed = 3; // standard input not read, or refused
+constexpr int kExitBadKeys = kExitBadCommandLine; // a bad key or a bad command line
+constexpr int kExitInputFailed = 3;               // standard input not read, or refused
 constexpr int kExitOutputFailed = 4;
 constexpr int kExitMemoryFailed = 5; // --memory's file could not be written
 constexpr int kStandardInput = 0;
@@ -155,13 +156,12 @@ bool ReadOptions(const std::vector<std::string>& arguments, Options& options) {
                     return false;
                 }
                 options.memory = joined ? argument.substr(9) : arguments[++i];
-            } else if (argument == "-h" || argument == "--help") {
+            } else if (IsHelpOption(argument)) {
                 options.help = true;
-            } else if (argument == "--version") {
+            } else if (IsVersionOption(argument)) {
                 options.version = true;
             } else {
-                Complain("unknown option '" + ShownText(argument, argument.size()) +
-                         "'\nTry 'kalvo-cli --help' for the options.");
+                PrintError(UnknownOptionText(kProgramName, argument));
                 return false;
             }
         } else {
@@ -307,8 +307,7 @@ int RunStream(ConsoleWindow& window, const Options& options) {
 
 // At a terminal: a line at a time; a bad line is refused alone.
 int RunInteractive(ConsoleWindow& window, const Options& options) {
-    PrintError(std::string(kProgramName) +
-               " " KALVO_VERSION
+    PrintError(VersionLine(kProgramName) +
                ": type keys and Enter; \"help\" lists the keys, \"quit\" leaves.\n");
     ByteSource source(kStandardInput);
     const KeyReading reading{false, true, options.trace};
@@ -369,7 +368,7 @@ int Run(const std::vector<std::string>& arguments) {
     if (options.help) {
         Print(kUsage);
     } else if (options.version) {
-        Print(std::string(kProgramName) + " " KALVO_VERSION "\n");
+        Print(VersionLine(kProgramName) + "\n");
     } else if (options.stream && options.keysFromArguments) {
         Complain("--stream reads standard input: give no keys as arguments");
         status = kExitBadKeys;

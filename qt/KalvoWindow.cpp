@@ -4,9 +4,11 @@
 #include "ContinuousMemory.h"
 #include "DialogUnits.h"
 #include "KeyEvents.h"
+#include "KeypadAccessibility.h"
 #include "KeypadLayout.h"
 #include "PostedCommands.h"
 #include "ProgramIcon.h"
+#include "SpokenNames.h"
 #include "TextRoom.h"
 
 #include <QAction>
@@ -18,11 +20,15 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -42,34 +48,13 @@ constexpr MenuCommand kMenuCommands[] = {
     {"Start afresh", ID_START_AFRESH},
 };
 
-// The tape's panel: this many average characters wide, beside the keypad.
+// The tape's panel beside the keypad: this many average characters wide.
 constexpr int kTapeColumns = 30;
 constexpr int kTapeMargin = 6;
 
 // A paste that cannot be typed sounds the tone of a refused key.
 constexpr unsigned kRefusedPasteFrequency = 300;
 constexpr unsigned kRefusedPasteMilliseconds = 100;
-
-struct FieldName {
-    int field;
-    const char* name;
-};
-constexpr FieldName kFieldNames[] = {
-    {ID_FIELD_ALT, "ALT"},
-    {ID_FIELD_ANGLE, "angle mode"},
-    {ID_FIELD_BASE, "number base"},
-    {ID_FIELD_T, "T"},
-    {ID_FIELD_Z, "Z"},
-    {ID_FIELD_Y, "Y"},
-    {ID_FIELD_X, "X"},
-};
-static_assert(std::size(kFieldNames) == kKeypadLayout.fields.size());
-
-const char* FieldNameOf(int field) {
-    for (const FieldName& entry : kFieldNames)
-        if (entry.field == field) return entry.name;
-    return "";
-}
 
 int FieldIndex(int field) {
     return field - ID_FIELD_X;
@@ -79,23 +64,20 @@ HostWindow AsHost(KalvoWindow* window) {
     return static_cast<HostWindow>(window);
 }
 
-// "5, alt: E": a button's caption and the caption of its shifted command.
-QString AccessibleNameOf(const LayoutControl& button) {
-    QString name = QString::fromUtf8(CaptionOf(button));
-    for (const LayoutControl& shifted : kKeypadLayout.shiftedCaptions)
-        if (shifted.id == button.id + kShiftOffset)
-            name += ", alt: " + QString::fromUtf8(CaptionOf(shifted));
-    return name;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* text, Qt::Alignment alignment,
-                  const DialogRect& rect, DialogBaseUnits units) {
+QLabel* MakeLabel(QWidget* parent, const char* text, Qt::Alignment alignment) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(alignment);
-    label->setGeometry(MapDialogRect(rect, units));
-    label->setGeometry(WidenAroundCentre(label->geometry(), WidthForText(*label)));
     return label;
+}
+
+// Placed at `rect` in the layout, and widened around its centre where its
+// text needs more room at the window's present font.
+template <typename Widget>
+void Place(Widget* widget, const DialogRect& rect, DialogBaseUnits units, double scale,
+           QPoint origin) {
+    widget->setGeometry(MapDialogRect(rect, units, scale).translated(origin));
+    widget->setGeometry(WidenAroundCentre(widget->geometry(), WidthForText(*widget)));
 }
 
 } // namespace
@@ -103,34 +85,33 @@ QLabel* MakeLabel(QWidget* parent, const char* text, Qt::Alignment alignment,
 KalvoWindow::KalvoWindow()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
+      baseFont(font()), units(BaseUnitsOf(fontMetrics())) {
+    InstallKeypadAccessibility();
     setWindowTitle(QString::fromUtf8(kKeypadLayout.title));
     setWindowIcon(ProgramIcon());
-    const DialogBaseUnits units = BaseUnitsOf(fontMetrics());
 
     for (const LayoutControl& place : kKeypadLayout.fields) {
         auto* field = new QLineEdit(this);
         field->setReadOnly(true);
         field->setFocusPolicy(Qt::NoFocus);
-        field->setAccessibleName(FieldNameOf(place.id));
-        field->setGeometry(MapDialogRect(place.rect, units));
+        field->setAccessibleName(SpokenNameOf(place.id));
         fields[FieldIndex(place.id)] = field;
     }
     for (std::size_t i = 0; i < stackLabels.size(); ++i) {
         const LayoutText& label = kKeypadLayout.labels[i];
-        stackLabels[i] =
-            MakeLabel(this, label.text, Qt::AlignHCenter | Qt::AlignTop, label.rect, units);
+        stackLabels[i] = MakeLabel(this, label.text, Qt::AlignHCenter | Qt::AlignTop);
+        for (const SpokenField& field : kSpokenFields)
+            if (std::string_view(field.name) == label.text)
+                stackLabels[i]->setBuddy(Field(field.field));
     }
-    for (std::size_t i = 0; i < shiftedCaptions.size(); ++i) {
-        const LayoutControl& caption = kKeypadLayout.shiftedCaptions[i];
-        shiftedCaptions[i] =
-            MakeLabel(this, CaptionOf(caption), Qt::AlignLeft | Qt::AlignTop, caption.rect, units);
-    }
+    for (std::size_t i = 0; i < shiftedCaptions.size(); ++i)
+        shiftedCaptions[i] = MakeLabel(this, CaptionOf(kKeypadLayout.shiftedCaptions[i]),
+                                       Qt::AlignLeft | Qt::AlignTop);
     for (const LayoutControl& place : kKeypadLayout.buttons) {
         auto* button = new QPushButton(QString::fromUtf8(CaptionOf(place)), this);
-        button->setAccessibleName(AccessibleNameOf(place));
-        button->setGeometry(MapDialogRect(place.rect, units));
-        button->setGeometry(WidenAroundCentre(button->geometry(), WidthForText(*button)));
+        button->setAccessibleName(SpokenNameOf(place.id));
+        button->setAccessibleDescription(QString::fromStdString(SpokenDescriptionOf(place.id)));
         const int code = place.id;
         connect(button, &QPushButton::clicked, this, [this, code] { RunCommand(code); });
         buttons[code - kFirstPrimaryCode] = button;
@@ -147,11 +128,55 @@ KalvoWindow::KalvoWindow()
     memoryTimer->setSingleShot(true);
     connect(memoryTimer, &QTimer::timeout, this, &KalvoWindow::WriteMemory);
 
+    PlaceAtScale(1, QPoint());
     const QRect client = MapDialogRect(kKeypadLayout.window, units);
-    keypadSize = client.size().expandedTo(childrenRect().size());
-    setFixedSize(keypadSize);
+    templateSize = client.size().expandedTo(childrenRect().size());
+    setMinimumSize(templateSize);
+    resize(templateSize);
     qApp->installEventFilter(this);
     kept.Start(AsHost(this));
+}
+
+QSize KalvoWindow::KeypadArea() const {
+    return tapePanel ? QSize(width() - tapePanel->width() - kTapeMargin, height()) : size();
+}
+
+double KalvoWindow::Scale() const {
+    const QSize area = KeypadArea();
+    return std::min(static_cast<double>(area.width()) / templateSize.width(),
+                    static_cast<double>(area.height()) / templateSize.height());
+}
+
+void KalvoWindow::PlaceAtScale(double scale, QPoint origin) {
+    QFont scaled = baseFont;
+    if (baseFont.pointSizeF() > 0)
+        scaled.setPointSizeF(baseFont.pointSizeF() * scale);
+    else
+        scaled.setPixelSize(static_cast<int>(std::lround(baseFont.pixelSize() * scale)));
+    setFont(scaled);
+    for (const LayoutControl& place : kKeypadLayout.fields)
+        Field(place.id)->setGeometry(MapDialogRect(place.rect, units, scale).translated(origin));
+    for (std::size_t i = 0; i < stackLabels.size(); ++i)
+        Place(stackLabels[i], kKeypadLayout.labels[i].rect, units, scale, origin);
+    for (std::size_t i = 0; i < shiftedCaptions.size(); ++i)
+        Place(shiftedCaptions[i], kKeypadLayout.shiftedCaptions[i].rect, units, scale, origin);
+    for (const LayoutControl& place : kKeypadLayout.buttons)
+        Place(Button(place.id), place.rect, units, scale, origin);
+}
+
+// The layout grows with the window, every unit and the font alike, centred
+// where the window's proportions are not the template's; the tape keeps its
+// width at the right.
+void KalvoWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const double scale = Scale();
+    const QSize content = templateSize * scale;
+    const QSize area = KeypadArea();
+    PlaceAtScale(scale, QPoint(std::max(0, (area.width() - content.width()) / 2),
+                               std::max(0, (area.height() - content.height()) / 2)));
+    if (tapePanel)
+        tapePanel->setGeometry(area.width(), kTapeMargin, tapePanel->width(),
+                               height() - 2 * kTapeMargin);
 }
 
 KalvoWindow::~KalvoWindow() {
@@ -182,10 +207,12 @@ QPlainTextEdit* KalvoWindow::TapePanel() const {
 
 // The window grows by the panel's width, and shrinks back without it.
 void KalvoWindow::ShowTape(bool shown) {
+    const QSize keypad = KeypadArea();
     if (!shown) {
         delete tapePanel;
         tapePanel = nullptr;
-        setFixedSize(keypadSize);
+        setMinimumSize(templateSize);
+        resize(keypad);
         return;
     }
     tapePanel = new QPlainTextEdit(this);
@@ -197,9 +224,9 @@ void KalvoWindow::ShowTape(bool shown) {
     fixed.setStyleHint(QFont::TypeWriter);
     tapePanel->setFont(fixed);
     const int width = QFontMetrics(fixed).averageCharWidth() * kTapeColumns;
-    tapePanel->setGeometry(keypadSize.width(), kTapeMargin, width,
-                           keypadSize.height() - 2 * kTapeMargin);
-    setFixedSize(keypadSize.width() + width + kTapeMargin, keypadSize.height());
+    tapePanel->resize(width, keypad.height() - 2 * kTapeMargin);
+    setMinimumSize(templateSize.width() + width + kTapeMargin, templateSize.height());
+    resize(keypad.width() + width + kTapeMargin, keypad.height());
     tapePanel->show();
     RefreshTape();
 }
@@ -273,6 +300,11 @@ bool KalvoWindow::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QWidget*>(watched)->window() != this)
         return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
+    // Ctrl+Q, as Linux desktops quit, whatever the platform theme's bindings.
+    if (key.keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Q)) {
+        close(); // as "exit" closes the window
+        return true;
+    }
     if (const auto logical = LogicalKeyOf(key)) {
         RunCommand(CodeForKey(*logical));
         return true;

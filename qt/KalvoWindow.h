@@ -3,9 +3,11 @@
 // host operations show.
 #pragma once
 
+#include "DialogUnits.h"
 #include "KeptCalculator.h"
 #include "kalvo/Commands.h"
 
+#include <QFont>
 #include <QWidget>
 
 #include <array>
@@ -23,13 +25,12 @@ class KalvoWindow : public QWidget {
     Q_OBJECT
 
   public:
-    // Builds the window in the application's font and starts the calculator,
-    // so that the fields show their first texts before the window is shown.
+    // Builds the window in the application's font, at the template's size and
+    // no smaller, and starts the calculator, so that the fields show their
+    // first texts before the window is shown. Ctrl+Q closes it, as "exit".
     // Takes the keyboard map for itself while it lives.
     KalvoWindow();
     ~KalvoWindow() override;
-    KalvoWindow(const KalvoWindow&) = delete;
-    KalvoWindow& operator=(const KalvoWindow&) = delete;
 
     // The button of a primary code, or null.
     QPushButton* Button(int code) const;
@@ -39,8 +40,12 @@ class KalvoWindow : public QWidget {
     const std::array<QLabel*, 33>& ShiftedCaptions() const { return shiftedCaptions; }
     const std::array<QLabel*, 4>& StackLabels() const { return stackLabels; }
 
+    // How many times the template's size the layout is drawn at now.
+    double Scale() const;
+
     // Runs `code` as a posted command runs: dispatched with what it posts.
-    // A host command (ID_UNDO, ID_REDO, ID_START_AFRESH) runs as its key does.
+    // A host command (ID_UNDO, ID_REDO, ID_START_AFRESH, ID_TAPE, ID_COPY_TAPE)
+    // runs as its key does.
     void RunCommand(int code);
 
     // Keeps the calculator's memory in the file at `path` ("" keeps none):
@@ -73,8 +78,16 @@ class KalvoWindow : public QWidget {
     // focused widget sees it, as an accelerator table is.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // Every widget placed at `scale` times the template's size, in a font as
+    // many times the application's, the layout's top-left corner at `origin`.
+    void PlaceAtScale(double scale, QPoint origin);
+
+    const QFont baseFont;
+    const DialogBaseUnits units; // of baseFont
+    QSize templateSize;          // the smallest client size, at scale 1, without the tape
     std::array<QPushButton*, kButtonCount> buttons{};
     std::array<QLineEdit*, 7> fields{};
     std::array<QLabel*, 33> shiftedCaptions{};
@@ -82,11 +95,11 @@ class KalvoWindow : public QWidget {
     KeptCalculator kept;
     std::unique_ptr<ContinuousMemory> memory;
     QTimer* memoryTimer = nullptr;
-
     QPlainTextEdit* tapePanel = nullptr;
-    QSize keypadSize;
 
     void Say(const std::string& message);
+    // The keypad's share of the window: all of it, or what the tape leaves.
+    QSize KeypadArea() const;
     void ShowTape(bool shown);
     void RefreshTape();
     void CopyTape();
