@@ -84,6 +84,8 @@ bool QuickExp(DoubleDouble x, double error, double* result) {
     return true;
 }
 
+} // namespace
+
 // log(x) = e*ln 2 - log(c) + log(1 + r) for x = 2^e * m as ReduceLog takes it
 // apart and c the quick table's 12-bit reciprocal of the centre of m's
 // interval, indexed by m's bits: with m = mHigh + mLow, mHigh its leading 41
@@ -126,6 +128,8 @@ DoubleDouble QuickLog(double x) {
         (rLow * (oneMinusT + t2 * (oneMinusT + t2) - 0.5 * rLow) - 0.5 * b * (t + a));
     return {head.hi, (early + sum.lo) + (t * t2 * p + head.lo)};
 }
+
+namespace {
 
 bool IsInteger(double y) {
     const double magnitude = y < 0 ? -y : y;

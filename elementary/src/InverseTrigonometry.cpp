@@ -66,6 +66,8 @@ bool QuickAngle(DoubleDouble a, DoubleDouble b, double ratio, DoubleDouble base,
                    result);
 }
 
+} // namespace
+
 // f(v + vLow) for f tabulated as TaylorEntry at j/128 (asin for v <= 1/2,
 // atan for v <= 1) and |vLow| <= 2^-52 v: with c = j/128 the nearest and
 // d = v - c (exact, |d| <= 2^-8), f(c) + slope*d + d^2 P(d), P the table's
@@ -92,6 +94,8 @@ DoubleDouble QuickTaylor(const TaylorEntry* table, double v, double vLow) {
                    vLow * (entry.slope.hi + 2 * a[0] * d));
     return {head.hi, low};
 }
+
+namespace {
 
 // base + factor * angle rounded, if the quick bound cannot move the rounding
 // (else `result` holds an estimate);

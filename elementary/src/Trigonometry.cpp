@@ -185,6 +185,8 @@ bool QuickSinCosOf(DoubleDouble x, int offset, SinCos* values) {
     return true;
 }
 
+} // namespace
+
 // sin x and cos x as QuickSinCosOf, from 2^20 on after Payne and Hanek's
 // reduction to the quadrant q and x - q*pi/2 (within 2^-106 of the exact).
 bool QuickSinCos(double x, SinCos* values) {
@@ -192,6 +194,8 @@ bool QuickSinCos(double x, SinCos* values) {
     const Reduced reduced = ReduceQuadrant(x);
     return QuickSinCosOf(reduced.r, 64 * reduced.quadrant, values);
 }
+
+namespace {
 
 // n/d for double-doubles by one quotient digit q and one correction from the
 // remainder n - q*d: q*d.hi from the 26-bit leading parts of q and d.hi and
