@@ -288,7 +288,7 @@ ExpReduced ExpWide(const Wide& w) {
 // |z|^6 < 2^-234 |z|, rounding below 2^-252 |z|. In all, below 2^-240 |log x|.
 Wide LogWide(double x, DoubleDouble estimate) {
     const Wide y0 = Add(FromDouble(estimate.hi), FromDouble(estimate.lo));
-    const ExpReduced e = ExpWide(Negated(y0));
+    const ExpReduced e = ExpWide(Negate(y0));
     const Wide scaled = Scaled(FromDouble(x), e.k);
     const Wide z = Add(Subtract(scaled, kWideOne), Multiply(scaled, e.a));
     return Add(y0, Multiply(z, Polynomial(kWideLog1pSeries, 4, z)));

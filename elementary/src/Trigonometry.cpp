@@ -215,20 +215,23 @@ DoubleDouble QuickQuotient(DoubleDouble n, DoubleDouble d) {
 
 enum Function { kSine, kCosine, kTangent };
 
+// sin x, cos x or tan x for x = r + q pi/2 from sin r and cos r, in
+// double-double or Wide: tan x = -cos r / sin r in the odd quadrants.
+template <typename Number>
+Number OfQuadrant(Number sin, Number cos, int quadrant, Function function) {
+    const bool odd = quadrant & 1;
+    if (function == kTangent) return odd ? Negate(Divide(cos, sin)) : Divide(sin, cos);
+    const Number value = (function == kCosine) != odd ? cos : sin;
+    return (quadrant + function) & 2 ? Negate(value) : value;
+}
+
 // sin x, cos x or tan x by the middle phase, rounded, if its bound cannot move
 // the rounding.
 bool Middle(double x, Function function, double* result) {
     Reduced reduced = {{x, 0}, 0};
     if (Magnitude(x) > kPiOverFour) reduced = ReduceQuadrant(x);
     const SinCos values = SinCosKernel(reduced.r);
-    const bool odd = reduced.quadrant & 1;
-    DoubleDouble value;
-    if (function == kTangent) {
-        value = odd ? Negate(Divide(values.cos, values.sin)) : Divide(values.sin, values.cos);
-    } else {
-        value = (function == kCosine) != odd ? values.cos : values.sin;
-        if ((reduced.quadrant + function) & 2) value = Negate(value);
-    }
+    const DoubleDouble value = OfQuadrant(values.sin, values.cos, reduced.quadrant, function);
     return Decided(value.hi, value.lo, Magnitude(value.hi) * kMiddleError, result);
 }
 
@@ -239,15 +242,8 @@ double Accurate(double x, Function function) {
     WideReduction reduced = {FromDouble(x), 0};
     if (Magnitude(x) > kPiOverFour) reduced = ReduceWide(x);
     const WideSinCos values = SinCosWide(reduced.r);
-    const bool odd = reduced.quadrant & 1;
-    Wide value;
-    if (function == kTangent) {
-        value = odd ? Negated(Divide(values.cos, values.sin)) : Divide(values.sin, values.cos);
-    } else {
-        value = (function == kCosine) != odd ? values.cos : values.sin;
-        if ((reduced.quadrant + function) & 2) value = Negated(value);
-    }
-    RoundDecided(value, kAccurateBits, &result);
+    RoundDecided(OfQuadrant(values.sin, values.cos, reduced.quadrant, function), kAccurateBits,
+                 &result);
     return result;
 }
 

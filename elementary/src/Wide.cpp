@@ -176,7 +176,7 @@ bool IsZero(const Wide& v) {
     return v.m[0] == 0;
 }
 
-Wide Negated(Wide v) {
+Wide Negate(Wide v) {
     v.negative = !v.negative;
     return v;
 }
@@ -235,7 +235,7 @@ Wide Add(const Wide& a, const Wide& b) {
 }
 
 Wide Subtract(const Wide& a, const Wide& b) {
-    return Add(a, Negated(b));
+    return Add(a, Negate(b));
 }
 
 // The product by columns from the third lowest up: the two lowest columns'
