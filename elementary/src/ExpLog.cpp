@@ -1,7 +1,9 @@
-// exp, 10^x, log, log10 and pow, each in two phases (Ziv's strategy): a quick
-// evaluation in mostly plain doubles with an error bound, kept when the bound
-// cannot move its rounding; otherwise the accurate phase in 256-bit arithmetic
-// (Wide) with a bound below 2^-228, and a rounding test after it too.
+// exp, 10^x, log, log10 and pow, each in up to three phases (Ziv's strategy):
+// a quick evaluation in mostly plain doubles with an error bound, kept when the
+// bound cannot move its rounding; for exp, 10^x and pow then double-double
+// kernels with a rounding test of their own; otherwise the accurate phase in
+// 256-bit arithmetic (Wide) with a bound below 2^-228, and a rounding test
+// after it too.
 #include "Binary64.h"
 #include "Constants.h"
 #include "ExpLogTables.h"

@@ -19,7 +19,8 @@ bool QuickSinCos(double x, SinCos* values);
 
 // The bounds the accurate phase's rounding tests use: each a little above the
 // kernel's derived bound (and checked by the tests against mpmath).
-inline constexpr int kAccurateBits = 236; // exp, 10^x, log, log10, sin, cos, tan, the angles
+inline constexpr int kAccurateBits = 236;      // exp, 10^x, log, log10, sin, cos, tan
+inline constexpr int kAccurateAngleBits = 233; // asin, acos, atan, atan2
 inline constexpr int kAccuratePowBits = 228;
 
 // exp(w) = 2^k (1 + a), for |w| < 2^11.

@@ -1,9 +1,10 @@
-// sin, cos and tan, each in two phases (Ziv's strategy): a quick evaluation in
-// mostly plain doubles with an error bound, kept when the bound cannot move the
-// rounding; otherwise the accurate phase in 256-bit arithmetic (Wide), within
-// 2^-236, with a rounding test after it too. Lefevre and Muller's search of
-// every double shows none of these functions needs more than about 2^-120
-// (their hardest cases are in the hard-cases file the tests check).
+// sin, cos and tan, each in three phases (Ziv's strategy): a quick evaluation
+// in mostly plain doubles with an error bound, kept when the bound cannot move
+// the rounding; then double-double kernels with a rounding test of their own;
+// otherwise the accurate phase in 256-bit arithmetic (Wide), within 2^-236,
+// with a rounding test after it too. Lefevre and Muller's search of every
+// double shows none of these functions needs more than about 2^-120 (their
+// hardest cases are in the hard-cases file the tests check).
 #include "Binary64.h"
 #include "Constants.h"
 #include "Kernels.h"
