@@ -4,6 +4,7 @@
 #include "KeyTokens.h"
 #include "PostedCommands.h"
 #include "Screen.h"
+#include "SpokenNames.h"
 #include "Terminal.h"
 #include "TerminalInput.h"
 #include "kalvo/Host.h"
@@ -141,7 +142,10 @@ void ActOnKeypad(TerminalWindow& window, const InputEvent& event) {
         }
         break;
     case InputKind::Focus:
+        // The status line says what the focused key does, in words, for a
+        // screen reader to read out.
         window.focus = MoveFocus(window.focus, event.move);
+        window.message = SpokenDescriptionOf(kKeypadLayout.buttons[window.focus].id);
         break;
     case InputKind::Press:
         window.pressed = ButtonAtCell(event.column, event.line);
