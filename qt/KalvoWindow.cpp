@@ -2,7 +2,9 @@
 
 #include "ClipboardText.h"
 #include "DialogUnits.h"
+#include "KeyBindings.h"
 #include "KeyEvents.h"
+#include "KeyHelpDialog.h"
 #include "KeypadLayout.h"
 #include "PostedCommands.h"
 #include "ProgramIcon.h"
@@ -169,14 +171,38 @@ bool KalvoWindow::eventFilter(QObject* watched, QEvent* event) {
         PressCommand(AsHost(this), CodeForKey(*logical));
         return true;
     }
-    if (const auto clipboard = ClipboardKeyOf(key)) {
-        if (*clipboard == ClipboardKey::Copy)
-            CopyX();
-        else
-            PasteNumber();
+    const TypedKey* typed = FindTypedKey(TypedKeyNameOf(key), KeyHost::Qt);
+    return typed && ActOnTypedKey(*typed);
+}
+
+bool KalvoWindow::ActOnTypedKey(const TypedKey& key) {
+    switch (key.action) {
+    case HostAction::None:
+        if (const int code = CodeOf(key, Field(ID_FIELD_BASE)->text().toStdString()))
+            PressCommand(AsHost(this), code);
         return true;
+    case HostAction::KeyHelp:
+        ShowKeyHelp();
+        return true;
+    case HostAction::Copy:
+        CopyX();
+        return true;
+    case HostAction::Paste:
+        PasteNumber();
+        return true;
+    default: // the focus keys are the widgets' own
+        return false;
     }
-    return false;
+}
+
+void KalvoWindow::ShowKeyHelp() {
+    if (!keyHelp) {
+        keyHelp = new KeyHelpDialog(this);
+        keyHelp->setAttribute(Qt::WA_DeleteOnClose);
+        connect(keyHelp, &QObject::destroyed, this, [this] { keyHelp = nullptr; });
+    }
+    keyHelp->open();
+    keyHelp->activateWindow();
 }
 
 // The window takes no more commands once closed, whether by "exit" or by its

@@ -4,11 +4,13 @@
 #pragma once
 
 #include "Commands.h"
+#include "KeyBindings.h"
 
 #include <QWidget>
 
 #include <array>
 
+class KeyHelpDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -43,6 +45,11 @@ class KalvoWindow : public QWidget {
     // Types the clipboard's number through its keys; beeps and changes nothing
     // when the text is not one number the entry can take now.
     void PasteNumber();
+    // Opens the key help beside the window; the window takes no keys until
+    // it is closed.
+    void ShowKeyHelp();
+    // The open key help, or null.
+    KeyHelpDialog* KeyHelpShown() const { return keyHelp; }
 
   signals:
     // Sounded: the platform's bell, which has no frequency or duration.
@@ -55,6 +62,10 @@ class KalvoWindow : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // Acts on a key of the key table; false for a key left to the widgets.
+    bool ActOnTypedKey(const TypedKey& key);
+
+    KeyHelpDialog* keyHelp = nullptr;
     std::array<QPushButton*, kButtonCount> buttons{};
     std::array<QLineEdit*, 7> fields{};
     std::array<QLabel*, 33> shiftedCaptions{};
