@@ -71,6 +71,18 @@ InputEvent KeyEvent(LogicalKey key) {
     return event;
 }
 
+// F1 as terminals send it: SS3 P (xterm), CSI 11 ~ (rxvt and the VT220), or
+// CSI [ A (the Linux console, whose F1 to F5 are CSI [ and A to E).
+constexpr int kF1 = 1;
+constexpr std::string_view kF1Parameters = "11";
+constexpr char kLinuxFunctionKey = '[';
+
+InputEvent FunctionEvent(int number) {
+    InputEvent event = Event(InputKind::Function);
+    event.character = number;
+    return event;
+}
+
 InputEvent FocusEvent(FocusMove move) {
     InputEvent event = Event(InputKind::Focus);
     event.move = move;
@@ -130,12 +142,17 @@ InputEvent ReadControlSequence() {
     for (;;) {
         const int c = ReadByte(kSequenceTimeoutMs);
         if (c == ERR || c > 0xFF) return Event(InputKind::None);
+        if (c == kLinuxFunctionKey && parameters.empty()) {
+            const int key = ReadByte(kSequenceTimeoutMs);
+            return key == 'A' ? FunctionEvent(kF1) : Event(InputKind::None);
+        }
         if (c >= '@' && c <= '~') {
             if (c == '~' && parameters + '~' == kPasteStart) return ReadPaste();
             if (parameters.starts_with('<') && (c == 'M' || c == 'm'))
                 return ReadMouse(parameters, c);
             if (parameters.empty())
                 if (std::optional<FocusMove> move = ArrowFor(c)) return FocusEvent(*move);
+            if (c == '~' && parameters == kF1Parameters) return FunctionEvent(kF1);
             return Event(InputKind::None);
         }
         parameters += static_cast<char>(c);
@@ -150,6 +167,7 @@ InputEvent ReadEscape() {
     if (c == 'O') {
         const int final = ReadByte(kSequenceTimeoutMs);
         if (final == 'M') return Event(InputKind::Enter);
+        if (final == 'P') return FunctionEvent(kF1);
         for (const ApplicationKey& key : kApplicationKeys)
             if (key.final == final) return KeyEvent(key.key);
         if (std::optional<FocusMove> move = ArrowFor(final)) return FocusEvent(*move);
@@ -201,6 +219,8 @@ InputEvent ReadInput() {
         return FocusEvent(FocusMove::Left);
     case KEY_RIGHT:
         return FocusEvent(FocusMove::Right);
+    case KEY_F(kF1):
+        return FunctionEvent(kF1);
     default:
         break;
     }

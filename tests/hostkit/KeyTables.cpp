@@ -58,22 +58,16 @@ std::string Pairs() {
     return text;
 }
 
-bool IsCommand(const KeyHelpLine& line) {
-    for (const Command& command : AllCommands())
-        if (line.meaning == command.caption) return true;
-    return false;
-}
-
 // The commands' keys are the same on every host; the hosts' own keys are not.
 std::string Readme() {
     std::string text = std::string(kReadmeBegin) + "\n\n| Keys | Command |\n|---|---|\n";
     for (const KeyHelpLine& line : KeyHelp(KeyHost::Qt))
-        if (IsCommand(line)) text += "| `" + line.keys + "` | \"" + line.meaning + "\" |\n";
+        if (!line.hostAction) text += "| `" + line.keys + "` | \"" + line.meaning + "\" |\n";
     text += "\n| Does | Qt window | page | terminal |\n|---|---|---|---|\n";
     std::vector<std::string> meanings;
     for (KeyHost host : kKeyHosts)
         for (const KeyHelpLine& line : KeyHelp(host))
-            if (!IsCommand(line) &&
+            if (line.hostAction &&
                 std::find(meanings.begin(), meanings.end(), line.meaning) == meanings.end())
                 meanings.push_back(line.meaning);
     for (const std::string& meaning : meanings) {
