@@ -1,6 +1,7 @@
 #include "KeyHelp.h"
 
 #include "Commands.h"
+#include "KeypadLayout.h"
 
 #include <string_view>
 
@@ -67,6 +68,10 @@ std::string KeysOf(int code, KeyHost host) {
 }
 
 } // namespace
+
+std::string KeyHelpTitle() {
+    return std::string(kKeypadLayout.title) + " keys";
+}
 
 std::string KeyHelpNote() {
     std::string alt;

@@ -21,6 +21,9 @@ struct KeyHelpLine {
 // in one only.
 std::vector<KeyHelpLine> KeyHelp(KeyHost host);
 
+// The help's title: "Kalvo keys".
+std::string KeyHelpTitle();
+
 // The line under the help's title: how the shifted commands are reached from
 // the keyboard.
 std::string KeyHelpNote();

@@ -23,7 +23,7 @@ QTableWidgetItem* Cell(const std::string& text) {
 } // namespace
 
 KeyHelpDialog::KeyHelpDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle("Kalvo keys");
+    setWindowTitle(QString::fromStdString(KeyHelpTitle()));
     const std::vector<KeyHelpLine> lines = KeyHelp(KeyHost::Qt);
     table = new QTableWidget(static_cast<int>(lines.size()), 2, this);
     table->setHorizontalHeaderLabels({"Keys", "Does"});

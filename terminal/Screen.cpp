@@ -18,7 +18,6 @@ constexpr std::string_view kAsciiDivideCaption = "/";
 constexpr std::string_view kFieldFill = "\xC2\xB7"; // a middle dot marks the field past its text
 constexpr std::string_view kOk = "OK";
 constexpr std::string_view kHint = "   ? keys   : command line   y copy X   Ctrl+C quit";
-constexpr std::string_view kKeyHelpTitle = " Kalvo keys ";
 constexpr int kKeyHelpColumnGap = 3;
 
 // Columns that a UTF-8 text takes: one per character.
@@ -215,7 +214,7 @@ void DrawKeyHelp(const TerminalWindow& window) {
     const CellRect frame{0, 0, COLS, LINES};
     Fill(frame);
     Frame(frame);
-    Put(0, 2, kKeyHelpTitle, A_BOLD);
+    Put(0, 2, " " + KeyHelpTitle() + " ", A_BOLD);
     Put(1, 2, KeyHelpNote());
     const std::vector<KeyHelpLine> lines = KeyHelp(KeyHost::Terminal);
     const auto pages = KeyHelpPages(lines);

@@ -505,7 +505,7 @@ std::string CheckBadToken(const std::string& term) {
 }
 
 bool KeyHelpShown(const ScreenLines& screen) {
-    return ScreenHas(screen, "Kalvo keys");
+    return ScreenHas(screen, KeyHelpTitle());
 }
 
 // Whether a line of the screen shows `keys`, then blanks, then `meaning`.

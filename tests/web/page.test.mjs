@@ -240,6 +240,43 @@ describe("clipboard", () => {
   }
 });
 
+describe("key help", () => {
+  // The help as the module prints it from the key table.
+  const KeyHelp = () =>
+    page.evaluate(() => {
+      const module = window.kalvoExports;
+      const length = module.DescribeKeyHelp();
+      return JSON.parse(new TextDecoder().decode(new Uint8Array(module.memory.buffer, module.TextBuffer(), length)));
+    });
+  const Shown = () =>
+    page.evaluate(() => ({
+      open: document.getElementById("keys").open,
+      title: document.getElementById("keys-title").textContent,
+      note: document.getElementById("keys-note").textContent,
+      lines: [...document.querySelectorAll("#keys-lines tr")].map((row) => [...row.cells].map((cell) => cell.textContent)),
+    }));
+
+  for (const key of ["key:F1", "key:?"]) {
+    test(`${key.slice(4)} shows every key of the page and what it does; Escape closes it`, async () => {
+      await RunScript(page, "5");
+      const help = await KeyHelp();
+      assert.ok(help.lines.some((line) => line.keys === "F1, ?"));
+      await PressKeyToken(page, key);
+      assert.deepEqual(await Shown(), {
+        open: true,
+        title: help.title,
+        note: help.note,
+        lines: help.lines.map((line) => [line.keys, line.meaning]),
+      });
+      await PressKeyToken(page, "key:Digit7"); // the dialog takes the keys
+      await page.keyboard.press("Escape");
+      assert.equal((await Shown()).open, false);
+      await PressKeyToken(page, "key:Digit2");
+      assert.equal(await Fields(), FormatFields(await ReadFieldsAfter("5 2")));
+    });
+  }
+});
+
 describe("exit, restart and the beep", () => {
   test("exit ends the calculator and shows it; Start again starts it fresh", async () => {
     await RunScript(page, "1 enter 2");
