@@ -69,6 +69,14 @@ std::string KeysOf(int code, KeyHost host) {
 
 } // namespace
 
+std::string KeyHelpKeys(KeyHost host) {
+    std::string keys;
+    for (const TypedKey& key : AllTypedKeys())
+        if (key.action == HostAction::KeyHelp && (key.hosts & HostBit(host)) != 0)
+            keys += (keys.empty() ? "" : " or ") + std::string(key.name);
+    return keys;
+}
+
 std::string KeyHelpTitle() {
     return std::string(kKeypadLayout.title) + " keys";
 }

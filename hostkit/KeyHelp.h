@@ -21,6 +21,9 @@ struct KeyHelpLine {
 // in one only.
 std::vector<KeyHelpLine> KeyHelp(KeyHost host);
 
+// The keys that open the help on `host`, for a note that points to it: "F1 or ?".
+std::string KeyHelpKeys(KeyHost host);
+
 // The help's title: "Kalvo keys".
 std::string KeyHelpTitle();
 

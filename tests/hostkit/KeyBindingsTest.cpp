@@ -164,8 +164,10 @@ TEST(KeyHelp, ListsEveryEntryWithWhatItDoes) {
     }
 }
 
-TEST(KeyHelp, NamesTheKeyboardsAltKey) {
+TEST(KeyHelp, NamesTheKeyboardsAltKeyAndItsOwnKeys) {
     EXPECT_EQ(KeyHelpNote().substr(0, 2), "\\ ");
+    for (KeyHost host : kKeyHosts)
+        EXPECT_EQ(KeyHelpKeys(host), "F1 or ?") << HostName(host);
 }
 
 } // namespace
