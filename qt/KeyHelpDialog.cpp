@@ -27,7 +27,10 @@ KeyHelpDialog::KeyHelpDialog(QWidget* parent) : QDialog(parent) {
     const std::vector<KeyHelpLine> lines = KeyHelp(KeyHost::Qt);
     table = new QTableWidget(static_cast<int>(lines.size()), 2, this);
     table->setHorizontalHeaderLabels({"Keys", "Does"});
+    table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft);
     table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(fontMetrics().lineSpacing() + 4);
+    table->setShowGrid(false);
     table->setSelectionMode(QAbstractItemView::NoSelection);
     for (int row = 0; row < static_cast<int>(lines.size()); ++row) {
         table->setItem(row, 0, Cell(lines[row].keys));
