@@ -202,10 +202,17 @@ describe("dialogs", () => {
 describe("clipboard", () => {
   before(() => browser.defaultBrowserContext().overridePermissions(url, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]));
 
-  const Copy = () => page.keyboard.press("KeyC", { commands: ["copy"] });
+  // Ctrl with the letter, as a user copies and pastes; the letter alone is a
+  // key of the key table.
+  const WithControl = async (code, command) => {
+    await page.keyboard.down("Control");
+    await page.keyboard.press(code, { commands: [command] });
+    await page.keyboard.up("Control");
+  };
+  const Copy = () => WithControl("KeyC", "copy");
   const Paste = async (text) => {
     await page.evaluate((text) => navigator.clipboard.writeText(text), text);
-    await page.keyboard.press("KeyV", { commands: ["paste"] });
+    await WithControl("KeyV", "paste");
   };
 
   test("copying with nothing selected takes X's text without its padding", async () => {
