@@ -202,6 +202,7 @@ function BuildKeyHelp() {
 }
 
 function OnKeyDown(event) {
+  if (event.key === "F1") event.preventDefault(); // the browser's help, over any dialog
   if (!Running()) return;
   const key = LogicalKeyOf(event);
   if (key >= 0) {
@@ -219,7 +220,7 @@ function OnKeyDown(event) {
       event.preventDefault();
       break;
     case kTypedKey.KeyHelp:
-      event.preventDefault(); // F1 would open the browser's help
+      event.preventDefault();
       keyHelp.showModal();
       break;
   }
