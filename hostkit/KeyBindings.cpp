@@ -123,9 +123,6 @@ constexpr std::string_view kLogicalKeyNames[] = {
 };
 static_assert(std::size(kLogicalKeyNames) == std::size(kKeyMap));
 
-// The text that the number-base field shows in hexadecimal.
-constexpr std::string_view kHexBaseText = "HEX";
-
 } // namespace
 
 std::span<const TypedKey> AllTypedKeys() {
@@ -138,8 +135,8 @@ const TypedKey* FindTypedKey(std::string_view name, KeyHost host) {
     return nullptr;
 }
 
-int CodeOf(const TypedKey& key, std::string_view baseFieldText) {
-    return baseFieldText == kHexBaseText ? key.hexCode : key.code;
+int CodeOf(const TypedKey& key, NumberBase base) {
+    return base == NumberBase::Hexadecimal ? key.hexCode : key.code;
 }
 
 std::string_view LogicalKeyName(LogicalKey key) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "KeyMap.h"
+#include "kalvo/Calculator.h"
 
 #include <span>
 #include <string_view>
@@ -50,9 +51,9 @@ std::span<const TypedKey> AllTypedKeys();
 // The entry named `name` that `host` takes, or null.
 const TypedKey* FindTypedKey(std::string_view name, KeyHost host);
 
-// The command `key` runs now, by the text that the number-base field shows; 0
-// for none (a host action, or a hexadecimal digit outside HEX).
-int CodeOf(const TypedKey& key, std::string_view baseFieldText);
+// The command `key` runs in `base` (the engine's CurrentEntryStatus().base);
+// 0 for none (a host action, or a hexadecimal digit outside HEX).
+int CodeOf(const TypedKey& key, NumberBase base);
 
 // The name of the key map's `key` as the help shows it: "Keypad 7", "Enter", "Alt+A".
 std::string_view LogicalKeyName(LogicalKey key);

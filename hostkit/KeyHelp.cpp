@@ -1,7 +1,7 @@
 #include "KeyHelp.h"
 
-#include "Commands.h"
 #include "KeypadLayout.h"
+#include "kalvo/Commands.h"
 
 #include <string_view>
 

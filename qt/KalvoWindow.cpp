@@ -154,7 +154,8 @@ void KalvoWindow::CopyX() {
 
 void KalvoWindow::PasteNumber() {
     PastedKeys keys{};
-    if (!ReadPastedNumber(QGuiApplication::clipboard()->text().toStdString(), keys)) {
+    if (!ReadPastedNumber(QGuiApplication::clipboard()->text().toStdString(), CurrentEntryStatus(),
+                          keys)) {
         Beep(kRefusedPasteFrequency, kRefusedPasteMilliseconds);
         return;
     }
@@ -178,7 +179,7 @@ bool KalvoWindow::eventFilter(QObject* watched, QEvent* event) {
 bool KalvoWindow::ActOnTypedKey(const TypedKey& key) {
     switch (key.action) {
     case HostAction::None:
-        if (const int code = CodeOf(key, Field(ID_FIELD_BASE)->text().toStdString()))
+        if (const int code = CodeOf(key, CurrentEntryStatus().base))
             PressCommand(AsHost(this), code);
         return true;
     case HostAction::KeyHelp:

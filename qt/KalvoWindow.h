@@ -3,8 +3,8 @@
 // host operations show.
 #pragma once
 
-#include "Commands.h"
 #include "KeyBindings.h"
+#include "kalvo/Commands.h"
 
 #include <QWidget>
 

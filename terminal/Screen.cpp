@@ -1,7 +1,7 @@
 #include "Screen.h"
 
-#include "Commands.h"
 #include "KeyHelp.h"
+#include "kalvo/Commands.h"
 
 #include <curses.h>
 

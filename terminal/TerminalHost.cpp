@@ -1,13 +1,13 @@
 #include "TerminalHost.h"
 
 #include "ClipboardText.h"
-#include "Host.h"
 #include "KeyBindings.h"
 #include "KeyTokens.h"
 #include "PostedCommands.h"
 #include "Screen.h"
 #include "Terminal.h"
 #include "TerminalInput.h"
+#include "kalvo/Host.h"
 
 #include <curses.h>
 
@@ -56,7 +56,7 @@ void CopyX(TerminalWindow& window) {
 // A number typed key by key; anything else is refused with the bell.
 void PasteNumber(TerminalWindow& window, std::string_view text) {
     PastedKeys keys;
-    if (!ReadPastedNumber(text, keys)) {
+    if (!ReadPastedNumber(text, CurrentEntryStatus(), keys)) {
         beep();
         return;
     }
@@ -147,7 +147,7 @@ void RunKeyHelp(TerminalWindow& window) {
 void ActOnTypedKey(TerminalWindow& window, const TypedKey& key) {
     switch (key.action) {
     case HostAction::None:
-        if (const int code = CodeOf(key, window.fields.Get(ID_FIELD_BASE))) Press(window, code);
+        if (const int code = CodeOf(key, CurrentEntryStatus().base)) Press(window, code);
         break;
     case HostAction::KeyHelp:
         RunKeyHelp(window);

@@ -34,5 +34,5 @@ void PressKeys(const std::string& keys) {
 }
 
 std::string StateText() {
-    return FormatState(calc);
+    return FormatState(CurrentState());
 }

@@ -3,14 +3,13 @@
 // kit's queue provides the sixth. The page reaches the calculator, the keypad
 // and About layouts, the key map, the key table and its help, and the
 // clipboard texts through the exports.
-#include "CalcState.h"
 #include "ClipboardText.h"
-#include "Commands.h"
 #include "KeyBindings.h"
 #include "KeyHelp.h"
 #include "KeyMap.h"
 #include "KeypadLayout.h"
 #include "PostedCommands.h"
+#include "kalvo/Commands.h"
 
 #include <cstddef>
 #include <iterator>
@@ -288,16 +287,14 @@ enum class TypedKeyResult {
 };
 
 // Reads from TextBuffer (`length` bytes) a key's name as the key table spells
-// it, a line end, and the number-base field's text; presses the command that
-// the key runs now, if any. Returns a TypedKeyResult.
+// it, and presses the command that the key runs now, if any. Returns a
+// TypedKeyResult.
 KALVO_EXPORT("PressTypedKey") int PressPageTypedKey(std::size_t length) {
-    const std::string_view text{textBuffer, length < kTextBufferSize ? length : kTextBufferSize};
-    const std::size_t end = text.find('\n');
-    const TypedKey* key =
-        end == std::string_view::npos ? nullptr : FindTypedKey(text.substr(0, end), KeyHost::Page);
+    const TypedKey* key = FindTypedKey(
+        {textBuffer, length < kTextBufferSize ? length : kTextBufferSize}, KeyHost::Page);
     TypedKeyResult result = TypedKeyResult::BrowsersOwn;
     if (key && key->action == HostAction::None) {
-        if (const int code = CodeOf(*key, text.substr(end + 1))) PressCommand(nullptr, code);
+        if (const int code = CodeOf(*key, CurrentEntryStatus().base)) PressCommand(nullptr, code);
         result = TypedKeyResult::Done;
     } else if (key && key->action == HostAction::KeyHelp) {
         result = TypedKeyResult::KeyHelp;
@@ -341,7 +338,8 @@ KALVO_EXPORT("CopiedText") std::size_t PageCopiedText(std::size_t length) {
 // beeps and changes nothing. A text longer than the buffer is refused.
 KALVO_EXPORT("PasteNumber") bool PastePageNumber(std::size_t length) {
     PastedKeys keys;
-    if (length > kTextBufferSize || !ReadPastedNumber({textBuffer, length}, keys)) {
+    if (length > kTextBufferSize ||
+        !ReadPastedNumber({textBuffer, length}, CurrentEntryStatus(), keys)) {
         HostBeep(nullptr, kRefusedPasteHz, kRefusedPasteMs);
         return false;
     }

@@ -103,10 +103,10 @@ class Calculator {
     return character.length === 1 ? this.exports.KeypadKeyForCharacter(character.charCodeAt(0)) : -1;
   }
 
-  // Presses what a key of the key table runs now, by its name there and the
-  // number-base field's text. Returns kTypedKey.BrowsersOwn, .Done or .KeyHelp.
-  PressTypedKey(name, baseText) {
-    return this.exports.PressTypedKey(this.WriteBuffer(`${name}\n${baseText}`));
+  // Presses what a key of the key table runs now, by its name there.
+  // Returns kTypedKey.BrowsersOwn, .Done or .KeyHelp.
+  PressTypedKey(name) {
+    return this.exports.PressTypedKey(this.WriteBuffer(name));
   }
 
   // { title, note, lines: [{ keys, meaning, hostAction }] }

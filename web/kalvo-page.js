@@ -214,8 +214,7 @@ function OnKeyDown(event) {
   }
   const name = TypedKeyNameOf(event);
   if (!name) return;
-  const base = layout.fields.find((field) => field.name === "BASE");
-  switch (calculator.PressTypedKey(name, fields.get(base.id).value)) {
+  switch (calculator.PressTypedKey(name)) {
     case kTypedKey.Done:
       event.preventDefault();
       break;

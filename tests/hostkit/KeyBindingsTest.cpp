@@ -2,8 +2,8 @@
 // platform or the keyboard map keeps, every command reachable in every base,
 // and a help that lists every entry.
 #include "KeyBindings.h"
-#include "Commands.h"
 #include "KeyHelp.h"
+#include "kalvo/Commands.h"
 
 #include <gtest/gtest.h>
 
@@ -90,29 +90,29 @@ TEST(KeyBindings, NoEntryShadowedByTheKeyboardMap) {
 
 // The codes that the keys reach in one base: the keyboard map's, the main
 // keyboard's characters', and the table's.
-std::set<int> CodesReached(KeyHost host, std::string_view baseField) {
+std::set<int> CodesReached(KeyHost host, NumberBase base) {
     std::set<int> codes;
     for (const KeyBinding& binding : kKeyMap)
         codes.insert(binding.code);
     for (const TypedKey* key : KeysOf(host))
-        if (const int code = CodeOf(*key, baseField)) codes.insert(code);
+        if (const int code = CodeOf(*key, base)) codes.insert(code);
     return codes;
 }
 
 TEST(KeyBindings, EveryCommandHasAKeyInEveryBase) {
     for (KeyHost host : kKeyHosts) {
-        for (const char* base : {"DEC", "OCT", "HEX"}) {
+        for (NumberBase base : {NumberBase::Decimal, NumberBase::Octal, NumberBase::Hexadecimal}) {
             const std::set<int> codes = CodesReached(host, base);
             for (const Command& command : AllCommands()) {
                 // "alt" twice and "alt" then "enter" reach the two uncaptioned codes;
                 // "exp" is refused in HEX, and its letter types E there.
                 const bool needsNoKey = command.code == ID_ALT_ALT ||
                                         command.code == ID_ALT_ENTER ||
-                                        (command.code == ID_EXP && std::string(base) == "HEX");
+                                        (command.code == ID_EXP && base == NumberBase::Hexadecimal);
                 if (!needsNoKey)
                     EXPECT_EQ(codes.count(command.code), 1u)
-                        << command.caption << " has no key in " << base << " on the "
-                        << HostName(host);
+                        << command.caption << " has no key in base " << static_cast<int>(base)
+                        << " on the " << HostName(host);
             }
         }
     }
@@ -132,9 +132,9 @@ TEST(KeyBindings, LettersAToFTypeDigitsOnlyInHex) {
         for (const BaseCase& c : kCases) {
             const TypedKey* key = FindTypedKey(c.key, host);
             ASSERT_NE(key, nullptr) << c.key;
-            EXPECT_EQ(CodeOf(*key, "DEC"), c.outsideHex) << c.key;
-            EXPECT_EQ(CodeOf(*key, "OCT"), c.outsideHex) << c.key;
-            EXPECT_EQ(CodeOf(*key, "HEX"), c.inHex) << c.key;
+            EXPECT_EQ(CodeOf(*key, NumberBase::Decimal), c.outsideHex) << c.key;
+            EXPECT_EQ(CodeOf(*key, NumberBase::Octal), c.outsideHex) << c.key;
+            EXPECT_EQ(CodeOf(*key, NumberBase::Hexadecimal), c.inHex) << c.key;
         }
 }
 

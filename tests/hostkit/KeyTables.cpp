@@ -7,9 +7,9 @@
 //
 // With --check the exit status is 1, with the first line that differs, when
 // FILE does not hold what would be printed.
-#include "Commands.h"
 #include "KeyBindings.h"
 #include "KeyHelp.h"
+#include "kalvo/Commands.h"
 
 #include <algorithm>
 #include <cstdio>
