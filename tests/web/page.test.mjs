@@ -32,6 +32,14 @@ const Fields = async (target = page) => FormatFields(await ReadFields(target));
 const Events = () => page.evaluate(() => window.kalvoEvents.splice(0));
 const Press = (code) => page.evaluate((c) => window.kalvoExports.PressCommand(c), code);
 
+// Ctrl with the letter, as a user copies and pastes; the letter alone is a
+// key of the key table.
+async function WithControl(code, command) {
+  await page.keyboard.down("Control");
+  await page.keyboard.press(code, { commands: [command] });
+  await page.keyboard.up("Control");
+}
+
 // The layout table as the module describes it to the page.
 function Layout() {
   return page.evaluate(() => {
@@ -202,13 +210,6 @@ describe("dialogs", () => {
 describe("clipboard", () => {
   before(() => browser.defaultBrowserContext().overridePermissions(url, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]));
 
-  // Ctrl with the letter, as a user copies and pastes; the letter alone is a
-  // key of the key table.
-  const WithControl = async (code, command) => {
-    await page.keyboard.down("Control");
-    await page.keyboard.press(code, { commands: [command] });
-    await page.keyboard.up("Control");
-  };
   const Copy = () => WithControl("KeyC", "copy");
   const Paste = async (text) => {
     await page.evaluate((text) => navigator.clipboard.writeText(text), text);
@@ -280,6 +281,29 @@ describe("key help", () => {
       assert.equal((await Shown()).open, false);
       await PressKeyToken(page, "key:Digit2");
       assert.equal(await Fields(), FormatFields(await ReadFieldsAfter("5 2")));
+    });
+  }
+});
+
+describe("long pastes", () => {
+  before(() => browser.defaultBrowserContext().overridePermissions(url, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]));
+
+  // Refused with the tone, the calculator as it was; its buttons, keys and
+  // "exit" still work.
+  for (const digits of [37, 1000, 10000, 100000]) {
+    test(`a paste of ${digits} digits is refused with a beep, and the calculator goes on`, async () => {
+      await RunScript(page, "42");
+      const fields = await Fields();
+      await Events();
+      await page.evaluate((text) => navigator.clipboard.writeText(text), "7".repeat(digits));
+      await WithControl("KeyV", "paste");
+      assert.deepEqual((await Events()).map((event) => event.beep), [[300, 100]]);
+      assert.equal(await Fields(), fields);
+      await page.click(`button[data-code="${ID_5}"]`);
+      await page.keyboard.press("Enter");
+      assert.equal(await Fields(), FormatFields(await ReadFieldsAfter("42 5 enter")));
+      await page.click(`button[data-code="${ID_EXIT}"]`);
+      assert.equal(await page.$eval("#window", (element) => element.hidden), true);
     });
   }
 });
