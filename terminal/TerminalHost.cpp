@@ -50,7 +50,7 @@ std::string Base64(std::string_view bytes) {
 void CopyX(TerminalWindow& window) {
     const std::string_view text = CopiedText(window.fields.Get(ID_FIELD_X));
     WriteToTerminal("\x1b]52;c;" + Base64(text) + "\a");
-    window.message = "Copied X to the clipboard: " + std::string(text);
+    window.message = "X sent to the terminal's clipboard: " + std::string(text);
 }
 
 // A number typed key by key; anything else is refused with the bell.

@@ -245,6 +245,13 @@ function OnPaste(event) {
   calculator.PasteNumber(event.clipboardData.getData("text/plain"));
 }
 
+// The served page keeps its files for starting offline; the single-file page
+// has them all inside.
+function KeepForOffline() {
+  if (document.getElementById("kalvo-wasm") || !("serviceWorker" in navigator)) return;
+  navigator.serviceWorker.register("kalvo-worker.js").catch((error) => console.warn(`Kalvo works online only: ${error}`));
+}
+
 // The embedded module of the single-file page, or the one beside the page.
 function ModuleSource() {
   const embedded = document.getElementById("kalvo-wasm");
@@ -275,6 +282,7 @@ async function Main() {
   document.getElementById("restart").addEventListener("click", Start);
   Start();
   performance.mark("kalvo-interactive");
+  KeepForOffline();
 }
 
 Main().catch((error) => {

@@ -473,11 +473,13 @@ std::string CheckCopy(const std::string& term) {
     std::string problems;
     for (const char* expected : {"12.5", "12.5000"}) {
         run.tmux.SendKeys({"y"});
-        problems +=
-            Expect(WaitFor(
-                       run.tmux, [](const ScreenLines& s) { return ScreenHas(s, "Copied X"); },
-                       run.screen),
-                   "no word of the copy");
+        problems += Expect(WaitFor(
+                               run.tmux,
+                               [](const ScreenLines& s) {
+                                   return ScreenHas(s, "X sent to the terminal's clipboard");
+                               },
+                               run.screen),
+                           "no word of the copy");
         std::string buffer = run.tmux.Run({"show-buffer"});
         problems += Expect(buffer == expected, "copied '" + buffer + "', not " + expected);
         run.CommandLine("enter");
@@ -728,9 +730,15 @@ std::string CheckHugeMouseCoordinate(const std::string& term) {
 
 // Made smaller than the keypad and grown back, the screen is as freshly drawn.
 std::string CheckShrinkAndGrow(const std::string& term) {
+    const std::string keys = "5 enter 1.25";
+    ScreenLines fresh;
+    {
+        RunningTerm first("fresh", term, false);
+        first.CommandLine(keys);
+        fresh = first.screen;
+    }
     RunningTerm run("shrink-grow", term, false);
-    run.CommandLine("5 enter 1.25");
-    const ScreenLines fresh = run.screen;
+    run.CommandLine(keys);
     std::string problems;
     for (const auto& [width, height] : {std::pair{50, 14}, std::pair{10, 3}}) {
         const int columns = width, lines = height; // clang 14 captures no structured binding

@@ -58,6 +58,8 @@ function Observe() {
 // Loads the page with the observers; `module` replaces kalvo.wasm's bytes.
 export async function OpenPage(browser, url, { module } = {}) {
   const page = await browser.newPage();
+  // Every load from the server, as the tests expect it; offline.test.mjs tests the worker.
+  await page.setBypassServiceWorker(true);
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
   page.kalvoErrors = errors;
