@@ -101,6 +101,8 @@ constexpr TypedKey kTypedKeys[] = {
     Does("Up", HostAction::MoveFocus, kTerminal),
     Does("Down", HostAction::MoveFocus, kTerminal),
     Does(":", HostAction::CommandLine, kTerminal),
+    Does("Escape", HostAction::CloseBox, kEveryHost),
+    Does("Ctrl+Q", HostAction::Quit, kQt),
     Does("Ctrl+C", HostAction::Quit, kTerminal),
     Does("Ctrl+D", HostAction::Quit, kTerminal),
 };

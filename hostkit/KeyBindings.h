@@ -30,6 +30,7 @@ enum class HostAction {
     PressFocused, // presses the focused key
     MoveFocus,    // moves the focus to another key
     CommandLine,  // the terminal's line of key tokens
+    CloseBox,     // closes the About box, a warning or the key help
     Quit,         // ends the program
 };
 

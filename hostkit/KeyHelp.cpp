@@ -12,13 +12,10 @@ struct ActionMeaning {
     const char* meaning;
 };
 constexpr ActionMeaning kActionMeanings[] = {
-    {HostAction::KeyHelp, "these keys"},
-    {HostAction::Copy, "copy X"},
-    {HostAction::Paste, "paste a number"},
-    {HostAction::PressFocused, "press the focused key"},
-    {HostAction::MoveFocus, "move the focus"},
-    {HostAction::CommandLine, "type key tokens"},
-    {HostAction::Quit, "quit"},
+    {HostAction::KeyHelp, "these keys"},       {HostAction::Copy, "copy X"},
+    {HostAction::Paste, "paste a number"},     {HostAction::PressFocused, "press the focused key"},
+    {HostAction::MoveFocus, "move the focus"}, {HostAction::CommandLine, "type key tokens"},
+    {HostAction::CloseBox, "close a box"},     {HostAction::Quit, "quit"},
 };
 
 // The names joined with ", ", then `qualifier` when there were any.

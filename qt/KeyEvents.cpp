@@ -45,10 +45,8 @@ struct NamedQtKey {
 };
 // Qt sends Shift+Tab as Backtab.
 constexpr NamedQtKey kNamedKeys[] = {
-    {Qt::Key_F1, "F1"},
-    {Qt::Key_Space, "Space"},
-    {Qt::Key_Tab, "Tab"},
-    {Qt::Key_Backtab, "Shift+Tab"},
+    {Qt::Key_F1, "F1"},   {Qt::Key_Escape, "Escape"},     {Qt::Key_Space, "Space"},
+    {Qt::Key_Tab, "Tab"}, {Qt::Key_Backtab, "Shift+Tab"},
 };
 
 template <std::size_t size> std::optional<LogicalKey> Find(const QtKey (&table)[size], int key) {

@@ -5,6 +5,7 @@
 #include "KeyTokens.h"
 #include "PostedCommands.h"
 #include "Screen.h"
+#include "SpokenNames.h"
 #include "Terminal.h"
 #include "TerminalInput.h"
 #include "kalvo/Host.h"
@@ -192,7 +193,10 @@ void ActOnKeypad(TerminalWindow& window, const InputEvent& event) {
             ActOnTypedKey(window, *typed);
         break;
     case InputKind::Focus:
+        // The status line says what the focused key does, in words, for a
+        // screen reader to read out.
         window.focus = MoveFocus(window.focus, event.move);
+        window.message = SpokenDescriptionOf(kKeypadLayout.buttons[window.focus].id);
         break;
     case InputKind::Press:
         window.pressed = ButtonAtCell(event.column, event.line);
