@@ -3,7 +3,9 @@
 #include "ClipboardText.h"
 #include "ContinuousMemory.h"
 #include "DialogUnits.h"
+#include "KeyBindings.h"
 #include "KeyEvents.h"
+#include "KeyHelpDialog.h"
 #include "KeypadAccessibility.h"
 #include "KeypadLayout.h"
 #include "PostedCommands.h"
@@ -35,18 +37,28 @@ namespace {
 // Presses that come faster are written together.
 constexpr int kMemoryWriteDelayMs = 250;
 
-// The window's menu (its context menu): the host commands.
+// The window's menu (its context menu): the host commands, each with the
+// key table's first key for it.
 struct MenuCommand {
     const char* text;
     int code;
 };
 constexpr MenuCommand kMenuCommands[] = {
-    {"Undo\tCtrl+Z", ID_UNDO},
-    {"Redo\tCtrl+Shift+Z", ID_REDO},
-    {"Show or hide the tape\tAlt+T", ID_TAPE},
-    {"Copy tape as keys\tAlt+K", ID_COPY_TAPE},
+    {"Undo", ID_UNDO},
+    {"Redo", ID_REDO},
+    {"Show or hide the tape", ID_TAPE},
+    {"Copy tape as keys", ID_COPY_TAPE},
     {"Start afresh", ID_START_AFRESH},
 };
+
+QString MenuText(const MenuCommand& command) {
+    QString text = QString::fromUtf8(command.text);
+    for (const TypedKey& key : AllTypedKeys())
+        if ((key.hosts & HostBit(KeyHost::Qt)) && HostCommandOf(key.action) == command.code)
+            return text + '\t' +
+                   QString::fromUtf8(key.name.data(), static_cast<int>(key.name.size()));
+    return text;
+}
 
 // The tape's panel beside the keypad: this many average characters wide.
 constexpr int kTapeColumns = 30;
@@ -118,7 +130,7 @@ KalvoWindow::KalvoWindow()
     }
 
     for (const MenuCommand& command : kMenuCommands) {
-        auto* action = new QAction(QString::fromUtf8(command.text), this);
+        auto* action = new QAction(MenuText(command), this);
         const int code = command.code;
         connect(action, &QAction::triggered, this, [this, code] { RunCommand(code); });
         addAction(action);
@@ -300,27 +312,50 @@ bool KalvoWindow::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QWidget*>(watched)->window() != this)
         return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
-    // Ctrl+Q, as Linux desktops quit, whatever the platform theme's bindings.
-    if (key.keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Q)) {
-        close(); // as "exit" closes the window
-        return true;
-    }
     if (const auto logical = LogicalKeyOf(key)) {
         RunCommand(CodeForKey(*logical));
         return true;
     }
-    if (const auto command = HostCommandOf(key)) {
-        RunCommand(*command);
+    const TypedKey* typed = FindTypedKey(TypedKeyNameOf(key), KeyHost::Qt);
+    return typed && ActOnTypedKey(*typed);
+}
+
+bool KalvoWindow::ActOnTypedKey(const TypedKey& key) {
+    switch (key.action) {
+    case HostAction::None:
+        if (const int code = CodeOf(key, CurrentEntryStatus().base)) RunCommand(code);
         return true;
-    }
-    if (const auto clipboard = ClipboardKeyOf(key)) {
-        if (*clipboard == ClipboardKey::Copy)
-            CopyX();
-        else
-            PasteNumber();
+    case HostAction::KeyHelp:
+        ShowKeyHelp();
         return true;
+    case HostAction::Copy:
+        CopyX();
+        return true;
+    case HostAction::Paste:
+        PasteNumber();
+        return true;
+    case HostAction::Quit: // Ctrl+Q, as Linux desktops quit, whatever the platform theme's bindings
+        close();           // as "exit" closes the window
+        return true;
+    case HostAction::Undo:
+    case HostAction::Redo:
+    case HostAction::Tape:
+    case HostAction::CopyTape:
+        RunCommand(HostCommandOf(key.action));
+        return true;
+    default: // the focus keys and Escape are the widgets' own
+        return false;
     }
-    return false;
+}
+
+void KalvoWindow::ShowKeyHelp() {
+    if (!keyHelp) {
+        keyHelp = new KeyHelpDialog(this);
+        keyHelp->setAttribute(Qt::WA_DeleteOnClose);
+        connect(keyHelp, &QObject::destroyed, this, [this] { keyHelp = nullptr; });
+    }
+    keyHelp->open();
+    keyHelp->activateWindow();
 }
 
 // The window takes no more commands once closed, whether by "exit" or by its

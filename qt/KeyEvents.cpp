@@ -1,7 +1,5 @@
 #include "KeyEvents.h"
 
-#include "HostCommands.h"
-
 namespace {
 
 struct QtKey {
@@ -41,17 +39,14 @@ constexpr QtKey kAltLetters[] = {
     {Qt::Key_D, LogicalKey::AltD}, {Qt::Key_E, LogicalKey::AltE}, {Qt::Key_F, LogicalKey::AltF},
 };
 
-struct HostCommandKey {
+struct NamedQtKey {
     int key;
-    Qt::KeyboardModifiers modifiers;
-    int command;
+    const char* name;
 };
-constexpr HostCommandKey kHostCommandKeys[] = {
-    {Qt::Key_Z, Qt::ControlModifier, ID_UNDO},
-    {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, ID_REDO},
-    {Qt::Key_Y, Qt::ControlModifier, ID_REDO},
-    {Qt::Key_T, Qt::AltModifier, ID_TAPE},
-    {Qt::Key_K, Qt::AltModifier, ID_COPY_TAPE},
+// Qt sends Shift+Tab as Backtab.
+constexpr NamedQtKey kNamedKeys[] = {
+    {Qt::Key_F1, "F1"},   {Qt::Key_Escape, "Escape"},     {Qt::Key_Space, "Space"},
+    {Qt::Key_Tab, "Tab"}, {Qt::Key_Backtab, "Shift+Tab"},
 };
 
 template <std::size_t size> std::optional<LogicalKey> Find(const QtKey (&table)[size], int key) {
@@ -76,15 +71,21 @@ std::optional<LogicalKey> LogicalKeyOf(const QKeyEvent& event) {
     return KeypadKeyForCharacter(static_cast<char>(text[0].unicode()));
 }
 
-std::optional<ClipboardKey> ClipboardKeyOf(const QKeyEvent& event) {
-    if (event.matches(QKeySequence::Copy)) return ClipboardKey::Copy;
-    if (event.matches(QKeySequence::Paste)) return ClipboardKey::Paste;
-    return std::nullopt;
-}
-
-std::optional<int> HostCommandOf(const QKeyEvent& event) {
-    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
-    for (const HostCommandKey& entry : kHostCommandKeys)
-        if (entry.key == event.key() && entry.modifiers == modifiers) return entry.command;
-    return std::nullopt;
+std::string TypedKeyNameOf(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (modifiers & Qt::MetaModifier) return "";
+    const int key = event.key();
+    const bool alt = (modifiers & Qt::AltModifier) != 0;
+    const bool control = (modifiers & Qt::ControlModifier) != 0;
+    if (alt || control) {
+        if (key < Qt::Key_A || key > Qt::Key_Z || (alt && modifiers & ~Qt::AltModifier)) return "";
+        const std::string letter(1, static_cast<char>('A' + (key - Qt::Key_A)));
+        if (alt) return "Alt+" + letter;
+        return (modifiers & Qt::ShiftModifier ? "Ctrl+Shift+" : "Ctrl+") + letter;
+    }
+    for (const NamedQtKey& named : kNamedKeys)
+        if (named.key == key) return named.name;
+    const QString text = event.text();
+    if (text.size() != 1 || text[0].unicode() <= ' ' || text[0].unicode() >= 0x7F) return "";
+    return std::string(1, static_cast<char>(text[0].unicode()));
 }

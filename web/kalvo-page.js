@@ -1,7 +1,7 @@
 // The web page's host: builds the keypad window and the About box from the
 // module's layout tables, performs the host operations, and turns clicks,
 // keys and the clipboard into command codes.
-import { LoadCalculator } from "./kalvo-module.js";
+import { LoadCalculator, kTypedKey } from "./kalvo-module.js";
 
 // KeyboardEvent.code of each LogicalKey, in the enumeration's order (the key
 // map's order); the letters count only with Alt held down.
@@ -36,6 +36,7 @@ const ended = document.getElementById("ended");
 const warning = document.getElementById("warning");
 const warningText = document.getElementById("warning-text");
 const about = document.getElementById("about");
+const keyHelp = document.getElementById("keys");
 const fields = new Map(); // field id → <output>
 let layout = null;
 let calculator = null;
@@ -177,7 +178,7 @@ const host = {
 };
 
 function Running() {
-  return !keypadWindow.hidden && !warning.open && !about.open;
+  return !keypadWindow.hidden && !warning.open && !about.open && !keyHelp.open;
 }
 
 // Says once, under the window, what went wrong with the memory.
@@ -284,35 +285,68 @@ function LogicalKeyOf(event) {
   return calculator.KeypadKeyForCharacter(event.key);
 }
 
-// Ctrl+Z (or Cmd+Z) undoes, Ctrl+Shift+Z and Ctrl+Y redo, Alt+T shows or
-// hides the tape, Alt+K copies it as keys: the host command's code, or undefined.
-function HostCommandOf(event) {
-  if (event.altKey && !event.ctrlKey && !event.metaKey && !event.shiftKey) {
-    if (event.code === "KeyT") return layout.hostCommands.tape;
-    if (event.code === "KeyK") return layout.hostCommands.copyTape;
-    return undefined;
+// The key table's name of a key event ("s", "F1", "Ctrl+Shift+Z", "Alt+T"), or "".
+function TypedKeyNameOf(event) {
+  if (event.altKey) {
+    const letter = /^Key([A-Z])$/.exec(event.code);
+    const alone = !event.ctrlKey && !event.metaKey && !event.shiftKey;
+    return letter && alone ? `Alt+${letter[1]}` : "";
   }
-  if (!(event.ctrlKey || event.metaKey) || event.altKey) return undefined;
-  if (event.code === "KeyZ") return event.shiftKey ? layout.hostCommands.redo : layout.hostCommands.undo;
-  if (event.code === "KeyY" && !event.shiftKey) return layout.hostCommands.redo;
-  return undefined;
+  if (event.ctrlKey || event.metaKey) {
+    const letter = /^Key([A-Z])$/.exec(event.code);
+    return letter ? `Ctrl+${event.shiftKey ? "Shift+" : ""}${letter[1]}` : "";
+  }
+  if (event.key === " ") return "Space";
+  if (event.key === "Tab") return event.shiftKey ? "Shift+Tab" : "Tab";
+  return event.key === "F1" || event.key.length === 1 ? event.key : "";
+}
+
+function BuildKeyHelp() {
+  const help = calculator.KeyHelp();
+  document.getElementById("keys-title").textContent = help.title;
+  document.getElementById("keys-note").textContent = help.note;
+  const lines = document.getElementById("keys-lines");
+  for (const line of help.lines) {
+    const row = Element("tr");
+    row.append(Element("td", "", line.keys), Element("td", "", line.meaning));
+    lines.append(row);
+  }
 }
 
 function OnKeyDown(event) {
+  if (event.key === "F1") event.preventDefault(); // the browser's help, over any dialog
   if (!Running()) return;
-  const command = HostCommandOf(event);
-  if (command !== undefined) {
-    // The browser's own undo of the page's text must not run.
+  const key = LogicalKeyOf(event);
+  if (key >= 0) {
+    // Enter is the calculator's "enter" even on a focused button, which
+    // would otherwise be clicked.
     event.preventDefault();
-    Press(command);
+    Press(layout.keyMap[key]);
     return;
   }
-  const key = LogicalKeyOf(event);
-  if (key < 0) return;
-  // Enter is the calculator's "enter" even on a focused button, which
-  // would otherwise be clicked.
-  event.preventDefault();
-  Press(layout.keyMap[key]);
+  const name = TypedKeyNameOf(event);
+  if (!name) return;
+  // The browser's own keys (its undo of the page's text among them) must not
+  // run on a key the page takes.
+  switch (calculator.PressTypedKey(name)) {
+    case kTypedKey.Done:
+      event.preventDefault();
+      ShowTapeLines();
+      MemoryChanged();
+      break;
+    case kTypedKey.KeyHelp:
+      event.preventDefault();
+      keyHelp.showModal();
+      break;
+    case kTypedKey.Tape:
+      event.preventDefault();
+      ShowTape(tape.hidden);
+      break;
+    case kTypedKey.CopyTape:
+      event.preventDefault();
+      CopyTape();
+      break;
+  }
 }
 
 function OnClick(event) {
@@ -366,6 +400,7 @@ async function Main() {
   unitWidth = SetDialogUnits();
   BuildKeypad();
   BuildAbout();
+  BuildKeyHelp();
   SetPageSize(unitWidth);
   keypad.addEventListener("click", OnClick);
   document.addEventListener("keydown", OnKeyDown);
