@@ -78,6 +78,19 @@ TEST(KeyBindings, CommandsLeaveThePlatformsKeysAlone) {
     }
 }
 
+// kalvo-term's own chords stay off the bytes that a terminal, the line
+// discipline or a multiplexer takes, and off those that Backspace, Tab and
+// Enter send; only the ways out take Ctrl+C and Ctrl+D.
+TEST(KeyBindings, TerminalChordsLeaveTheTerminalsKeysAlone) {
+    const std::set<std::string> taken = {"Ctrl+A", "Ctrl+B", "Ctrl+H", "Ctrl+I", "Ctrl+J",
+                                         "Ctrl+M", "Ctrl+S", "Ctrl+Q", "Ctrl+Z", "Ctrl+\\"};
+    for (const TypedKey* key : KeysOf(KeyHost::Terminal)) {
+        EXPECT_EQ(taken.count(std::string(key->name)), 0u) << key->name;
+        if (key->name == "Ctrl+C" || key->name == "Ctrl+D")
+            EXPECT_EQ(key->action, HostAction::Quit) << key->name;
+    }
+}
+
 // The keyboard map and the main keyboard's digits and operators come first;
 // a table entry with one of their names would never be reached.
 TEST(KeyBindings, NoEntryShadowedByTheKeyboardMap) {
