@@ -1,13 +1,14 @@
 #include "Tmux.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 namespace {
@@ -34,6 +35,15 @@ std::string Hex(unsigned char byte) {
     return {kDigits[byte >> 4], kDigits[byte & 0xF]};
 }
 
+// Whether process `id` is there and not yet ended (a zombie has ended).
+bool Running(int id) {
+    std::ifstream stat("/proc/" + std::to_string(id) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    const std::size_t name = line.rfind(')');
+    return name != std::string::npos && name + 2 < line.size() && line[name + 2] != 'Z';
+}
+
 } // namespace
 
 Tmux::Tmux(std::string_view name, const std::string& program, const std::string& environment) {
@@ -41,8 +51,11 @@ Tmux::Tmux(std::string_view name, const std::string& program, const std::string&
     socket = "kalvo-term-" + std::string(name) + "-" + std::to_string(getpid()) + "-" +
              std::to_string(++serial);
     pidFile = "/tmp/" + socket + ".pid";
-    stateHome = "/tmp/" + socket + ".state";
-    mkdir(stateHome.c_str(), 0700);
+    // A folder no earlier run has used: a driver that once had this process id
+    // may have left its memory behind.
+    std::string folder = "/tmp/" + socket + ".state-XXXXXX";
+    if (!mkdtemp(folder.data())) throw std::runtime_error("no folder for kalvo-term's memory");
+    stateHome = folder;
     // The inner shell writes its id and becomes kalvo-term.
     const std::string inner =
         "echo $$ >" + Quoted(pidFile) +
@@ -97,7 +110,13 @@ Tmux::Tmux(std::string_view name, const std::string& program, const std::string&
 }
 
 Tmux::~Tmux() {
+    const int program = ProgramId();
     Run({"kill-server"});
+    // kalvo-term writes its memory as the hangup ends it: the folder goes
+    // once it has.
+    for (const auto start = std::chrono::steady_clock::now();
+         program > 0 && Running(program) && std::chrono::steady_clock::now() - start < kPatience;)
+        std::this_thread::sleep_for(kPollInterval);
     std::remove(pidFile.c_str());
     std::error_code ignored;
     std::filesystem::remove_all(stateHome, ignored);
