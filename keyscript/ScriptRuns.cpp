@@ -49,8 +49,7 @@ bool CheckRun(const std::string& what, const std::string& keys, const std::strin
     return true;
 }
 
-} // namespace
-
+// The file's bytes; false, with `text` empty, when it cannot be read.
 bool ReadWholeFile(const std::filesystem::path& path, std::string& text) {
     text.clear();
     std::ifstream in(path, std::ios::binary);
@@ -60,6 +59,8 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& text) {
     text = whole.str();
     return true;
 }
+
+} // namespace
 
 bool RunKeyScript(const std::filesystem::path& keys, const std::filesystem::path& expected,
                   const std::vector<ScriptHost>& hosts) {

@@ -28,9 +28,6 @@ struct ScriptHost {
     std::string adjustedNote = {};       // said with "ok" when `adjust` changed the text
 };
 
-// The file's bytes; false, with `text` empty, when it cannot be read.
-bool ReadWholeFile(const std::filesystem::path& path, std::string& text);
-
 // The script in `keys` through every host, each compared with `expected`.
 // True when every run printed what was expected.
 bool RunKeyScript(const std::filesystem::path& keys, const std::filesystem::path& expected,

@@ -131,6 +131,46 @@ const char* ShiftedCaptionOf(int code) {
     return "";
 }
 
+// KeyboardEvent.code of each logical key; the letters count only with Alt held down.
+struct KeyEventCode {
+    LogicalKey key;
+    const char* code;
+};
+constexpr KeyEventCode kKeyEventCodes[] = {
+    {LogicalKey::Numpad0, "Numpad0"},
+    {LogicalKey::Numpad1, "Numpad1"},
+    {LogicalKey::Numpad2, "Numpad2"},
+    {LogicalKey::Numpad3, "Numpad3"},
+    {LogicalKey::Numpad4, "Numpad4"},
+    {LogicalKey::Numpad5, "Numpad5"},
+    {LogicalKey::Numpad6, "Numpad6"},
+    {LogicalKey::Numpad7, "Numpad7"},
+    {LogicalKey::Numpad8, "Numpad8"},
+    {LogicalKey::Numpad9, "Numpad9"},
+    {LogicalKey::NumpadPoint, "NumpadDecimal"},
+    {LogicalKey::NumpadAdd, "NumpadAdd"},
+    {LogicalKey::NumpadSubtract, "NumpadSubtract"},
+    {LogicalKey::NumpadMultiply, "NumpadMultiply"},
+    {LogicalKey::NumpadDivide, "NumpadDivide"},
+    {LogicalKey::Enter, "Enter"},
+    {LogicalKey::Backspace, "Backspace"},
+    {LogicalKey::AltA, "KeyA"},
+    {LogicalKey::AltB, "KeyB"},
+    {LogicalKey::AltC, "KeyC"},
+    {LogicalKey::AltD, "KeyD"},
+    {LogicalKey::AltE, "KeyE"},
+    {LogicalKey::AltF, "KeyF"},
+};
+
+// One name per key of the key map, in its order.
+constexpr bool EveryKeyNamed() {
+    if (std::size(kKeyEventCodes) != std::size(kKeyMap)) return false;
+    for (std::size_t i = 0; i < std::size(kKeyMap); ++i)
+        if (kKeyEventCodes[i].key != kKeyMap[i].key) return false;
+    return true;
+}
+static_assert(EveryKeyNamed());
+
 // The fields' names as the transcript prints them.
 struct FieldName {
     int id;
@@ -252,10 +292,14 @@ KALVO_EXPORT("DescribeLayout") std::size_t DescribeLayout() {
     WriteTexts(json, "contactLines", kAboutLayout.contactLines);
     json.Close('}');
 
-    json.Key("keyMap"); // codes in LogicalKey order
+    json.Key("keyMap"); // in LogicalKey order: the key's KeyboardEvent.code and its command
     json.Open('[');
-    for (const KeyBinding& binding : kKeyMap)
-        json.Number(binding.code);
+    for (std::size_t i = 0; i < std::size(kKeyMap); ++i) {
+        json.Open('{');
+        WriteTextMember(json, "key", kKeyEventCodes[i].code);
+        WriteNumberMember(json, "code", kKeyMap[i].code);
+        json.Close('}');
+    }
     json.Close(']');
     json.Close('}');
     return json.Length();

@@ -3,18 +3,6 @@
 // keys and the clipboard into command codes.
 import { LoadCalculator } from "./kalvo-module.js";
 
-// KeyboardEvent.code of each LogicalKey, in the enumeration's order (the key
-// map's order); the letters count only with Alt held down.
-const kKeyCodes = [
-  "Numpad0", "Numpad1", "Numpad2", "Numpad3", "Numpad4",
-  "Numpad5", "Numpad6", "Numpad7", "Numpad8", "Numpad9",
-  "NumpadDecimal", "NumpadAdd", "NumpadSubtract", "NumpadMultiply", "NumpadDivide",
-  "Enter", "Backspace",
-  "KeyA", "KeyB", "KeyC", "KeyD", "KeyE", "KeyF",
-];
-const kLastDigitKey = 9;
-const kFirstAltKey = kKeyCodes.indexOf("KeyA");
-const kEnterKey = kKeyCodes.indexOf("Enter");
 
 // Windows computes dialog units from the average width of these letters.
 const kAverageWidthSample = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
@@ -32,6 +20,9 @@ const warningText = document.getElementById("warning-text");
 const about = document.getElementById("about");
 const fields = new Map(); // field id → <output>
 let layout = null;
+// KeyboardEvent.code of each LogicalKey, from the module's key map; the
+// letters count only with Alt held down.
+let keyCodes = [];
 let calculator = null;
 let audio = null;
 
@@ -161,18 +152,24 @@ function Start() {
   calculator.StartCalculator();
 }
 
+// The first of the letters that count with Alt.
+function FirstAltKey() {
+  return keyCodes.findIndex((code) => code.startsWith("Key"));
+}
+
 // The LogicalKey of a key event, or -1.
 function LogicalKeyOf(event) {
   if (event.ctrlKey || event.metaKey) return -1;
   if (event.altKey) {
-    const key = kKeyCodes.indexOf(event.code, kFirstAltKey);
+    const key = keyCodes.indexOf(event.code, FirstAltKey());
     return event.shiftKey ? -1 : key;
   }
-  if (event.code === "NumpadEnter") return kEnterKey;
-  const key = kKeyCodes.indexOf(event.code);
+  if (event.code === "NumpadEnter") return keyCodes.indexOf("Enter");
+  const key = keyCodes.indexOf(event.code);
   // Keypad digits count with Num Lock on, when they type their digit.
-  if (key >= 0 && key <= kLastDigitKey) return event.key === String(key) ? key : -1;
-  if (key >= 0 && key < kFirstAltKey) return key;
+  const digit = /^Numpad([0-9])$/.exec(event.code);
+  if (key >= 0 && digit) return event.key === digit[1] ? key : -1;
+  if (key >= 0 && key < FirstAltKey()) return key;
   return calculator.KeypadKeyForCharacter(event.key);
 }
 
@@ -183,7 +180,7 @@ function OnKeyDown(event) {
   // Enter is the calculator's "enter" even on a focused button, which
   // would otherwise be clicked.
   event.preventDefault();
-  calculator.PressCommand(layout.keyMap[key]);
+  calculator.PressCommand(layout.keyMap[key].code);
 }
 
 function OnClick(event) {
@@ -219,6 +216,7 @@ function ModuleSource() {
 async function Main() {
   calculator = await LoadCalculator(ModuleSource(), host);
   layout = calculator.Layout();
+  keyCodes = layout.keyMap.map((binding) => binding.key);
   document.title = layout.title;
   for (const title of document.querySelectorAll(".caption-bar")) title.textContent = layout.title;
   about.setAttribute("aria-label", layout.title);

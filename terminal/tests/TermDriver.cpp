@@ -35,7 +35,6 @@ namespace {
 
 constexpr char32_t kFieldFill = U'\u00B7';
 constexpr std::string_view kWarningTitle = "\u2500 Kalvo \u2500";
-constexpr std::string_view kTooSmall = "at least 70 columns by 24 lines";
 constexpr std::string_view kBeepLine = "beep\n";
 
 std::string Line(const ScreenLines& screen, int line) {
@@ -403,11 +402,13 @@ std::string CheckAsciiLocale(const std::string& term) {
 
 std::string CheckResize(const std::string& term) {
     RunningTerm run("resize", term, false);
+    const std::string tooSmall = "at least " + std::to_string(kKeypadCells.width) + " columns by " +
+                                 std::to_string(kKeypadCells.height) + " lines";
     run.CommandLine("5");
     run.tmux.Run({"resize-window", "-t", "kalvo", "-x", "60", "-y", "20"});
     std::string problems = Expect(
         WaitFor(
-            run.tmux, [](const ScreenLines& s) { return ScreenHas(s, kTooSmall); }, run.screen),
+            run.tmux, [&](const ScreenLines& s) { return ScreenHas(s, tooSmall); }, run.screen),
         "no word of the size needed");
     run.tmux.Run({"resize-window", "-t", "kalvo", "-x", "80", "-y", "24"});
     problems += Expect(WaitFor(run.tmux, KeypadShown, run.screen), "the keypad did not come back");

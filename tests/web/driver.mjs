@@ -12,7 +12,6 @@ import {
   FormatWarning,
   KeyKind,
   ReadScript,
-  kFieldIds,
 } from "./keyscript.mjs";
 
 // What the tests watch, installed before the page's own script runs: the
@@ -139,12 +138,23 @@ function TakeEvents(page) {
   }));
 }
 
+// The layout table as the module describes it to the page.
+export function DescribeLayout(page) {
+  return page.evaluate(() => {
+    const module = window.kalvoExports;
+    const length = module.DescribeLayout();
+    return JSON.parse(new TextDecoder().decode(new Uint8Array(module.memory.buffer, module.TextBuffer(), length)));
+  });
+}
+
+// Field id → text, for every field of the layout.
 export async function ReadFields(page) {
+  const { fields } = await DescribeLayout(page);
   const texts = await page.evaluate(
     (ids) => ids.map((id) => document.getElementById(`field-${id}`).value),
-    kFieldIds,
+    fields.map(({ id }) => id),
   );
-  return new Map(kFieldIds.map((id, i) => [id, texts[i]]));
+  return new Map(fields.map(({ id }, i) => [id, texts[i]]));
 }
 
 // Runs a script's text on the page's current calculator; returns the transcript.

@@ -7,9 +7,6 @@ import { kKeyScriptModule } from "./browser.mjs";
 
 export const KeyKind = { Button: 0, Command: 1, Host: 2 };
 
-// The seven fields, addressed as the page addresses its <output>s.
-export const kFieldIds = [1201, 1202, 1203, 1204, 1205, 1206, 1207];
-
 // The C++ library links libc's WASI imports, though it reads and writes no file.
 const wasi = new WASI({ version: "preview1", args: [], env: {} });
 const instance = new WebAssembly.Instance(

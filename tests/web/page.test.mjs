@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { pathToFileURL } from "node:url";
 import { LaunchBrowser, StartServer, kScripts, kSinglePage, kTestModule } from "./browser.mjs";
-import { LoadFresh, OpenPage, PressKeyToken, ReadFields, RunScript } from "./driver.mjs";
+import { DescribeLayout, LoadFresh, OpenPage, PressKeyToken, ReadFields, RunScript } from "./driver.mjs";
 import { FormatFields } from "./keyscript.mjs";
 
 const ID_EXIT = 1001;
@@ -32,14 +32,7 @@ const Fields = async (target = page) => FormatFields(await ReadFields(target));
 const Events = () => page.evaluate(() => window.kalvoEvents.splice(0));
 const Press = (code) => page.evaluate((c) => window.kalvoExports.PressCommand(c), code);
 
-// The layout table as the module describes it to the page.
-function Layout() {
-  return page.evaluate(() => {
-    const module = window.kalvoExports;
-    const length = module.DescribeLayout();
-    return JSON.parse(new TextDecoder().decode(new Uint8Array(module.memory.buffer, module.TextBuffer(), length)));
-  });
-}
+const Layout = () => DescribeLayout(page);
 
 // Boxes of `selector`'s elements relative to `client`, in CSS pixels.
 function Boxes(selector, client) {
