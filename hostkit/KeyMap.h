@@ -1,6 +1,6 @@
 // The keyboard map as data: the keys that act on the keypad, and the command
 // code each gives, exactly as a click on its button would. The Win32 resource
-// script's accelerator table holds the same map.
+// script's accelerator table is written from this map.
 #pragma once
 
 #include "kalvo/CommandCodes.h"
