@@ -5,19 +5,16 @@
 const kWasiModule = "wasi_snapshot_preview1";
 
 function TrapStub(name) {
-  return () => {
-    throw new Error(`the calculator called ${kWasiModule}.${name}`);
-  };
+  return () => { throw new Error(`the calculator called ${kWasiModule}.${name}`); };
 }
 
 // `source`: a Response (or its promise) or the module's bytes. `host`: the
 // host operations by name, each taking the module's numbers and texts as
 // JavaScript values. Returns the module's exports and text helpers.
 export async function LoadCalculator(source, host) {
-  const compiled =
-    source instanceof ArrayBuffer || ArrayBuffer.isView(source)
-      ? await WebAssembly.compile(source)
-      : await CompileResponse(await source);
+  const compiled = source instanceof ArrayBuffer || ArrayBuffer.isView(source)
+                     ? await WebAssembly.compile(source)
+                     : await CompileResponse(await source);
   let calculator = null;
   const text = (pointer) => calculator.ReadText(pointer);
   const imports = {
@@ -57,22 +54,19 @@ class Calculator {
     this.bufferSize = exports.TextBufferSize();
   }
 
-  bytes(pointer, length) {
-    return new Uint8Array(this.exports.memory.buffer, pointer, length);
-  }
+  bytes(pointer, length) { return new Uint8Array(this.exports.memory.buffer, pointer, length); }
 
   // A NUL-terminated UTF-8 text in the module's memory.
   ReadText(pointer) {
     const memory = new Uint8Array(this.exports.memory.buffer);
     let end = pointer;
-    while (memory[end] !== 0) ++end;
+    while (memory[end] !== 0)
+      ++end;
     return decoder.decode(memory.subarray(pointer, end));
   }
 
   // The first `length` bytes of the text buffer.
-  ReadBuffer(length) {
-    return decoder.decode(this.bytes(this.buffer, length));
-  }
+  ReadBuffer(length) { return decoder.decode(this.bytes(this.buffer, length)); }
 
   // Writes `text` into the text buffer; returns its length in bytes, or one
   // more than the buffer holds when it does not fit.
@@ -81,21 +75,16 @@ class Calculator {
     return read < text.length ? this.bufferSize + 1 : written;
   }
 
-  Layout() {
-    return JSON.parse(this.ReadBuffer(this.exports.DescribeLayout()));
-  }
+  Layout() { return JSON.parse(this.ReadBuffer(this.exports.DescribeLayout())); }
 
-  StartCalculator() {
-    this.exports.StartCalculator();
-  }
+  StartCalculator() { this.exports.StartCalculator(); }
 
-  PressCommand(code) {
-    return this.exports.PressCommand(code) !== 0;
-  }
+  PressCommand(code) { return this.exports.PressCommand(code) !== 0; }
 
   // The LogicalKey index of the main keyboard's character, or -1.
   KeypadKeyForCharacter(character) {
-    return character.length === 1 ? this.exports.KeypadKeyForCharacter(character.charCodeAt(0)) : -1;
+    return character.length === 1 ? this.exports.KeypadKeyForCharacter(character.charCodeAt(0))
+                                  : -1;
   }
 
   CopiedText(fieldText) {
@@ -103,7 +92,5 @@ class Calculator {
   }
 
   // Types the number, or beeps and changes nothing; reports which.
-  PasteNumber(text) {
-    return this.exports.PasteNumber(this.WriteBuffer(text)) !== 0;
-  }
+  PasteNumber(text) { return this.exports.PasteNumber(this.WriteBuffer(text)) !== 0; }
 }

@@ -1,8 +1,7 @@
 // The web page's host: builds the keypad window and the About box from the
 // module's layout tables, performs the host operations, and turns clicks,
 // keys and the clipboard into command codes.
-import { LoadCalculator } from "./kalvo-module.js";
-
+import {LoadCalculator} from "./kalvo-module.js";
 
 // Windows computes dialog units from the average width of these letters.
 const kAverageWidthSample = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
@@ -10,7 +9,11 @@ const kUnitsPerAverageWidth = 4;
 const kUnitsPerHeight = 8;
 
 // Stack fields are named by the labels beside them; these by their role.
-const kIndicatorNames = { ALT: "ALT indicator", ANGLE: "Angle mode", BASE: "Number base" };
+const kIndicatorNames = {
+  ALT: "ALT indicator",
+  ANGLE: "Angle mode",
+  BASE: "Number base"
+};
 
 const keypadWindow = document.getElementById("window");
 const keypad = document.getElementById("keypad");
@@ -101,12 +104,14 @@ function BuildAbout() {
   icon.src = document.querySelector("link[rel=icon]").href;
   icon.alt = "";
   client.append(icon);
-  for (const text of box.centredTexts) client.append(Place(Element("p", "centred", text.text), text.rect));
+  for (const text of box.centredTexts)
+    client.append(Place(Element("p", "centred", text.text), text.rect));
   client.append(Place(Element("p", "note", box.note.text), box.note.rect));
   const ok = Place(Element("button", "dialog-button", box.okButton.text), box.okButton.rect);
   ok.autofocus = true;
   client.append(ok);
-  for (const line of box.contactLines) client.append(Place(Element("p", "contact", line.text), line.rect));
+  for (const line of box.contactLines)
+    client.append(Place(Element("p", "contact", line.text), line.rect));
 }
 
 const host = {
@@ -130,9 +135,7 @@ const host = {
     oscillator.start(start);
     oscillator.stop(start + milliseconds / 1000);
   },
-  HostOpenAbout() {
-    about.showModal();
-  },
+  HostOpenAbout() { about.showModal(); },
   HostCloseWindow() {
     keypadWindow.hidden = true;
     ended.hidden = false;
@@ -140,22 +143,19 @@ const host = {
   },
 };
 
-function Running() {
-  return !keypadWindow.hidden && !warning.open && !about.open;
-}
+function Running() { return !keypadWindow.hidden && !warning.open && !about.open; }
 
 // A fresh window: empty fields, then the calculator's start-up.
 function Start() {
-  for (const output of fields.values()) output.value = "";
+  for (const output of fields.values())
+    output.value = "";
   ended.hidden = true;
   keypadWindow.hidden = false;
   calculator.StartCalculator();
 }
 
 // The first of the letters that count with Alt.
-function FirstAltKey() {
-  return keyCodes.findIndex((code) => code.startsWith("Key"));
-}
+function FirstAltKey() { return keyCodes.findIndex((code) => code.startsWith("Key")); }
 
 // The LogicalKey of a key event, or -1.
 function LogicalKeyOf(event) {
@@ -209,7 +209,8 @@ function ModuleSource() {
   if (!embedded) return fetch(new URL("kalvo.wasm", import.meta.url));
   const text = atob(embedded.textContent.trim());
   const bytes = new Uint8Array(text.length);
-  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+  for (let i = 0; i < text.length; ++i)
+    bytes[i] = text.charCodeAt(i);
   return bytes;
 }
 
@@ -218,7 +219,8 @@ async function Main() {
   layout = calculator.Layout();
   keyCodes = layout.keyMap.map((binding) => binding.key);
   document.title = layout.title;
-  for (const title of document.querySelectorAll(".caption-bar")) title.textContent = layout.title;
+  for (const title of document.querySelectorAll(".caption-bar"))
+    title.textContent = layout.title;
   about.setAttribute("aria-label", layout.title);
   const root = document.documentElement.style;
   root.setProperty("--dialog-font-name", `"${layout.font.name}"`);

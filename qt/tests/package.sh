@@ -7,11 +7,17 @@ config=$1
 scratch=$2
 rm -rf "$scratch"
 mkdir -p "$scratch/root"
-cpack --config "$config" -G DEB -B "$scratch" >"$scratch/cpack.log" || { cat "$scratch/cpack.log"; exit 1; }
+cpack --config "$config" -G DEB -B "$scratch" >"$scratch/cpack.log" || {
+    cat "$scratch/cpack.log"
+    exit 1
+}
 deb=$(ls "$scratch"/kalvo_*.deb)
 dpkg -x "$deb" "$scratch/root"
 failures=0
-fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+fail() {
+    echo "FAIL $*"
+    failures=$((failures + 1))
+}
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"

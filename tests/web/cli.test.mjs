@@ -1,13 +1,13 @@
 // kalvo-cli built for WebAssembly from the same sources, run under node's WASI
 // on every shared key script: a numeric difference of the WebAssembly build
 // (its libc and libm) shows here, apart from the page.
-import { test } from "node:test";
+import {test} from "node:test";
 import assert from "node:assert/strict";
-import { closeSync, mkdtempSync, openSync, readdirSync, readFileSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
-import { WASI } from "node:wasi";
-import { kCliModule, kScripts } from "./browser.mjs";
+import {closeSync, mkdtempSync, openSync, readdirSync, readFileSync, rmSync} from "node:fs";
+import {tmpdir} from "node:os";
+import {join} from "node:path";
+import {WASI} from "node:wasi";
+import {kCliModule, kScripts} from "./browser.mjs";
 
 const cli = new WebAssembly.Module(readFileSync(kCliModule));
 const scratch = mkdtempSync(join(tmpdir(), "kalvo-cli-wasm-"));
@@ -19,7 +19,8 @@ function RunCli(keysPath) {
   const stdin = openSync(keysPath, "r");
   const stdout = openSync(outputPath, "w");
   try {
-    const wasi = new WASI({ version: "preview1", args: ["kalvo-cli"], env: {}, stdin, stdout, returnOnExit: true });
+    const wasi = new WASI(
+      { version: "preview1", args: ["kalvo-cli"], env: {}, stdin, stdout, returnOnExit: true });
     const status = wasi.start(new WebAssembly.Instance(cli, wasi.getImportObject()));
     return { status, output: readFileSync(outputPath, "utf8") };
   } finally {

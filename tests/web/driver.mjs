@@ -3,7 +3,7 @@
 // shifted captions and @N go to the module as command codes (as the Wine
 // driver posts them), "key:NAME" tokens are key events. An About box or
 // warning that opens is closed with its OK button.
-import { readFileSync } from "node:fs";
+import {readFileSync} from "node:fs";
 import {
   FormatAbout,
   FormatBeep,
@@ -19,7 +19,7 @@ import {
 function Observe() {
   window.kalvoEvents = [];
   const instantiate = WebAssembly.instantiate;
-  WebAssembly.instantiate = async function (...args) {
+  WebAssembly.instantiate = async function(...args) {
     const result = await instantiate.apply(this, args);
     window.kalvoExports = (result.instance ?? result).exports;
     return result;
@@ -48,14 +48,14 @@ function Observe() {
     }
   };
   const showModal = HTMLDialogElement.prototype.showModal;
-  HTMLDialogElement.prototype.showModal = function () {
+  HTMLDialogElement.prototype.showModal = function() {
     window.kalvoEvents.push({ dialog: this.id, text: this.querySelector("p")?.textContent ?? "" });
     return showModal.call(this);
   };
 }
 
 // Loads the page with the observers; `module` replaces kalvo.wasm's bytes.
-export async function OpenPage(browser, url, { module } = {}) {
+export async function OpenPage(browser, url, {module} = {}) {
   const page = await browser.newPage();
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
@@ -63,10 +63,12 @@ export async function OpenPage(browser, url, { module } = {}) {
   await page.evaluateOnNewDocument(Observe);
   if (module) {
     await page.setRequestInterception(true);
-    page.on("request", (request) =>
-      request.url().endsWith("/kalvo.wasm")
-        ? request.respond({ status: 200, contentType: "application/wasm", body: module })
-        : request.continue(),
+    page.on(
+      "request",
+      (request) =>
+        request.url().endsWith("/kalvo.wasm")
+          ? request.respond({ status: 200, contentType: "application/wasm", body: module })
+          : request.continue(),
     );
   }
   await LoadFresh(page, url);
@@ -111,22 +113,24 @@ export async function PressKeyToken(page, token) {
   const digit = /^Numpad([0-9])$/.exec(name);
   if (digit && parts.length === 0) return PressNumpadDigit(page, digit[1]);
   name = kSharedKeyNames[name] ?? (/^[A-Z]$/.test(name) ? `Key${name}` : name);
-  for (const modifier of parts) await page.keyboard.down(modifier);
+  for (const modifier of parts)
+    await page.keyboard.down(modifier);
   await page.keyboard.press(name);
-  for (const modifier of parts.reverse()) await page.keyboard.up(modifier);
+  for (const modifier of parts.reverse())
+    await page.keyboard.up(modifier);
 }
 
 async function Press(page, press) {
   switch (press.kind) {
-    case KeyKind.Button:
-      await page.click(`button[data-code="${press.code}"]`);
-      break;
-    case KeyKind.Command:
-      await page.evaluate((code) => window.kalvoExports.PressCommand(code), press.code);
-      break;
-    case KeyKind.Host:
-      await PressKeyToken(page, press.token);
-      break;
+  case KeyKind.Button:
+    await page.click(`button[data-code="${press.code}"]`);
+    break;
+  case KeyKind.Command:
+    await page.evaluate((code) => window.kalvoExports.PressCommand(code), press.code);
+    break;
+  case KeyKind.Host:
+    await PressKeyToken(page, press.token);
+    break;
   }
 }
 
@@ -143,7 +147,8 @@ export function DescribeLayout(page) {
   return page.evaluate(() => {
     const module = window.kalvoExports;
     const length = module.DescribeLayout();
-    return JSON.parse(new TextDecoder().decode(new Uint8Array(module.memory.buffer, module.TextBuffer(), length)));
+    return JSON.parse(
+      new TextDecoder().decode(new Uint8Array(module.memory.buffer, module.TextBuffer(), length)));
   });
 }
 

@@ -1,13 +1,20 @@
 // The page as a user meets it in Chromium: layout from the shared table,
 // captions, the accessibility tree, the About and warning boxes, copy and
 // paste, exit and restart, the beep, and the single-file page from the disk.
-import { after, before, beforeEach, describe, test } from "node:test";
+import {after, before, beforeEach, describe, test} from "node:test";
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
-import { pathToFileURL } from "node:url";
-import { LaunchBrowser, StartServer, kScripts, kSinglePage, kTestModule } from "./browser.mjs";
-import { DescribeLayout, LoadFresh, OpenPage, PressKeyToken, ReadFields, RunScript } from "./driver.mjs";
-import { FormatFields } from "./keyscript.mjs";
+import {readFileSync} from "node:fs";
+import {pathToFileURL} from "node:url";
+import {LaunchBrowser, StartServer, kScripts, kSinglePage, kTestModule} from "./browser.mjs";
+import {
+  DescribeLayout,
+  LoadFresh,
+  OpenPage,
+  PressKeyToken,
+  ReadFields,
+  RunScript
+} from "./driver.mjs";
+import {FormatFields} from "./keyscript.mjs";
 
 const ID_EXIT = 1001;
 const ID_ALT = 1011;
@@ -44,7 +51,8 @@ function Boxes(selector, client) {
         return {
           text: element.textContent,
           rect: [box.left - origin.left, box.top - origin.top, box.width, box.height],
-          fits: element.scrollWidth <= element.clientWidth && element.scrollHeight <= element.clientHeight,
+          fits: element.scrollWidth <= element.clientWidth &&
+                  element.scrollHeight <= element.clientHeight,
         };
       });
     },
@@ -62,8 +70,9 @@ async function CheckPlaced(selector, client, controls, size, textOf) {
   assert.equal(boxes.length, controls.length, selector);
   controls.forEach((control, i) => {
     const expected = control.rect.map((value, axis) => value * scale[axis % 2]);
-    boxes[i].rect.forEach((value, axis) =>
-      assert.ok(Math.abs(value - expected[axis]) < 1, `${selector} ${i} "${boxes[i].text}": ${boxes[i].rect} ≠ ${expected}`),
+    boxes[i].rect.forEach(
+      (value, axis) => assert.ok(Math.abs(value - expected[axis]) < 1,
+        `${selector} ${i} "${boxes[i].text}": ${boxes[i].rect} ≠ ${expected}`),
     );
     if (textOf) {
       assert.equal(boxes[i].text, textOf(control));
@@ -77,7 +86,8 @@ describe("layout", () => {
     const layout = await Layout();
     const size = layout.window.rect.slice(2);
     await CheckPlaced("#keypad .key", "#keypad", layout.buttons, size, (button) => button.caption);
-    await CheckPlaced("#keypad .shifted", "#keypad", layout.shiftedCaptions, size, (caption) => caption.caption);
+    await CheckPlaced(
+      "#keypad .shifted", "#keypad", layout.shiftedCaptions, size, (caption) => caption.caption);
     await CheckPlaced("#keypad .label", "#keypad", layout.labels, size, (label) => label.text);
     await CheckPlaced("#keypad .field", "#keypad", layout.fields, size, null);
     assert.equal(await page.title(), layout.title);
@@ -88,10 +98,13 @@ describe("layout", () => {
     await Press(ID_ABOUT);
     const about = layout.about;
     const size = about.window.rect.slice(2);
-    await CheckPlaced("#about .centred", "#about-client", about.centredTexts, size, (text) => text.text);
-    await CheckPlaced("#about .contact", "#about-client", about.contactLines, size, (text) => text.text);
+    await CheckPlaced(
+      "#about .centred", "#about-client", about.centredTexts, size, (text) => text.text);
+    await CheckPlaced(
+      "#about .contact", "#about-client", about.contactLines, size, (text) => text.text);
     await CheckPlaced("#about .note", "#about-client", [about.note], size, (note) => note.text);
-    await CheckPlaced("#about .dialog-button", "#about-client", [about.okButton], size, (ok) => ok.text);
+    await CheckPlaced(
+      "#about .dialog-button", "#about-client", [about.okButton], size, (ok) => ok.text);
     const icon = await page.$eval("#about .icon", (image) => [image.complete, image.naturalWidth]);
     assert.deepEqual(icon, [true, 32]);
   });
@@ -117,28 +130,33 @@ describe("accessibility", () => {
     };
     walk(tree);
     const named = (role, name) => nodes.some((node) => node.role === role && node.name === name);
-    for (const name of ["5, alt: E", "exit, alt: about", "alt", "enter", "÷, alt: p->r", "last x, alt: x<>t"])
+    for (const name of ["5, alt: E", "exit, alt: about", "alt", "enter", "÷, alt: p->r",
+           "last x, alt: x<>t"])
       assert.ok(named("button", name), `button "${name}"`);
     for (const name of ["X", "Y", "Z", "T", "ALT indicator", "Angle mode", "Number base"])
       assert.ok(named("status", name), `field "${name}"`);
     assert.equal(nodes.filter((node) => node.role === "button").length, 35);
-    const live = await page.$$eval("output", (outputs) => outputs.map((output) => [output.dataset.field, output.getAttribute("aria-live")]));
+    const live = await page.$$eval("output",
+      (outputs) =>
+        outputs.map((output) => [output.dataset.field, output.getAttribute("aria-live")]));
     assert.deepEqual(live.filter(([, value]) => value === "polite"), [["X", "polite"]]);
   });
 
-  test("Tab reaches the buttons with a visible focus ring; Space clicks the focused one, Enter stays enter", async () => {
-    await page.keyboard.press("Tab");
-    const focused = await page.evaluate(() => {
-      const element = document.activeElement;
-      return { code: element.dataset.code, outline: getComputedStyle(element).outlineStyle };
+  test(
+    "Tab reaches the buttons with a visible focus ring; Space clicks the focused one, Enter stays enter",
+    async () => {
+      await page.keyboard.press("Tab");
+      const focused = await page.evaluate(() => {
+        const element = document.activeElement;
+        return { code: element.dataset.code, outline: getComputedStyle(element).outlineStyle };
+      });
+      assert.ok(focused.code, "Tab focuses a keypad button");
+      assert.notEqual(focused.outline, "none");
+      await page.focus(`button[data-code="${ID_7}"]`);
+      await page.keyboard.press("Space");
+      await page.keyboard.press("Enter");
+      assert.equal(await Fields(), FormatFields(await ReadFieldsAfter("7 enter")));
     });
-    assert.ok(focused.code, "Tab focuses a keypad button");
-    assert.notEqual(focused.outline, "none");
-    await page.focus(`button[data-code="${ID_7}"]`);
-    await page.keyboard.press("Space");
-    await page.keyboard.press("Enter");
-    assert.equal(await Fields(), FormatFields(await ReadFieldsAfter("7 enter")));
-  });
 });
 
 // The fields that kalvo-cli's tokens give on a fresh page (then the page is fresh again).
@@ -151,19 +169,22 @@ async function ReadFieldsAfter(tokens) {
 }
 
 describe("dialogs", () => {
-  test("alt exit opens the About box titled Kalvo; no key reaches the calculator until OK", async () => {
-    await page.click(`button[data-code="${ID_5}"]`);
-    await page.click(`button[data-code="${ID_ALT}"]`);
-    await page.click(`button[data-code="${ID_EXIT}"]`);
-    assert.deepEqual(await Events(), [{ dialog: "about", text: (await Layout()).about.centredTexts[0].text }]);
-    const about = await page.$eval("#about", (dialog) => [dialog.open, dialog.getAttribute("aria-label")]);
-    assert.deepEqual(about, [true, "Kalvo"]);
-    await PressKeyToken(page, "key:Numpad7");
-    await page.keyboard.press("Backspace");
-    await page.click("#about .dialog-button");
-    assert.equal(await page.$eval("#about", (dialog) => dialog.open), false);
-    assert.equal(await Fields(), FormatFields(await ReadFieldsAfter("5 alt exit")));
-  });
+  test("alt exit opens the About box titled Kalvo; no key reaches the calculator until OK",
+    async () => {
+      await page.click(`button[data-code="${ID_5}"]`);
+      await page.click(`button[data-code="${ID_ALT}"]`);
+      await page.click(`button[data-code="${ID_EXIT}"]`);
+      assert.deepEqual(
+        await Events(), [{ dialog: "about", text: (await Layout()).about.centredTexts[0].text }]);
+      const about =
+        await page.$eval("#about", (dialog) => [dialog.open, dialog.getAttribute("aria-label")]);
+      assert.deepEqual(about, [true, "Kalvo"]);
+      await PressKeyToken(page, "key:Numpad7");
+      await page.keyboard.press("Backspace");
+      await page.click("#about .dialog-button");
+      assert.equal(await page.$eval("#about", (dialog) => dialog.open), false);
+      assert.equal(await Fields(), FormatFields(await ReadFieldsAfter("5 alt exit")));
+    });
 
   test("the warning box shows the engine's text titled Kalvo", async () => {
     const testPage = await OpenPage(browser, url, { module: readFileSync(kTestModule) });
@@ -193,7 +214,8 @@ describe("dialogs", () => {
 });
 
 describe("clipboard", () => {
-  before(() => browser.defaultBrowserContext().overridePermissions(url, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]));
+  before(() => browser.defaultBrowserContext().overridePermissions(
+           url, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]));
 
   const Copy = () => page.keyboard.press("KeyC", { commands: ["copy"] });
   const Paste = async (text) => {
@@ -242,7 +264,8 @@ describe("exit, restart and the beep", () => {
       ended: document.getElementById("ended").innerText,
       focus: document.activeElement.id,
     }));
-    assert.deepEqual(ended, { window: true, ended: "Kalvo has ended.\n\nStart Kalvo again", focus: "restart" });
+    assert.deepEqual(
+      ended, { window: true, ended: "Kalvo has ended.\n\nStart Kalvo again", focus: "restart" });
     await PressKeyToken(page, "key:Numpad7");
     await page.keyboard.press("Enter"); // the focused restart button
     assert.equal(await page.$eval("#window", (element) => element.hidden), false);
@@ -252,7 +275,7 @@ describe("exit, restart and the beep", () => {
   test("exp outside decimal sounds 300 Hz for 100 ms through Web Audio", async () => {
     await RunScript(page, "hex");
     await Events();
-    await page.click('button[data-code="1018"]');
+    await page.click("button[data-code=\"1018\"]");
     assert.deepEqual(await Events(), [{ beep: [300, 100], type: "square", connected: 1 }]);
   });
 });
@@ -283,7 +306,8 @@ describe("loading", () => {
     const status = async (path) => (await fetch(new URL(path, url))).status;
     assert.equal(await status("/"), 200);
     assert.equal(await status("/kalvo.wasm"), 200);
-    for (const path of ["/../CMakeCache.txt", "/%2e%2e/kalvo.html", "/..%2fkalvo.html", "/web/site/index.html", "/nothing"])
+    for (const path of ["/../CMakeCache.txt", "/%2e%2e/kalvo.html", "/..%2fkalvo.html",
+           "/web/site/index.html", "/nothing"])
       assert.equal(await status(path), 404, path);
     const response = await fetch(new URL("/kalvo.wasm", url));
     assert.equal(response.headers.get("content-type"), "application/wasm");

@@ -1,15 +1,13 @@
 // The shared key scripts through the page in Chromium, and the shared and the
 // page's own keyboard pairs as real key events.
-import { after, before, describe, test } from "node:test";
+import {after, before, describe, test} from "node:test";
 import assert from "node:assert/strict";
-import { readdirSync, readFileSync } from "node:fs";
-import { join } from "node:path";
-import { LaunchBrowser, StartServer, kScripts } from "./browser.mjs";
-import { LoadFresh, OpenPage, RunScript } from "./driver.mjs";
+import {readdirSync, readFileSync} from "node:fs";
+import {join} from "node:path";
+import {LaunchBrowser, StartServer, kScripts} from "./browser.mjs";
+import {LoadFresh, OpenPage, RunScript} from "./driver.mjs";
 
-const scripts = readdirSync(kScripts)
-  .filter((name) => name.endsWith(".keys"))
-  .sort();
+const scripts = readdirSync(kScripts).filter((name) => name.endsWith(".keys")).sort();
 
 function ReadPairs(path) {
   return readFileSync(path, "utf8")
@@ -46,9 +44,8 @@ describe("key scripts through the page", () => {
   }
 });
 
-for (const [what, file] of [
-  ["shared keyboard pairs", join(kScripts, "keyboard.pairs")],
-  ["the page's keyboard pairs", new URL("keyboard.pairs", import.meta.url)],
+for (const [what, file] of [["shared keyboard pairs", join(kScripts, "keyboard.pairs")],
+       ["the page's keyboard pairs", new URL("keyboard.pairs", import.meta.url)],
 ]) {
   describe(what, () => {
     for (const [keys, tokens] of ReadPairs(file)) {
