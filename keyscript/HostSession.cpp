@@ -128,8 +128,8 @@ int RunDriver(std::string_view program, const DriverOptions& options,
 
 void PrintDriverUsage(std::string_view program, std::string_view hostOptions) {
     std::string usage;
-    for (const char* shared :
-         {" [--trace] [KEY ...]", " [--cli KALVO-CLI] --scripts DIR", " --cli KALVO-CLI --pairs FILE"})
+    for (const char* shared : {" [--trace] [KEY ...]", " [--cli KALVO-CLI] --scripts DIR",
+                               " --cli KALVO-CLI --pairs FILE"})
         usage += (usage.empty() ? "usage: " : "       ") + std::string(program) + " " +
                  std::string(hostOptions) + shared + "\n";
     std::fwrite(usage.data(), 1, usage.size(), stderr);

@@ -3,7 +3,6 @@
 // shifted captions and @N go to the module as command codes (as the Wine
 // driver posts them), "key:NAME" tokens are key events. An About box or
 // warning that opens is closed with its OK button.
-import {readFileSync} from "node:fs";
 import {
   FormatAbout,
   FormatBeep,
@@ -12,6 +11,7 @@ import {
   FormatWarning,
   KeyKind,
   ReadScript,
+  SharedKeyNamed,
 } from "./keyscript.mjs";
 
 // What the tests watch, installed before the page's own script runs: the
@@ -80,18 +80,6 @@ export async function LoadFresh(page, url) {
   await page.waitForFunction(() => performance.getEntriesByName("kalvo-interactive").length > 0);
 }
 
-// Puppeteer's names for the keys of the shared pairs file; other names are
-// KeyboardEvent.code names already. "Alt+" and "Shift+" hold those keys.
-const kSharedKeyNames = {
-  Decimal: "NumpadDecimal",
-  Add: "NumpadAdd",
-  Subtract: "NumpadSubtract",
-  Multiply: "NumpadMultiply",
-  Divide: "NumpadDivide",
-  Return: "Enter",
-  Back: "Backspace",
-};
-
 // Puppeteer's keyboard layout has the keypad's digits with Num Lock off (End,
 // ArrowDown, ...); these are the same keys with Num Lock on, sent as the
 // browser's own input events.
@@ -107,39 +95,94 @@ async function PressNumpadDigit(page, digit) {
   await page.kalvoSession.send("Input.dispatchKeyEvent", { type: "keyUp", ...key });
 }
 
+// A "key:NAME" token as a real key event: a shared key name as the page's key
+// map names its key (KeyboardEvent.code, a letter with Alt held down); any
+// other name is a KeyboardEvent.code name or a letter, "Alt+" and "Shift+"
+// holding those keys.
 export async function PressKeyToken(page, token) {
-  const parts = token.slice("key:".length).split("+");
-  let name = parts.pop();
-  const digit = /^Numpad([0-9])$/.exec(name);
-  if (digit && parts.length === 0) return PressNumpadDigit(page, digit[1]);
-  name = kSharedKeyNames[name] ?? (/^[A-Z]$/.test(name) ? `Key${name}` : name);
+  const name = token.slice("key:".length);
+  const shared = SharedKeyNamed(name);
+  let parts = name.split("+");
+  if (shared >= 0) {
+    const code = (await DescribeLayout(page)).keyMap[shared].key;
+    const digit = /^Numpad([0-9])$/.exec(code);
+    if (digit) return PressNumpadDigit(page, digit[1]);
+    parts = code.startsWith("Key") ? ["Alt", code] : [code];
+  }
+  const key = parts.pop();
   for (const modifier of parts)
     await page.keyboard.down(modifier);
-  await page.keyboard.press(name);
+  await page.keyboard.press(/^[A-Z]$/.test(key) ? `Key${key}` : key);
   for (const modifier of parts.reverse())
     await page.keyboard.up(modifier);
 }
 
-async function Press(page, press) {
-  switch (press.kind) {
-  case KeyKind.Button:
-    await page.click(`button[data-code="${press.code}"]`);
-    break;
-  case KeyKind.Command:
-    await page.evaluate((code) => window.kalvoExports.PressCommand(code), press.code);
-    break;
-  case KeyKind.Host:
-    await PressKeyToken(page, press.token);
-    break;
+// The page's calculator in the shape of every host's driver session
+// (keyscript/HostSession.h): clicks, command codes, key events, and what
+// happened after each, the boxes answered with their OK buttons.
+export class PageSession {
+  constructor(page) {
+    this.page = page;
+    this.ended = false;
   }
+
+  // A fresh calculator: the page loaded again.
+  Start(url) { return LoadFresh(this.page, url); }
+  Running() { return !this.ended; }
+  Click(press) { return this.page.click(`button[data-code="${press.code}"]`); }
+  SendCode(press) {
+    return this.page.evaluate((code) => window.kalvoExports.PressCommand(code), press.code);
+  }
+  PressHostKey(press) { return PressKeyToken(this.page, press.token); }
+
+  // Events since the last call, as kalvo-cli's lines.
+  async Settle() {
+    const { events, ended } = await this.page.evaluate(() => ({
+      events: window.kalvoEvents.splice(0),
+      ended: document.getElementById("window").hidden,
+    }));
+    let output = "";
+    for (const event of events) {
+      if (event.beep) {
+        output += FormatBeep(...event.beep);
+      } else if (event.dialog === "about") {
+        output += FormatAbout();
+        await this.page.click("#about .dialog-button");
+      } else if (event.dialog === "warning") {
+        output += FormatWarning(event.text);
+        await this.page.click("#warning .dialog-button");
+      }
+    }
+    if (ended) {
+      output += FormatClose();
+      this.ended = true;
+    }
+    await this.page.waitForFunction(() => !document.querySelector("dialog[open]"));
+    return output;
+  }
+
+  Fields() { return ReadFields(this.page); }
 }
 
-// Events since the last call, and whether the calculator has ended.
-function TakeEvents(page) {
-  return page.evaluate(() => ({
-    events: window.kalvoEvents.splice(0),
-    ended: document.getElementById("window").hidden,
-  }));
+// A script's text through a session that has started; returns the transcript.
+export async function RunSession(session, text) {
+  let output = "";
+  for (const press of ReadScript(text)) {
+    if (!session.Running()) break;
+    switch (press.kind) {
+    case KeyKind.Button:
+      await session.Click(press);
+      break;
+    case KeyKind.Command:
+      await session.SendCode(press);
+      break;
+    case KeyKind.Host:
+      await session.PressHostKey(press);
+      break;
+    }
+    output += await session.Settle();
+  }
+  return output + FormatFields(await session.Fields());
 }
 
 // The layout table as the module describes it to the page.
@@ -163,27 +206,4 @@ export async function ReadFields(page) {
 }
 
 // Runs a script's text on the page's current calculator; returns the transcript.
-export async function RunScript(page, text) {
-  let output = "";
-  for (const press of ReadScript(text)) {
-    await Press(page, press);
-    const { events, ended } = await TakeEvents(page);
-    for (const event of events) {
-      if (event.beep) {
-        output += FormatBeep(...event.beep);
-      } else if (event.dialog === "about") {
-        output += FormatAbout();
-        await page.click("#about .dialog-button");
-      } else if (event.dialog === "warning") {
-        output += FormatWarning(event.text);
-        await page.click("#warning .dialog-button");
-      }
-    }
-    if (ended) {
-      output += FormatClose();
-      break;
-    }
-  }
-  await page.waitForFunction(() => !document.querySelector("dialog[open]"));
-  return output + FormatFields(await ReadFields(page));
-}
+export function RunScript(page, text) { return RunSession(new PageSession(page), text); }

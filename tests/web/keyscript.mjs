@@ -52,6 +52,9 @@ export function FormatFields(texts) {
   return Read(lib.WriteFields());
 }
 
+// The LogicalKey of a shared key name (without "key:"), or -1.
+export const SharedKeyNamed = (name) => lib.SharedKeyNamed(Write(name));
+
 export const FormatBeep = (frequency, milliseconds) => Read(lib.WriteBeep(frequency, milliseconds));
 export const FormatWarning = (text) => Read(lib.WriteWarning(Write(text)));
 export const FormatAbout = () => Read(lib.WriteAbout());
