@@ -5,10 +5,10 @@
 #pragma once
 
 #include "kalvo/Commands.h"
+#include "kalvo/Host.h"
 
 #include <array>
 
-constexpr int kFieldCount = ID_FIELD_BASE - ID_FIELD_X + 1;
 // Every button but "alt" and "enter" has its shifted command's caption above it.
 constexpr int kShiftedCaptionCount = kButtonCount - 2;
 

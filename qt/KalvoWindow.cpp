@@ -4,6 +4,7 @@
 #include "DialogUnits.h"
 #include "KeyEvents.h"
 #include "KeypadLayout.h"
+#include "Paste.h"
 #include "PostedCommands.h"
 #include "ProgramIcon.h"
 #include "TextRoom.h"
@@ -20,8 +21,6 @@
 namespace {
 
 // A paste that cannot be typed sounds the tone of a refused key.
-constexpr unsigned kRefusedPasteFrequency = 300;
-constexpr unsigned kRefusedPasteMilliseconds = 100;
 
 struct FieldName {
     int field;
@@ -151,14 +150,7 @@ void KalvoWindow::CopyX() {
 }
 
 void KalvoWindow::PasteNumber() {
-    PastedKeys keys{};
-    if (!ReadPastedNumber(QGuiApplication::clipboard()->text().toStdString(), CurrentEntryStatus(),
-                          keys)) {
-        Beep(kRefusedPasteFrequency, kRefusedPasteMilliseconds);
-        return;
-    }
-    for (int i = 0; i < keys.count; ++i)
-        PressCommand(AsHost(this), keys.codes[i]);
+    ::PasteNumber(AsHost(this), QGuiApplication::clipboard()->text().toStdString());
 }
 
 bool KalvoWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -180,9 +172,8 @@ bool KalvoWindow::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-// The window takes no more commands once closed, whether by "exit" or by its
-// frame's close button.
+// Whether by "exit" or by its frame's close button.
 void KalvoWindow::closeEvent(QCloseEvent* event) {
-    DropPostedCommands();
+    MarkWindowClosed();
     event->accept();
 }

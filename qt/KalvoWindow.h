@@ -3,6 +3,7 @@
 // host operations show.
 #pragma once
 
+#include "KeypadLayout.h"
 #include "kalvo/Commands.h"
 
 #include <QWidget>
@@ -28,7 +29,9 @@ class KalvoWindow : public QWidget {
     // The field with identifier ID_FIELD_X to ID_FIELD_BASE, or null.
     QLineEdit* Field(int field) const;
     // The shifted captions and the four stack labels, in the layout's order.
-    const std::array<QLabel*, 33>& ShiftedCaptions() const { return shiftedCaptions; }
+    const std::array<QLabel*, kShiftedCaptionCount>& ShiftedCaptions() const {
+        return shiftedCaptions;
+    }
     const std::array<QLabel*, 4>& StackLabels() const { return stackLabels; }
 
     // Runs `code` as a posted command runs: dispatched with what it posts.
@@ -57,6 +60,6 @@ class KalvoWindow : public QWidget {
   private:
     std::array<QPushButton*, kButtonCount> buttons{};
     std::array<QLineEdit*, 7> fields{};
-    std::array<QLabel*, 33> shiftedCaptions{};
+    std::array<QLabel*, kShiftedCaptionCount> shiftedCaptions{};
     std::array<QLabel*, 4> stackLabels{};
 };

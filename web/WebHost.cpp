@@ -5,6 +5,7 @@
 #include "ClipboardText.h"
 #include "KeyMap.h"
 #include "KeypadLayout.h"
+#include "Paste.h"
 #include "PostedCommands.h"
 #include "kalvo/Commands.h"
 
@@ -24,10 +25,6 @@ KALVO_IMPORT("HostCloseWindow") void PageCloseWindow();
 }
 
 namespace {
-
-// The tone the calculator gives a key it refuses, for a refused paste.
-constexpr unsigned kRefusedPasteHz = 300;
-constexpr unsigned kRefusedPasteMs = 100;
 
 // Texts cross the boundary here: the page writes a pasted text or a field's
 // text into it, the module writes the layout description and copied text.
@@ -230,9 +227,8 @@ void HostOpenAbout(HostWindow) {
     PageOpenAbout();
 }
 
-// A closed window takes no more messages: what it had posted is dropped.
 void HostCloseWindow(HostWindow) {
-    DropPostedCommands();
+    MarkWindowClosed();
     PageCloseWindow();
 }
 
@@ -334,13 +330,9 @@ KALVO_EXPORT("CopiedText") std::size_t PageCopiedText(std::size_t length) {
 // Types the number pasted into TextBuffer (`length` bytes) as its keys, or
 // beeps and changes nothing. A text longer than the buffer is refused.
 KALVO_EXPORT("PasteNumber") bool PastePageNumber(std::size_t length) {
-    PastedKeys keys;
-    if (length > kTextBufferSize ||
-        !ReadPastedNumber({textBuffer, length}, CurrentEntryStatus(), keys)) {
-        HostBeep(nullptr, kRefusedPasteHz, kRefusedPasteMs);
+    if (length > kTextBufferSize) {
+        HostBeep(nullptr, kRefusalFrequency, kRefusalMilliseconds);
         return false;
     }
-    for (int i = 0; i < keys.count; ++i)
-        PressCommand(nullptr, keys.codes[i]);
-    return true;
+    return PasteNumber(nullptr, {textBuffer, length});
 }
