@@ -5,6 +5,8 @@
 
 #include "kalvo/CommandCodes.h"
 
+#include <cstddef>
+#include <iterator>
 #include <optional>
 
 // A key as the calculator sees it, apart from how a platform names it.
@@ -66,6 +68,15 @@ constexpr KeyBinding kKeyMap[] = {
     {LogicalKey::AltE, ID_HEX_E},
     {LogicalKey::AltF, ID_HEX_F},
 };
+
+// Whether a host's table of names for the keys (elements with a `key`) lists
+// every key of kKeyMap once, in its order.
+template <typename Names> constexpr bool NamesEveryKey(const Names& names) {
+    if (std::size(names) != std::size(kKeyMap)) return false;
+    for (std::size_t i = 0; i < std::size(kKeyMap); ++i)
+        if (names[i].key != kKeyMap[i].key) return false;
+    return true;
+}
 
 // The command code of `key`.
 int CodeForKey(LogicalKey key);

@@ -47,13 +47,7 @@ constexpr AcceleratorKey kAcceleratorKeys[] = {
     {LogicalKey::AltF, "\"F\"", true},
 };
 
-constexpr bool EveryKeyNamed() {
-    if (std::size(kAcceleratorKeys) != std::size(kKeyMap)) return false;
-    for (std::size_t i = 0; i < std::size(kKeyMap); ++i)
-        if (kAcceleratorKeys[i].key != kKeyMap[i].key) return false;
-    return true;
-}
-static_assert(EveryKeyNamed());
+static_assert(NamesEveryKey(kAcceleratorKeys));
 
 bool failed = false;
 

@@ -159,14 +159,7 @@ constexpr KeyEventCode kKeyEventCodes[] = {
     {LogicalKey::AltF, "KeyF"},
 };
 
-// One name per key of the key map, in its order.
-constexpr bool EveryKeyNamed() {
-    if (std::size(kKeyEventCodes) != std::size(kKeyMap)) return false;
-    for (std::size_t i = 0; i < std::size(kKeyMap); ++i)
-        if (kKeyEventCodes[i].key != kKeyMap[i].key) return false;
-    return true;
-}
-static_assert(EveryKeyNamed());
+static_assert(NamesEveryKey(kKeyEventCodes));
 
 // The fields' names as the transcript prints them.
 struct FieldName {
