@@ -8,13 +8,6 @@ const kAverageWidthSample = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxy
 const kUnitsPerAverageWidth = 4;
 const kUnitsPerHeight = 8;
 
-// Stack fields are named by the labels beside them; these by their role.
-const kIndicatorNames = {
-  ALT: "ALT indicator",
-  ANGLE: "Angle mode",
-  BASE: "Number base"
-};
-
 const keypadWindow = document.getElementById("window");
 const keypad = document.getElementById("keypad");
 const ended = document.getElementById("ended");
@@ -43,17 +36,33 @@ function Element(tag, className, text) {
 }
 
 // The dialog units of the font the page actually shows, in em, so that the
-// window keeps its proportions at every zoom and resolution.
+// window keeps its proportions at every zoom and resolution. Returns the
+// horizontal unit.
 function SetDialogUnits() {
   const sample = Element("span", "font-sample", kAverageWidthSample);
   keypad.append(sample);
   const box = sample.getBoundingClientRect();
   const fontSize = parseFloat(getComputedStyle(sample).fontSize);
   sample.remove();
-  const averageWidth = box.width / kAverageWidthSample.length;
+  const unitWidth = box.width / kAverageWidthSample.length / kUnitsPerAverageWidth / fontSize;
   const root = document.documentElement.style;
-  root.setProperty("--du-x", `${averageWidth / kUnitsPerAverageWidth / fontSize}em`);
+  root.setProperty("--du-x", `${unitWidth}em`);
   root.setProperty("--du-y", `${box.height / kUnitsPerHeight / fontSize}em`);
+  return unitWidth;
+}
+
+// The page's size in em, from which the style sheet scales the font, and with
+// it every dialog unit, to fill the viewport; measured at the dialog font.
+// The About box is wider than the keypad: its width in em (and one for its
+// frame) keeps it inside a narrow viewport.
+function SetPageSize(unitWidth) {
+  const main = document.querySelector("main");
+  const box = main.getBoundingClientRect();
+  const fontSize = parseFloat(getComputedStyle(main).fontSize);
+  const root = document.documentElement.style;
+  root.setProperty("--page-em-w", box.width / fontSize);
+  root.setProperty("--page-em-h", box.height / fontSize);
+  root.setProperty("--about-em-w", layout.about.window.rect[2] * unitWidth + 1);
 }
 
 function IsStackLabelOf(label, field) {
@@ -69,7 +78,7 @@ function BuildKeypad() {
     output.id = `field-${field.id}`;
     output.dataset.field = field.name;
     output.setAttribute("aria-live", field.name === "X" ? "polite" : "off");
-    if (kIndicatorNames[field.name]) output.setAttribute("aria-label", kIndicatorNames[field.name]);
+    output.setAttribute("aria-label", field.spoken);
     fields.set(field.id, output);
     keypad.append(output);
   }
@@ -88,10 +97,8 @@ function BuildKeypad() {
     const element = Place(Element("button", "key", button.caption), button.rect);
     element.type = "button";
     element.dataset.code = button.id;
-    element.setAttribute(
-      "aria-label",
-      button.shifted ? `${button.caption}, alt: ${button.shifted}` : button.caption,
-    );
+    element.setAttribute("aria-label", button.spoken);
+    element.setAttribute("aria-description", button.description);
     keypad.append(element);
   }
 }
@@ -115,9 +122,10 @@ function BuildAbout() {
 }
 
 const host = {
+  // Shown and read without the blanks that pad the text.
   HostSetFieldText(field, text) {
     const output = fields.get(field);
-    if (output) output.value = text;
+    if (output) output.value = text.trim();
   },
   HostShowWarning(text) {
     warningText.textContent = text;
@@ -203,6 +211,14 @@ function OnPaste(event) {
   calculator.PasteNumber(event.clipboardData.getData("text/plain"));
 }
 
+// The served page keeps its files for starting offline; the single-file page
+// has them all inside.
+function KeepForOffline() {
+  if (document.getElementById("kalvo-wasm") || !("serviceWorker" in navigator)) return;
+  navigator.serviceWorker.register("kalvo-worker.js")
+    .catch((error) => console.warn(`Kalvo works online only: ${error}`));
+}
+
 // The embedded module of the single-file page, or the one beside the page.
 function ModuleSource() {
   const embedded = document.getElementById("kalvo-wasm");
@@ -225,9 +241,10 @@ async function Main() {
   const root = document.documentElement.style;
   root.setProperty("--dialog-font-name", `"${layout.font.name}"`);
   root.setProperty("--dialog-font-size", `${layout.font.points}pt`);
-  SetDialogUnits();
+  const unitWidth = SetDialogUnits();
   BuildKeypad();
   BuildAbout();
+  SetPageSize(unitWidth);
   keypad.addEventListener("click", OnClick);
   document.addEventListener("keydown", OnKeyDown);
   document.addEventListener("copy", OnCopy);
@@ -235,6 +252,7 @@ async function Main() {
   document.getElementById("restart").addEventListener("click", Start);
   Start();
   performance.mark("kalvo-interactive");
+  KeepForOffline();
 }
 
 Main().catch((error) => {

@@ -31,6 +31,8 @@ html = ReplaceLine(
   html, /<link rel="icon"[^>]*>/, `<link rel="icon" href="${icon}" type="image/svg+xml">`);
 html = ReplaceLine(html, /<link rel="stylesheet"[^>]*>/,
   `<style>\n${Inline(read("kalvo.css").toString(), "style")}</style>`);
+// A file from the disk is no web app: no manifest, and no service worker.
+html = ReplaceLine(html, /<link rel="manifest"[^>]*>\n/, "");
 html = ReplaceLine(html, /<link rel="modulepreload"[^>]*>\n/, "");
 html = ReplaceLine(html, /<link rel="preload"[^>]*>\n/, "");
 html = ReplaceLine(

@@ -15,11 +15,23 @@ import {
 } from "./keyscript.mjs";
 
 // What the tests watch, installed before the page's own script runs: the
-// module's exports, the tones started through Web Audio, and the dialogs opened.
+// module's exports, the field texts it writes (padded, as kalvo-cli prints
+// them), the tones started through Web Audio, and the dialogs opened.
 function Observe() {
   window.kalvoEvents = [];
+  window.kalvoFieldTexts = {};
   const instantiate = WebAssembly.instantiate;
   WebAssembly.instantiate = async function(...args) {
+    const host = args[1]?.host;
+    if (host?.HostSetFieldText) {
+      const setFieldText = host.HostSetFieldText;
+      host.HostSetFieldText = (field, pointer) => {
+        const memory = new Uint8Array(window.kalvoExports.memory.buffer);
+        const end = memory.indexOf(0, pointer);
+        window.kalvoFieldTexts[field] = new TextDecoder().decode(memory.subarray(pointer, end));
+        return setFieldText(field, pointer);
+      };
+    }
     const result = await instantiate.apply(this, args);
     window.kalvoExports = (result.instance ?? result).exports;
     return result;
@@ -47,6 +59,14 @@ function Observe() {
       return oscillator;
     }
   };
+  // A window started again begins with empty fields.
+  document.addEventListener(
+    "click",
+    (event) => {
+      if (event.target.id === "restart") window.kalvoFieldTexts = {};
+    },
+    true,
+  );
   const showModal = HTMLDialogElement.prototype.showModal;
   HTMLDialogElement.prototype.showModal = function() {
     window.kalvoEvents.push({ dialog: this.id, text: this.querySelector("p")?.textContent ?? "" });
@@ -57,6 +77,8 @@ function Observe() {
 // Loads the page with the observers; `module` replaces kalvo.wasm's bytes.
 export async function OpenPage(browser, url, {module} = {}) {
   const page = await browser.newPage();
+  // Every load from the server, as the tests expect it; offline.test.mjs tests the worker.
+  await page.setBypassServiceWorker(true);
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
   page.kalvoErrors = errors;
@@ -195,14 +217,19 @@ export function DescribeLayout(page) {
   });
 }
 
-// Field id → text, for every field of the layout.
+// The module's field texts, once each field shows its text without padding;
+// on a page opened without the observers, the texts shown. Field id → text,
+// for every field the page built from the module's layout.
 export async function ReadFields(page) {
-  const { fields } = await DescribeLayout(page);
-  const texts = await page.evaluate(
-    (ids) => ids.map((id) => document.getElementById(`field-${id}`).value),
-    fields.map(({ id }) => id),
-  );
-  return new Map(fields.map(({ id }, i) => [id, texts[i]]));
+  const fields = await page.evaluate(
+    () => Array.from(document.querySelectorAll("#keypad output[id^='field-']"), (output) => {
+      const id = Number(output.id.slice("field-".length));
+      const text = window.kalvoFieldTexts ? (window.kalvoFieldTexts[id] ?? "") : output.value;
+      return [id, text, output.value];
+    }));
+  for (const [, text, shown] of fields)
+    if (shown !== text.trim()) throw new Error(`a field shows "${shown}" for "${text}"`);
+  return new Map(fields.map(([id, text]) => [id, text]));
 }
 
 // Runs a script's text on the page's current calculator; returns the transcript.
