@@ -7,7 +7,8 @@
 // caption or @N runs its code as a posted command runs. The window takes these
 // tokens besides:
 //   key:NAME      a key press: a shared key name (SharedKeys.h), KeypadEnter,
-//                 Space, Ctrl+C, Ctrl+V, or a main-keyboard 0-9 . + - * /
+//                 Space, Ctrl+C, Ctrl+V, a main-keyboard 0-9 . + - * /, or
+//                 a key of the key table by its name there ("s", "~", "F1")
 //   numlock:on, numlock:off   Num Lock's state for the keypad keys after it
 //   clipboard:TEXT            puts TEXT on the clipboard
 //   close                     the window's close button
@@ -18,6 +19,7 @@
 #include "Arguments.h"
 #include "HostSession.h"
 #include "KalvoWindow.h"
+#include "KeyBindings.h"
 #include "SharedKeys.h"
 
 #include <QApplication>
@@ -32,6 +34,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -114,7 +117,7 @@ constexpr const char* kSentinelKeysym = "F12";
 constexpr int kKeyTimeoutMilliseconds = 10000;
 
 struct HostAction {
-    enum class Kind { Key, NumLock, Clipboard, Close } kind;
+    enum class Kind { Key, TypedKey, NumLock, Clipboard, Close } kind;
     const QtKey* key = nullptr;
     bool on = false;
     std::string text = {};
@@ -129,9 +132,49 @@ std::optional<HostAction> ReadHostAction(std::string_view token) {
         return HostAction{HostAction::Kind::Clipboard, nullptr, false,
                           std::string(token.substr(kClipboardPrefix.size()))};
     if (!token.starts_with(kKeyTokenPrefix)) return std::nullopt;
-    const QtKey* key = FindKey(token.substr(kKeyTokenPrefix.size()));
-    if (!key) return std::nullopt;
-    return HostAction{HostAction::Kind::Key, key};
+    token.remove_prefix(kKeyTokenPrefix.size());
+    if (const QtKey* key = FindKey(token)) return HostAction{HostAction::Kind::Key, key};
+    for (const TypedKey& key : AllTypedKeys())
+        if (token == key.name)
+            return HostAction{HostAction::Kind::TypedKey, nullptr, false, std::string(token)};
+    return std::nullopt;
+}
+
+// A key of the key table as Qt's key with its modifiers and text, and as X
+// names it: "Ctrl+" and "Shift+" chords of a letter, F1, Space, Tab,
+// Shift+Tab, or the one character that a key types.
+struct TableKey {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+    QString x11;
+};
+
+TableKey TableKeyNamed(QString name) {
+    TableKey key{0, Qt::NoModifier, {}, {}};
+    for (const auto& [prefix, modifier, x11] : {std::tuple{"Ctrl+", Qt::ControlModifier, "ctrl+"},
+                                                std::tuple{"Shift+", Qt::ShiftModifier, "shift+"}})
+        if (name.size() > 1 && name.startsWith(prefix)) {
+            name.remove(0, static_cast<int>(std::strlen(prefix)));
+            key.modifiers |= modifier;
+            key.x11 += x11;
+        }
+    if (key.modifiers & Qt::ControlModifier) {
+        key.key = Qt::Key_A + (name[0].unicode() - 'A');
+        key.x11 += name.toLower();
+    } else if (name == "F1" || name == "Space" || name == "Tab") {
+        key.key = name == "F1" ? Qt::Key_F1 : name == "Tab" ? Qt::Key_Tab : Qt::Key_Space;
+        if (key.modifiers & Qt::ShiftModifier) key.key = Qt::Key_Backtab;
+        key.text = name == "Space" ? " " : name == "Tab" ? "\t" : "";
+        key.x11 += name == "Space" ? "space" : name;
+    } else {
+        // X takes a Latin-1 character's keysym by its code point.
+        const char16_t c = name[0].unicode();
+        key.key = QKeySequence(name)[0].key();
+        key.text = name;
+        key.x11 = QString("U%1").arg(static_cast<int>(c), 4, 16, QChar('0'));
+    }
+    return key;
 }
 
 // Real key events through the X server: the keypad's keys by key code, so that
@@ -306,6 +349,19 @@ class QtSession : public QObject, public HostSession {
             if (xtest) xtest->SetNumLock(action.on, error);
             numLock = action.on;
             break;
+        case HostAction::Kind::TypedKey: {
+            const TableKey key = TableKeyNamed(QString::fromStdString(action.text));
+            if (xtest) {
+                xtest->Send({key.x11}, error);
+            } else {
+                QWidget* focused = QApplication::focusWidget();
+                QKeyEvent press(QEvent::KeyPress, key.key, key.modifiers, key.text);
+                QKeyEvent release(QEvent::KeyRelease, key.key, key.modifiers, key.text);
+                QApplication::sendEvent(focused ? focused : &window, &press);
+                QApplication::sendEvent(focused ? focused : &window, &release);
+            }
+            break;
+        }
         case HostAction::Kind::Key:
             if (xtest) {
                 xtest->Send({action.key->x11}, error);

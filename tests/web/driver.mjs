@@ -117,10 +117,15 @@ async function PressNumpadDigit(page, digit) {
   await page.kalvoSession.send("Input.dispatchKeyEvent", { type: "keyUp", ...key });
 }
 
+const kModifierNames = {
+  Ctrl: "Control"
+};
+
 // A "key:NAME" token as a real key event: a shared key name as the page's key
-// map names its key (KeyboardEvent.code, a letter with Alt held down); any
-// other name is a KeyboardEvent.code name or a letter, "Alt+" and "Shift+"
-// holding those keys.
+// map names its key (KeyboardEvent.code, a letter with Alt held down); one
+// character, typed as puppeteer's US layout types it; any other name is a
+// KeyboardEvent.code name or a letter, "Alt+", "Shift+" and "Ctrl+" holding
+// those keys.
 export async function PressKeyToken(page, token) {
   const name = token.slice("key:".length);
   const shared = SharedKeyNamed(name);
@@ -130,13 +135,15 @@ export async function PressKeyToken(page, token) {
     const digit = /^Numpad([0-9])$/.exec(code);
     if (digit) return PressNumpadDigit(page, digit[1]);
     parts = code.startsWith("Key") ? ["Alt", code] : [code];
+  } else if (name.length === 1) {
+    return page.keyboard.press(name);
   }
   const key = parts.pop();
   for (const modifier of parts)
-    await page.keyboard.down(modifier);
+    await page.keyboard.down(kModifierNames[modifier] ?? modifier);
   await page.keyboard.press(/^[A-Z]$/.test(key) ? `Key${key}` : key);
   for (const modifier of parts.reverse())
-    await page.keyboard.up(modifier);
+    await page.keyboard.up(kModifierNames[modifier] ?? modifier);
 }
 
 // The page's calculator in the shape of every host's driver session
@@ -207,15 +214,18 @@ export async function RunSession(session, text) {
   return output + FormatFields(await session.Fields());
 }
 
-// The layout table as the module describes it to the page.
-export function DescribeLayout(page) {
-  return page.evaluate(() => {
+// The JSON that the module's export `describer` writes for the page.
+export function ReadModuleJson(page, describer) {
+  return page.evaluate((describer) => {
     const module = window.kalvoExports;
-    const length = module.DescribeLayout();
+    const length = module[describer]();
     return JSON.parse(
       new TextDecoder().decode(new Uint8Array(module.memory.buffer, module.TextBuffer(), length)));
-  });
+  }, describer);
 }
+
+// The layout table as the module describes it to the page.
+export const DescribeLayout = (page) => ReadModuleJson(page, "DescribeLayout");
 
 // The module's field texts, once each field shows its text without padding;
 // on a page opened without the observers, the texts shown. Field id → text,
