@@ -1,7 +1,7 @@
 // The web page's host: builds the keypad window and the About box from the
 // module's layout tables, performs the host operations, and turns clicks,
 // keys and the clipboard into command codes.
-import { LoadCalculator } from "./kalvo-module.js";
+import { LoadCalculator, kTypedKey } from "./kalvo-module.js";
 
 // KeyboardEvent.code of each LogicalKey, in the enumeration's order (the key
 // map's order); the letters count only with Alt held down.
@@ -27,6 +27,7 @@ const ended = document.getElementById("ended");
 const warning = document.getElementById("warning");
 const warningText = document.getElementById("warning-text");
 const about = document.getElementById("about");
+const keyHelp = document.getElementById("keys");
 const fields = new Map(); // field id → <output>
 let layout = null;
 let calculator = null;
@@ -162,7 +163,7 @@ const host = {
 };
 
 function Running() {
-  return !keypadWindow.hidden && !warning.open && !about.open;
+  return !keypadWindow.hidden && !warning.open && !about.open && !keyHelp.open;
 }
 
 // A fresh window: empty fields, then the calculator's start-up.
@@ -188,14 +189,52 @@ function LogicalKeyOf(event) {
   return calculator.KeypadKeyForCharacter(event.key);
 }
 
+// The key table's name of a key event ("s", "F1", "Ctrl+Shift+Z"), or "".
+function TypedKeyNameOf(event) {
+  if (event.altKey) return "";
+  if (event.ctrlKey || event.metaKey) {
+    const letter = /^Key([A-Z])$/.exec(event.code);
+    return letter ? `Ctrl+${event.shiftKey ? "Shift+" : ""}${letter[1]}` : "";
+  }
+  if (event.key === " ") return "Space";
+  if (event.key === "Tab") return event.shiftKey ? "Shift+Tab" : "Tab";
+  return event.key === "F1" || event.key.length === 1 ? event.key : "";
+}
+
+function BuildKeyHelp() {
+  const help = calculator.KeyHelp();
+  document.getElementById("keys-title").textContent = help.title;
+  document.getElementById("keys-note").textContent = help.note;
+  const lines = document.getElementById("keys-lines");
+  for (const line of help.lines) {
+    const row = Element("tr");
+    row.append(Element("td", "", line.keys), Element("td", "", line.meaning));
+    lines.append(row);
+  }
+}
+
 function OnKeyDown(event) {
+  if (event.key === "F1") event.preventDefault(); // the browser's help, over any dialog
   if (!Running()) return;
   const key = LogicalKeyOf(event);
-  if (key < 0) return;
-  // Enter is the calculator's "enter" even on a focused button, which
-  // would otherwise be clicked.
-  event.preventDefault();
-  calculator.PressCommand(layout.keyMap[key]);
+  if (key >= 0) {
+    // Enter is the calculator's "enter" even on a focused button, which
+    // would otherwise be clicked.
+    event.preventDefault();
+    calculator.PressCommand(layout.keyMap[key]);
+    return;
+  }
+  const name = TypedKeyNameOf(event);
+  if (!name) return;
+  switch (calculator.PressTypedKey(name)) {
+    case kTypedKey.Done:
+      event.preventDefault();
+      break;
+    case kTypedKey.KeyHelp:
+      event.preventDefault();
+      keyHelp.showModal();
+      break;
+  }
 }
 
 function OnClick(event) {
@@ -247,6 +286,7 @@ async function Main() {
   const unitWidth = SetDialogUnits();
   BuildKeypad();
   BuildAbout();
+  BuildKeyHelp();
   SetPageSize(unitWidth);
   keypad.addEventListener("click", OnClick);
   document.addEventListener("keydown", OnKeyDown);
