@@ -72,7 +72,10 @@ expected=$(awk -v keys="$keys" -v script="$script" 'BEGIN {
 cli_sum=$("$cli" <"$keys" | sed -n 's/^X "\([0-9]*\)\..*/\1/p')
 dc_sum=$(dc "$script")
 echo "sum: expected $expected, kalvo-cli $cli_sum, dc $dc_sum"
-[ "$cli_sum" = "$expected" ] && [ "$dc_sum" = "$expected" ] || { echo "sums differ"; exit 1; }
+[ "$cli_sum" = "$expected" ] && [ "$dc_sum" = "$expected" ] || {
+    echo "sums differ"
+    exit 1
+}
 : >"$out/cli.us"
 : >"$out/dc.us"
 for ((i = 0; i < runs; i++)); do

@@ -4,11 +4,11 @@
 // gzipped, and what the WebAssembly module holds, from its link map.
 //   node bench/web-bench.mjs [LOADS]     (after cmake --build --preset wasm and
 //                                         npm ci in tests/web; default 21 loads)
-import { readFileSync, readdirSync } from "node:fs";
-import { join } from "node:path";
-import { pathToFileURL } from "node:url";
-import { gzipSync } from "node:zlib";
-import { LaunchBrowser, StartServer, kBuild, kSinglePage, kSite } from "../tests/web/browser.mjs";
+import {readFileSync, readdirSync} from "node:fs";
+import {join} from "node:path";
+import {pathToFileURL} from "node:url";
+import {gzipSync} from "node:zlib";
+import {LaunchBrowser, StartServer, kBuild, kSinglePage, kSite} from "../tests/web/browser.mjs";
 
 const loads = Number(process.argv[2] ?? 21);
 const median = (values) => {
@@ -30,8 +30,10 @@ async function TimeToInteractive(address) {
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
       await page.goto(url);
-      await page.waitForFunction(() => performance.getEntriesByName("kalvo-interactive").length > 0);
-      times.push(await page.evaluate(() => performance.getEntriesByName("kalvo-interactive")[0].startTime));
+      await page.waitForFunction(
+        () => performance.getEntriesByName("kalvo-interactive").length > 0);
+      times.push(
+        await page.evaluate(() => performance.getEntriesByName("kalvo-interactive")[0].startTime));
       await context.close();
     }
   } finally {
@@ -42,14 +44,19 @@ async function TimeToInteractive(address) {
 }
 
 function FileSizes() {
-  const rows = readdirSync(kSite)
-    .sort()
-    .map((name) => {
-      const bytes = readFileSync(join(kSite, name));
-      return { name, raw: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };
-    });
+  const rows = readdirSync(kSite).sort().map((name) => {
+    const bytes = readFileSync(join(kSite, name));
+    return { name, raw: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };
+  });
   const single = readFileSync(kSinglePage);
-  return { rows, single: { name: "kalvo.html (single file)", raw: single.length, gzip: gzipSync(single, { level: 9 }).length } };
+  return {
+    rows,
+    single: {
+      name: "kalvo.html (single file)",
+      raw: single.length,
+      gzip: gzipSync(single, { level: 9 }).length
+    }
+  };
 }
 
 // The link map's input pieces: "ADDR OFFSET SIZE  FILE:(SYMBOL)" under each output section.
@@ -87,25 +94,31 @@ function ModuleContents() {
 }
 
 console.log(`## Time to interactive, ${loads} fresh loads`);
-for (const [what, address] of [["served from 127.0.0.1", undefined], ["kalvo.html from file://", pathToFileURL(kSinglePage).href]]) {
+for (const [what, address] of [["served from 127.0.0.1", undefined],
+       ["kalvo.html from file://", pathToFileURL(kSinglePage).href]]) {
   const times = await TimeToInteractive(address);
-  console.log(`${what}: median ${median(times).toFixed(1)} ms, min ${Math.min(...times).toFixed(1)} ms, max ${Math.max(...times).toFixed(1)} ms`);
+  console.log(`${what}: median ${median(times).toFixed(1)} ms, min ${
+    Math.min(...times).toFixed(1)} ms, max ${Math.max(...times).toFixed(1)} ms`);
 }
 console.log();
 
 const { rows, single } = FileSizes();
 console.log("| File | Bytes | Gzipped (-9) |\n|---|---:|---:|");
-for (const row of rows) console.log(`| ${row.name} | ${row.raw} | ${row.gzip} |`);
+for (const row of rows)
+  console.log(`| ${row.name} | ${row.raw} | ${row.gzip} |`);
 const raw = rows.reduce((sum, row) => sum + row.raw, 0);
 const gzip = rows.reduce((sum, row) => sum + row.gzip, 0);
-console.log(`| **all the page loads** | **${raw}** (${kb(raw)} KB) | **${gzip}** (${kb(gzip)} KB) |`);
+console.log(
+  `| **all the page loads** | **${raw}** (${kb(raw)} KB) | **${gzip}** (${kb(gzip)} KB) |`);
 console.log(`| ${single.name} | ${single.raw} | ${single.gzip} |\n`);
 
 const { bySection, largest } = ModuleContents();
 console.log("| Module section | By origin (bytes) |\n|---|---|");
 for (const [section, totals] of bySection) {
-  const parts = [...totals].sort((a, b) => b[1] - a[1]).map(([origin, bytes]) => `${origin} ${bytes}`);
+  const parts =
+    [...totals].sort((a, b) => b[1] - a[1]).map(([origin, bytes]) => `${origin} ${bytes}`);
   console.log(`| ${section} | ${parts.join(", ")} |`);
 }
 console.log("\n| Largest pieces | Section | Origin | Bytes |\n|---|---|---|---:|");
-for (const piece of largest) console.log(`| \`${piece.symbol}\` | ${piece.section} | ${piece.origin} | ${piece.bytes} |`);
+for (const piece of largest)
+  console.log(`| \`${piece.symbol}\` | ${piece.section} | ${piece.origin} | ${piece.bytes} |`);

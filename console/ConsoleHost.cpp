@@ -59,10 +59,9 @@ void HostOpenAbout(HostWindow window) {
     Console(window).print(FormatAbout());
 }
 
-// A closed window takes no more messages: what it had posted is dropped.
 void HostCloseWindow(HostWindow window) {
     ConsoleWindow& console = Console(window);
     console.print(FormatClose());
     console.closed = true;
-    DropPostedCommands();
+    MarkWindowClosed();
 }

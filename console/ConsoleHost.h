@@ -7,7 +7,7 @@
 #include "KeyTokens.h"
 #include "Transcript.h"
 #include "kalvo/CalcState.h"
-#include "kalvo/CommandCodes.h"
+#include "kalvo/Host.h"
 
 #include <string>
 #include <string_view>
@@ -25,7 +25,7 @@ struct ConsoleWindow {
     ContinuousMemory* memory = nullptr; // --memory's file, with undoable
     // The seven field texts as last written. A write that changes
     // nothing copies nothing: the engine writes every field at each refresh.
-    char fields[ID_FIELD_BASE - ID_FIELD_X + 1][kTextSize] = {};
+    char fields[kFieldCount][kTextSize] = {};
     bool closed = false; // "close" was printed: no further key is pressed
 };
 

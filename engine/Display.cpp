@@ -252,6 +252,14 @@ void AwaitFormatDigit(HostWindow window, const char* prompt, bool& pending) {
     pending = true;
 }
 
+// Whether the upper levels' texts are in the current view; makes it so.
+bool KeepView() {
+    const char* view = calc.decMode ? calc.displayFormat : calc.octMode ? "o" : "X";
+    if (std::strcmp(calc.shownView, view) == 0) return true;
+    std::strcpy(calc.shownView, view);
+    return false;
+}
+
 } // namespace
 
 void ShowField(HostWindow window, int field, const char* text) {
@@ -269,14 +277,6 @@ void ResetStackTexts() {
     std::memcpy(calc.zText, calc.xText, kTextSize);
     std::memcpy(calc.tText, calc.xText, kTextSize);
     calc.shownView[0] = '\0';
-}
-
-// Whether the upper levels' texts are in the current view; makes it so.
-bool KeepView() {
-    const char* view = calc.decMode ? calc.displayFormat : calc.octMode ? "o" : "X";
-    if (std::strcmp(calc.shownView, view) == 0) return true;
-    std::strcpy(calc.shownView, view);
-    return false;
 }
 
 void RefreshDisplay(HostWindow window) {

@@ -171,7 +171,7 @@ void ChangeSign(HostWindow window) {
 
 void OpenExponent(HostWindow window) {
     if (!calc.decMode) {
-        HostBeep(window, kRefusedKeyHz, kRefusedKeyMs);
+        HostBeep(window, kRefusalFrequency, kRefusalMilliseconds);
         return;
     }
     if (!calc.entering) {

@@ -39,7 +39,6 @@ const CalcState& calc = CurrentState();
 
 HostWindow const kWindow = reinterpret_cast<HostWindow>(static_cast<std::uintptr_t>(0x4B41));
 
-constexpr int kFieldCount = ID_FIELD_BASE - ID_FIELD_X + 1;
 constexpr int kDecimalXWidth = 20; // X in decimal, with no entry open, after its fallback
 // How many posted commands one key can set off: ID_ALT_ENTER sent directly
 // leaves ALT armed and posts "enter", whose ALT rule posts ID_ALT_ENTER, which
@@ -390,7 +389,8 @@ void HostShowWarning(HostWindow window, const char* text) {
 
 void HostBeep(HostWindow window, unsigned frequency, unsigned milliseconds) {
     Check(window == kWindow, "host operation on another window");
-    Check(frequency == kRefusedKeyHz && milliseconds == kRefusedKeyMs, "unexpected tone");
+    Check(frequency == kRefusalFrequency && milliseconds == kRefusalMilliseconds,
+          "unexpected tone");
     Check(!calc.decMode || host.refusing, "beep in decimal mode");
 }
 

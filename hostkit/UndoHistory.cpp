@@ -18,7 +18,7 @@ bool UndoHistory::Record(const CalcSnapshot& after) {
 
 bool UndoHistory::Undo(HostWindow window) {
     if (now == 0) {
-        HostBeep(window, kRefusedKeyHz, kRefusedKeyMs);
+        HostBeep(window, kRefusalFrequency, kRefusalMilliseconds);
         return false;
     }
     RestoreSnapshot(window, states[--now]);
@@ -27,7 +27,7 @@ bool UndoHistory::Undo(HostWindow window) {
 
 bool UndoHistory::Redo(HostWindow window) {
     if (now + 1 == states.size()) {
-        HostBeep(window, kRefusedKeyHz, kRefusedKeyMs);
+        HostBeep(window, kRefusalFrequency, kRefusalMilliseconds);
         return false;
     }
     RestoreSnapshot(window, states[++now]);

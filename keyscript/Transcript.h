@@ -3,12 +3,15 @@
 #pragma once
 
 #include "KeyTokens.h"
+#include "kalvo/Host.h"
 
 #include <array>
 #include <string>
 #include <string_view>
 
-// The texts of the seven fields, ID_FIELD_X to ID_FIELD_BASE, as last written ("" until then).
+struct CalcState;
+
+// The texts of the fields, ID_FIELD_X to ID_FIELD_BASE, as last written ("" until then).
 class FieldTexts {
   public:
     // Keeps `text` for `field`; other identifiers are ignored.
@@ -16,7 +19,7 @@ class FieldTexts {
     const std::string& Get(int field) const;
 
   private:
-    std::array<std::string, 7> texts;
+    std::array<std::string, kFieldCount> texts;
 };
 
 // Output lines, each ending in "\n".

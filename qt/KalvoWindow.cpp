@@ -8,6 +8,7 @@
 #include "KeyHelpDialog.h"
 #include "KeypadAccessibility.h"
 #include "KeypadLayout.h"
+#include "Paste.h"
 #include "PostedCommands.h"
 #include "ProgramIcon.h"
 #include "SpokenNames.h"
@@ -63,10 +64,6 @@ QString MenuText(const MenuCommand& command) {
 // The tape's panel beside the keypad: this many average characters wide.
 constexpr int kTapeColumns = 30;
 constexpr int kTapeMargin = 6;
-
-// A paste that cannot be typed sounds the tone of a refused key.
-constexpr unsigned kRefusedPasteFrequency = 300;
-constexpr unsigned kRefusedPasteMilliseconds = 100;
 
 int FieldIndex(int field) {
     return field - ID_FIELD_X;
@@ -297,14 +294,8 @@ void KalvoWindow::CopyX() {
 }
 
 void KalvoWindow::PasteNumber() {
-    PastedKeys keys{};
-    if (!ReadPastedNumber(QGuiApplication::clipboard()->text().toStdString(), CurrentEntryStatus(),
-                          keys)) {
-        Beep(kRefusedPasteFrequency, kRefusedPasteMilliseconds);
-        return;
-    }
-    for (int i = 0; i < keys.count; ++i)
-        RunCommand(keys.codes[i]);
+    ::PasteNumber(AsHost(this), QGuiApplication::clipboard()->text().toStdString(),
+                  [this](int code) { RunCommand(code); });
 }
 
 bool KalvoWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -358,10 +349,9 @@ void KalvoWindow::ShowKeyHelp() {
     keyHelp->activateWindow();
 }
 
-// The window takes no more commands once closed, whether by "exit" or by its
-// frame's close button.
+// Whether by "exit" or by its frame's close button.
 void KalvoWindow::closeEvent(QCloseEvent* event) {
-    DropPostedCommands();
+    MarkWindowClosed();
     WriteMemory();
     event->accept();
 }

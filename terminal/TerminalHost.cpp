@@ -3,6 +3,7 @@
 #include "ClipboardText.h"
 #include "KeyBindings.h"
 #include "KeyTokens.h"
+#include "Paste.h"
 #include "PostedCommands.h"
 #include "Screen.h"
 #include "SpokenNames.h"
@@ -32,7 +33,7 @@ TerminalWindow& Window(HostWindow window) {
 }
 
 void Press(TerminalWindow& window, int code) {
-    if (window.closed || window.quit) return;
+    if (window.quit) return;
     window.kept.Press(&window, code);
 }
 
@@ -63,17 +64,6 @@ void CopyX(TerminalWindow& window) {
 void CopyTape(TerminalWindow& window) {
     WriteToTerminal("\x1b]52;c;" + Base64(window.kept.HistoryTape().KeyScript()) + "\a");
     window.message = "Copied the tape to the clipboard as keys";
-}
-
-// A number typed key by key; anything else is refused with the bell.
-void PasteNumber(TerminalWindow& window, std::string_view text) {
-    PastedKeys keys;
-    if (!ReadPastedNumber(text, CurrentEntryStatus(), keys)) {
-        beep();
-        return;
-    }
-    for (int i = 0; i < keys.count; ++i)
-        Press(window, keys.codes[i]);
 }
 
 // Every token is checked before any key is pressed.
@@ -235,7 +225,7 @@ void ActOnKeypad(TerminalWindow& window, const InputEvent& event) {
         break;
     }
     case InputKind::Paste:
-        PasteNumber(window, event.text);
+        PasteNumber(&window, event.text, [&window](int code) { Press(window, code); });
         break;
     default:
         break;
@@ -321,8 +311,7 @@ void HostOpenAbout(HostWindow window) {
     RunBox(Window(window), BoxKind::About);
 }
 
-// A closed window takes no more messages: what it had posted is dropped.
 void HostCloseWindow(HostWindow window) {
     Window(window).closed = true;
-    DropPostedCommands();
+    MarkWindowClosed();
 }

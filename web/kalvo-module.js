@@ -5,19 +5,16 @@
 const kWasiModule = "wasi_snapshot_preview1";
 
 function TrapStub(name) {
-  return () => {
-    throw new Error(`the calculator called ${kWasiModule}.${name}`);
-  };
+  return () => { throw new Error(`the calculator called ${kWasiModule}.${name}`); };
 }
 
 // `source`: a Response (or its promise) or the module's bytes. `host`: the
 // host operations by name, each taking the module's numbers and texts as
 // JavaScript values. Returns the module's exports and text helpers.
 export async function LoadCalculator(source, host) {
-  const compiled =
-    source instanceof ArrayBuffer || ArrayBuffer.isView(source)
-      ? await WebAssembly.compile(source)
-      : await CompileResponse(await source);
+  const compiled = source instanceof ArrayBuffer || ArrayBuffer.isView(source)
+                     ? await WebAssembly.compile(source)
+                     : await CompileResponse(await source);
   let calculator = null;
   const text = (pointer) => calculator.ReadText(pointer);
   const imports = {
@@ -49,7 +46,13 @@ async function CompileResponse(response) {
 // What PressTypedKey reports: the browser acts on the key (it is none of the
 // table's, or copy, paste or a focus key), the key is done, or the page shows
 // the key help, shows or hides the tape, or copies the tape as keys.
-export const kTypedKey = { BrowsersOwn: 0, Done: 1, KeyHelp: 2, Tape: 3, CopyTape: 4 };
+export const kTypedKey = {
+  BrowsersOwn: 0,
+  Done: 1,
+  KeyHelp: 2,
+  Tape: 3,
+  CopyTape: 4
+};
 
 const decoder = new TextDecoder();
 const encoder = new TextEncoder();
@@ -62,22 +65,19 @@ class Calculator {
     this.bufferSize = exports.TextBufferSize();
   }
 
-  bytes(pointer, length) {
-    return new Uint8Array(this.exports.memory.buffer, pointer, length);
-  }
+  bytes(pointer, length) { return new Uint8Array(this.exports.memory.buffer, pointer, length); }
 
   // A NUL-terminated UTF-8 text in the module's memory.
   ReadText(pointer) {
     const memory = new Uint8Array(this.exports.memory.buffer);
     let end = pointer;
-    while (memory[end] !== 0) ++end;
+    while (memory[end] !== 0)
+      ++end;
     return decoder.decode(memory.subarray(pointer, end));
   }
 
   // The first `length` bytes of the text buffer.
-  ReadBuffer(length) {
-    return decoder.decode(this.bytes(this.buffer, length));
-  }
+  ReadBuffer(length) { return decoder.decode(this.bytes(this.buffer, length)); }
 
   // Writes `text` into the text buffer; returns its length in bytes, or one
   // more than the buffer holds when it does not fit.
@@ -86,42 +86,31 @@ class Calculator {
     return read < text.length ? this.bufferSize + 1 : written;
   }
 
-  Layout() {
-    return JSON.parse(this.ReadBuffer(this.exports.DescribeLayout()));
-  }
+  Layout() { return JSON.parse(this.ReadBuffer(this.exports.DescribeLayout())); }
 
-  StartCalculator() {
-    this.exports.StartCalculator();
-  }
+  StartCalculator() { this.exports.StartCalculator(); }
 
-  PressCommand(code) {
-    return this.exports.PressCommand(code) !== 0;
-  }
+  PressCommand(code) { return this.exports.PressCommand(code) !== 0; }
 
   // The LogicalKey index of the main keyboard's character, or -1.
   KeypadKeyForCharacter(character) {
-    return character.length === 1 ? this.exports.KeypadKeyForCharacter(character.charCodeAt(0)) : -1;
+    return character.length === 1 ? this.exports.KeypadKeyForCharacter(character.charCodeAt(0))
+                                  : -1;
   }
 
   // Presses what a key of the key table runs now, by its name there.
   // Returns kTypedKey.BrowsersOwn, .Done, .KeyHelp, .Tape or .CopyTape.
-  PressTypedKey(name) {
-    return this.exports.PressTypedKey(this.WriteBuffer(name));
-  }
+  PressTypedKey(name) { return this.exports.PressTypedKey(this.WriteBuffer(name)); }
 
   // { title, note, lines: [{ keys, meaning, hostAction }] }
-  KeyHelp() {
-    return JSON.parse(this.ReadBuffer(this.exports.DescribeKeyHelp()));
-  }
+  KeyHelp() { return JSON.parse(this.ReadBuffer(this.exports.DescribeKeyHelp())); }
 
   CopiedText(fieldText) {
     return this.ReadBuffer(this.exports.CopiedText(this.WriteBuffer(fieldText)));
   }
 
   // Types the number, or beeps and changes nothing; reports which.
-  PasteNumber(text) {
-    return this.exports.PasteNumber(this.WriteBuffer(text)) !== 0;
-  }
+  PasteNumber(text) { return this.exports.PasteNumber(this.WriteBuffer(text)) !== 0; }
 
   // The memory's text when the state changed since it was last taken, or null.
   KeepMemory() {

@@ -1,20 +1,7 @@
 // The web page's host: builds the keypad window and the About box from the
 // module's layout tables, performs the host operations, and turns clicks,
 // keys and the clipboard into command codes.
-import { LoadCalculator, kTypedKey } from "./kalvo-module.js";
-
-// KeyboardEvent.code of each LogicalKey, in the enumeration's order (the key
-// map's order); the letters count only with Alt held down.
-const kKeyCodes = [
-  "Numpad0", "Numpad1", "Numpad2", "Numpad3", "Numpad4",
-  "Numpad5", "Numpad6", "Numpad7", "Numpad8", "Numpad9",
-  "NumpadDecimal", "NumpadAdd", "NumpadSubtract", "NumpadMultiply", "NumpadDivide",
-  "Enter", "Backspace",
-  "KeyA", "KeyB", "KeyC", "KeyD", "KeyE", "KeyF",
-];
-const kLastDigitKey = 9;
-const kFirstAltKey = kKeyCodes.indexOf("KeyA");
-const kEnterKey = kKeyCodes.indexOf("Enter");
+import {LoadCalculator, kTypedKey} from "./kalvo-module.js";
 
 // Windows computes dialog units from the average width of these letters.
 const kAverageWidthSample = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
@@ -39,6 +26,9 @@ const about = document.getElementById("about");
 const keyHelp = document.getElementById("keys");
 const fields = new Map(); // field id → <output>
 let layout = null;
+// KeyboardEvent.code of each LogicalKey, from the module's key map; the
+// letters count only with Alt held down.
+let keyCodes = [];
 let calculator = null;
 let audio = null;
 let memoryOn = true;
@@ -137,12 +127,14 @@ function BuildAbout() {
   icon.src = document.querySelector("link[rel=icon]").href;
   icon.alt = "";
   client.append(icon);
-  for (const text of box.centredTexts) client.append(Place(Element("p", "centred", text.text), text.rect));
+  for (const text of box.centredTexts)
+    client.append(Place(Element("p", "centred", text.text), text.rect));
   client.append(Place(Element("p", "note", box.note.text), box.note.rect));
   const ok = Place(Element("button", "dialog-button", box.okButton.text), box.okButton.rect);
   ok.autofocus = true;
   client.append(ok);
-  for (const line of box.contactLines) client.append(Place(Element("p", "contact", line.text), line.rect));
+  for (const line of box.contactLines)
+    client.append(Place(Element("p", "contact", line.text), line.rect));
 }
 
 const host = {
@@ -167,9 +159,7 @@ const host = {
     oscillator.start(start);
     oscillator.stop(start + milliseconds / 1000);
   },
-  HostOpenAbout() {
-    about.showModal();
-  },
+  HostOpenAbout() { about.showModal(); },
   HostCloseWindow() {
     keypadWindow.hidden = true;
     ended.hidden = false;
@@ -177,9 +167,7 @@ const host = {
   },
 };
 
-function Running() {
-  return !keypadWindow.hidden && !warning.open && !about.open && !keyHelp.open;
-}
+function Running() { return !keypadWindow.hidden && !warning.open && !about.open && !keyHelp.open; }
 
 // Says once, under the window, what went wrong with the memory.
 function SayOfMemory(text) {
@@ -224,12 +212,14 @@ function RecallMemory() {
   } catch {
     // the note still says it
   }
-  SayOfMemory(`The memory this browser kept could not be used (${why}): Kalvo starts afresh and keeps it as ${kBadMemoryKey}.`);
+  SayOfMemory(`The memory this browser kept could not be used (${
+    why}): Kalvo starts afresh and keeps it as ${kBadMemoryKey}.`);
 }
 
 // A fresh window: empty fields, then the calculator's start-up and its memory.
 function Start() {
-  for (const output of fields.values()) output.value = "";
+  for (const output of fields.values())
+    output.value = "";
   ended.hidden = true;
   keypadWindow.hidden = false;
   calculator.StartCalculator();
@@ -257,9 +247,8 @@ function ShowTape(shown) {
 }
 
 function CopyTape() {
-  navigator.clipboard.writeText(calculator.TapeKeyScript()).catch((error) => {
-    SayOfMemory(`The tape could not be copied: ${error.message}`);
-  });
+  navigator.clipboard.writeText(calculator.TapeKeyScript())
+    .catch((error) => { SayOfMemory(`The tape could not be copied: ${error.message}`); });
 }
 
 function Press(code) {
@@ -270,18 +259,22 @@ function Press(code) {
   MemoryChanged();
 }
 
+// The first of the letters that count with Alt.
+function FirstAltKey() { return keyCodes.findIndex((code) => code.startsWith("Key")); }
+
 // The LogicalKey of a key event, or -1.
 function LogicalKeyOf(event) {
   if (event.ctrlKey || event.metaKey) return -1;
   if (event.altKey) {
-    const key = kKeyCodes.indexOf(event.code, kFirstAltKey);
+    const key = keyCodes.indexOf(event.code, FirstAltKey());
     return event.shiftKey ? -1 : key;
   }
-  if (event.code === "NumpadEnter") return kEnterKey;
-  const key = kKeyCodes.indexOf(event.code);
+  if (event.code === "NumpadEnter") return keyCodes.indexOf("Enter");
+  const key = keyCodes.indexOf(event.code);
   // Keypad digits count with Num Lock on, when they type their digit.
-  if (key >= 0 && key <= kLastDigitKey) return event.key === String(key) ? key : -1;
-  if (key >= 0 && key < kFirstAltKey) return key;
+  const digit = /^Numpad([0-9])$/.exec(event.code);
+  if (key >= 0 && digit) return event.key === digit[1] ? key : -1;
+  if (key >= 0 && key < FirstAltKey()) return key;
   return calculator.KeypadKeyForCharacter(event.key);
 }
 
@@ -321,7 +314,7 @@ function OnKeyDown(event) {
     // Enter is the calculator's "enter" even on a focused button, which
     // would otherwise be clicked.
     event.preventDefault();
-    Press(layout.keyMap[key]);
+    Press(layout.keyMap[key].code);
     return;
   }
   const name = TypedKeyNameOf(event);
@@ -329,23 +322,23 @@ function OnKeyDown(event) {
   // The browser's own keys (its undo of the page's text among them) must not
   // run on a key the page takes.
   switch (calculator.PressTypedKey(name)) {
-    case kTypedKey.Done:
-      event.preventDefault();
-      ShowTapeLines();
-      MemoryChanged();
-      break;
-    case kTypedKey.KeyHelp:
-      event.preventDefault();
-      keyHelp.showModal();
-      break;
-    case kTypedKey.Tape:
-      event.preventDefault();
-      ShowTape(tape.hidden);
-      break;
-    case kTypedKey.CopyTape:
-      event.preventDefault();
-      CopyTape();
-      break;
+  case kTypedKey.Done:
+    event.preventDefault();
+    ShowTapeLines();
+    MemoryChanged();
+    break;
+  case kTypedKey.KeyHelp:
+    event.preventDefault();
+    keyHelp.showModal();
+    break;
+  case kTypedKey.Tape:
+    event.preventDefault();
+    ShowTape(tape.hidden);
+    break;
+  case kTypedKey.CopyTape:
+    event.preventDefault();
+    CopyTape();
+    break;
   }
 }
 
@@ -375,7 +368,8 @@ function OnPaste(event) {
 // has them all inside.
 function KeepForOffline() {
   if (document.getElementById("kalvo-wasm") || !("serviceWorker" in navigator)) return;
-  navigator.serviceWorker.register("kalvo-worker.js").catch((error) => console.warn(`Kalvo works online only: ${error}`));
+  navigator.serviceWorker.register("kalvo-worker.js")
+    .catch((error) => console.warn(`Kalvo works online only: ${error}`));
 }
 
 // The embedded module of the single-file page, or the one beside the page.
@@ -384,15 +378,18 @@ function ModuleSource() {
   if (!embedded) return fetch(new URL("kalvo.wasm", import.meta.url));
   const text = atob(embedded.textContent.trim());
   const bytes = new Uint8Array(text.length);
-  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+  for (let i = 0; i < text.length; ++i)
+    bytes[i] = text.charCodeAt(i);
   return bytes;
 }
 
 async function Main() {
   calculator = await LoadCalculator(ModuleSource(), host);
   layout = calculator.Layout();
+  keyCodes = layout.keyMap.map((binding) => binding.key);
   document.title = layout.title;
-  for (const title of document.querySelectorAll(".caption-bar:not(#tape-title)")) title.textContent = layout.title;
+  for (const title of document.querySelectorAll(".caption-bar:not(#tape-title)"))
+    title.textContent = layout.title;
   about.setAttribute("aria-label", layout.title);
   const root = document.documentElement.style;
   root.setProperty("--dialog-font-name", `"${layout.font.name}"`);

@@ -19,7 +19,11 @@ check() {
     "$kalvo" &
     local pid=$!
     window=$(timeout "$timeout_seconds" xdotool search --sync --onlyvisible --pid "$pid" --name '^Kalvo$' | head -n 1)
-    [ -n "$window" ] || { echo "FAIL $what: no window"; kill "$pid"; return 1; }
+    [ -n "$window" ] || {
+        echo "FAIL $what: no window"
+        kill "$pid"
+        return 1
+    }
     xdotool windowfocus --sync "$window"
     # Until the window has taken the focus, a key may reach no button: the
     # action is repeated until the program ends, for as long as the limit.
@@ -27,10 +31,17 @@ check() {
         $action "$window" 2>/dev/null || true # fails once the window has gone
         timeout 1 tail --pid="$pid" -f /dev/null && break
     done
-    kill -0 "$pid" 2>/dev/null && { echo "FAIL $what: still running"; kill "$pid"; return 1; }
+    kill -0 "$pid" 2>/dev/null && {
+        echo "FAIL $what: still running"
+        kill "$pid"
+        return 1
+    }
     status=0
     wait "$pid" || status=$?
-    [ "$status" -eq 0 ] || { echo "FAIL $what: exit status $status"; return 1; }
+    [ "$status" -eq 0 ] || {
+        echo "FAIL $what: exit status $status"
+        return 1
+    }
     echo "ok   $what"
 }
 
@@ -48,7 +59,11 @@ for signal in TERM HUP; do
     "$kalvo" &
     pid=$!
     window=$(timeout "$timeout_seconds" xdotool search --sync --onlyvisible --pid "$pid" --name '^Kalvo$' | head -n 1)
-    [ -n "$window" ] || { echo "FAIL SIG$signal: no window"; kill "$pid"; exit 1; }
+    [ -n "$window" ] || {
+        echo "FAIL SIG$signal: no window"
+        kill "$pid"
+        exit 1
+    }
     xdotool windowfocus --sync "$window"
     for _ in $(seq "$timeout_seconds"); do
         xdotool key --window "$window" 7 2>/dev/null || true
@@ -58,8 +73,14 @@ for signal in TERM HUP; do
     kill -"$signal" "$pid"
     status=0
     wait "$pid" || status=$?
-    [ "$status" -eq 0 ] || { echo "FAIL SIG$signal: exit status $status"; exit 1; }
+    [ "$status" -eq 0 ] || {
+        echo "FAIL SIG$signal: exit status $status"
+        exit 1
+    }
     grep -q '^fieldX "7' "$XDG_STATE_HOME/kalvo/state" ||
-        { echo "FAIL SIG$signal: the memory holds no 7"; exit 1; }
+        {
+            echo "FAIL SIG$signal: the memory holds no 7"
+            exit 1
+        }
     echo "ok   SIG$signal writes the memory"
 done
