@@ -1,5 +1,6 @@
 #include "ConsoleHost.h"
 
+#include "Calculator.h"
 #include "PostedCommands.h"
 
 #include <cstring>
@@ -17,21 +18,23 @@ void PressKey(ConsoleWindow& window, KeyCode code) {
     PressCommand(&window, code);
 }
 
-FieldTexts FieldsOf(const ConsoleWindow& window) {
+FieldTexts FieldsOf(ConsoleWindow& window) {
+    ShowDisplay(&window);
     FieldTexts texts;
     for (int field = ID_FIELD_X; field <= ID_FIELD_BASE; ++field)
         texts.Set(field, window.fields[field - ID_FIELD_X]);
     return texts;
 }
 
+// The engine writes a field only when its text may have changed (DeferDisplay).
 void HostSetFieldText(HostWindow window, int field, const char* text) {
     if (field < ID_FIELD_X || field > ID_FIELD_BASE) return;
     char* kept = Console(window).fields[field - ID_FIELD_X];
     // The engine's texts hold at most 31 characters.
-    if (std::strcmp(kept, text) == 0) return;
-    const std::size_t length = std::strlen(text);
-    std::memcpy(kept, text, length < kTextSize ? length : kTextSize - 1);
-    kept[length < kTextSize ? length : kTextSize - 1] = '\0';
+    int length = 0;
+    for (; length < kTextSize - 1 && text[length] != '\0'; ++length)
+        kept[length] = text[length];
+    kept[length] = '\0';
 }
 
 void HostShowWarning(HostWindow window, const char* text) {

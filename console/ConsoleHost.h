@@ -14,8 +14,7 @@ using PrintLine = void (*)(std::string_view text);
 
 struct ConsoleWindow {
     PrintLine print; // event lines go here as they happen
-    // The seven field texts as last written. A write that changes
-    // nothing copies nothing: the engine writes every field at each refresh.
+    // The seven field texts as last written.
     char fields[ID_FIELD_BASE - ID_FIELD_X + 1][kTextSize] = {};
     bool closed = false; // "close" was printed: no further key is pressed
 };
@@ -24,5 +23,5 @@ struct ConsoleWindow {
 // returning. Does nothing once the window is closed.
 void PressKey(ConsoleWindow& window, KeyCode code);
 
-// The fields as the transcript prints them.
-FieldTexts FieldsOf(const ConsoleWindow& window);
+// The fields as the transcript prints them, brought up to date first.
+FieldTexts FieldsOf(ConsoleWindow& window);

@@ -1,6 +1,7 @@
 // kalvo-cli [OPTION]... [KEY]...: the calculator driven by key tokens from the
 // arguments or standard input, printing events and the seven fields.
 #include "CalcState.h"
+#include "Calculator.h"
 #include "Commands.h"
 #include "ConsoleHost.h"
 #include "KeyInput.h"
@@ -185,7 +186,7 @@ std::string HelpText() {
     return text;
 }
 
-void PrintResult(const ConsoleWindow& window, bool state) {
+void PrintResult(ConsoleWindow& window, bool state) {
     Print(FormatFields(FieldsOf(window)));
     if (state) Print(FormatState(calc));
 }
@@ -318,6 +319,7 @@ int Run(const std::vector<std::string>& arguments) {
     Options options;
     if (!ReadOptions(arguments, options)) return kExitBadKeys;
     ConsoleWindow window{Print};
+    DeferDisplay(); // the fields are read only to be printed
     int status = 0;
     if (options.help) {
         Print(kUsage);

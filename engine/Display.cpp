@@ -224,17 +224,23 @@ void FormatInteger(double value, unsigned base, char (&text)[kTextSize]) {
     text[count] = '\0';
 }
 
-// Formats one upper level unless its text already shows `value` in the view.
-// Equal values show the same text: only zeros compare equal with other bits,
-// and a zero shows no sign.
-void ShowLevel(double value, char (&text)[kTextSize], double& shown, bool sameView) {
-    if (sameView && value == shown) return;
+// Formats one upper level unless its text already shows `value` in the view;
+// true when it did. Equal values show the same text: only zeros compare equal
+// with other bits, and a zero shows no sign.
+bool ShowLevel(double value, char (&text)[kTextSize], double& shown, bool sameView) {
+    if (sameView && value == shown) return false;
     shown = value;
     if (calc.decMode) {
         FormatDecimal(value, kMaxText, text);
     } else {
         FormatInteger(value, calc.octMode ? 8 : 16, text);
     }
+    return true;
+}
+
+// The base indicator's text; null when no base is set.
+const char* BaseIndicator() {
+    return calc.octMode ? "OCT" : calc.hexMode ? "HEX" : calc.decMode ? "DEC" : nullptr;
 }
 
 // Sets `base`, one of the three base flags, and clears the other two.
@@ -248,18 +254,8 @@ void ChooseBase(HostWindow window, bool& base) {
 // "fix" and "eng": read an open entry without ending it, prompt, and wait.
 void AwaitFormatDigit(HostWindow window, const char* prompt, bool& pending) {
     ReadEntry(window);
-    HostSetFieldText(window, ID_FIELD_X, prompt);
+    ShowInFieldX(window, prompt);
     pending = true;
-}
-
-} // namespace
-
-void ResetStackTexts() {
-    FormatDecimal(0, kFieldWidth, calc.xText);
-    std::memcpy(calc.yText, calc.xText, kTextSize);
-    std::memcpy(calc.zText, calc.xText, kTextSize);
-    std::memcpy(calc.tText, calc.xText, kTextSize);
-    calc.shownView[0] = '\0';
 }
 
 // Whether the upper levels' texts are in the current view; makes it so.
@@ -270,7 +266,9 @@ bool KeepView() {
     return false;
 }
 
-void RefreshDisplay(HostWindow window) {
+// RefreshDisplay as the window sees every write: the base and the four stack
+// fields, each written whether or not its text changed.
+void WriteDisplay(HostWindow window) {
     if (calc.octMode) {
         HostSetFieldText(window, ID_FIELD_BASE, "OCT");
     } else if (calc.hexMode) {
@@ -301,6 +299,76 @@ void RefreshDisplay(HostWindow window) {
         ShowLevel(calc.t, calc.tText, calc.shownT, sameView);
         HostSetFieldText(window, ID_FIELD_T, calc.tText);
     }
+}
+
+// RefreshDisplay with the display on demand: what field X is to show is kept
+// for ShowDisplay.
+void MarkDisplayDue(HostWindow window) {
+    if (!BaseIndicator()) return HostShowWarning(window, kWarningText);
+    calc.displayDue = true;
+    calc.dueEntry = calc.entering;
+    calc.dueX = calc.x;
+    if (calc.entering) calc.xShown = false; // xText holds the entry now
+}
+
+} // namespace
+
+void ResetStackTexts() {
+    FormatDecimal(0, kFieldWidth, calc.xText);
+    std::memcpy(calc.yText, calc.xText, kTextSize);
+    std::memcpy(calc.zText, calc.xText, kTextSize);
+    std::memcpy(calc.tText, calc.xText, kTextSize);
+    calc.shownView[0] = '\0';
+    calc.displayDue = calc.xShown = false;
+    calc.shownBase = nullptr;
+}
+
+void RefreshDisplay(HostWindow window) {
+    if (calc.displayOnDemand) {
+        MarkDisplayDue(window);
+    } else {
+        WriteDisplay(window);
+    }
+}
+
+void DeferDisplay() {
+    calc.displayOnDemand = true;
+}
+
+void ShowDisplay(HostWindow window) {
+    if (!calc.displayDue) return;
+    calc.displayDue = false;
+    const char* base = BaseIndicator();
+    if (!base) return;
+    if (base != calc.shownBase) HostSetFieldText(window, ID_FIELD_BASE, base);
+    calc.shownBase = base;
+
+    const bool sameView = KeepView();
+    if (calc.dueEntry) {
+        HostSetFieldText(window, ID_FIELD_X, calc.xText);
+        calc.xShown = false;
+    } else if (!calc.xShown || !sameView || calc.dueX != calc.shownX) {
+        if (calc.decMode) {
+            FormatDecimal(calc.dueX, kFieldWidth, calc.xText);
+        } else {
+            FormatInteger(calc.dueX, calc.octMode ? 8 : 16, calc.xText);
+        }
+        HostSetFieldText(window, ID_FIELD_X, calc.xText);
+        calc.xShown = true;
+        calc.shownX = calc.dueX;
+    }
+    if (ShowLevel(calc.y, calc.yText, calc.shownY, sameView))
+        HostSetFieldText(window, ID_FIELD_Y, calc.yText);
+    if (ShowLevel(calc.z, calc.zText, calc.shownZ, sameView))
+        HostSetFieldText(window, ID_FIELD_Z, calc.zText);
+    if (ShowLevel(calc.t, calc.tText, calc.shownT, sameView))
+        HostSetFieldText(window, ID_FIELD_T, calc.tText);
+}
+
+void ShowInFieldX(HostWindow window, const char* text) {
+    ShowDisplay(window);
+    HostSetFieldText(window, ID_FIELD_X, text);
+    calc.xShown = false;
 }
 
 void DecimalBase(HostWindow window) {
