@@ -77,6 +77,10 @@ bool OpenTerminal() {
         Catch(signal);
     Catch(SIGWINCH);
     signal(SIGPIPE, SIG_IGN);
+    // Until the screen has once been left and resumed, curses writes out what
+    // it has after every cursor move: the first screen would take some fifty
+    // writes. Leaving and resuming before anything is drawn makes it one.
+    endwin();
     refresh();
     WriteToTerminal(kModesOn);
     return true;
