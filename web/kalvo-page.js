@@ -1,5 +1,5 @@
-// The web page's host: builds the keypad window and the About box from the
-// module's layout tables, performs the host operations, and turns clicks,
+// The web page's host: performs the host operations on the keypad window that
+// make-page.mjs rendered from the module's layout tables, and turns clicks,
 // keys and the clipboard into command codes.
 import { LoadCalculator } from "./kalvo-module.js";
 
@@ -16,13 +16,10 @@ const kLastDigitKey = 9;
 const kFirstAltKey = kKeyCodes.indexOf("KeyA");
 const kEnterKey = kKeyCodes.indexOf("Enter");
 
-// Windows computes dialog units from the average width of these letters.
-const kAverageWidthSample = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+// Windows computes dialog units from the average width of the letters A to Z
+// and a to z, the text of the page's font sample.
 const kUnitsPerAverageWidth = 4;
 const kUnitsPerHeight = 8;
-
-// Stack fields are named by the labels beside them; these by their role.
-const kIndicatorNames = { ALT: "ALT indicator", ANGLE: "Angle mode", BASE: "Number base" };
 
 const keypadWindow = document.getElementById("window");
 const keypad = document.getElementById("keypad");
@@ -30,92 +27,24 @@ const ended = document.getElementById("ended");
 const warning = document.getElementById("warning");
 const warningText = document.getElementById("warning-text");
 const about = document.getElementById("about");
-const fields = new Map(); // field id → <output>
+// Field id → its <output>.
+const fields = new Map([...keypad.querySelectorAll("output[id^=field-]")].map((output) => [Number(output.id.slice(6)), output]));
 let layout = null;
 let calculator = null;
 let audio = null;
 
-function Place(element, [x, y, width, height]) {
-  element.classList.add("placed");
-  element.style.cssText = `--x:${x};--y:${y};--w:${width};--h:${height}`;
-  return element;
-}
-
-function Element(tag, className, text) {
-  const element = document.createElement(tag);
-  if (className) element.className = className;
-  if (text !== undefined) element.textContent = text;
-  return element;
-}
-
 // The dialog units of the font the page actually shows, in em, so that the
-// window keeps its proportions at every zoom and resolution.
-function SetDialogUnits() {
-  const sample = Element("span", "font-sample", kAverageWidthSample);
-  keypad.append(sample);
+// window keeps its proportions at every zoom and resolution. Measured once,
+// when the browser first lays the page out, on a sample that the page holds
+// for it: no layout is forced before the calculator runs.
+function SetDialogUnits([{ target: sample }], observer) {
+  observer.disconnect();
   const box = sample.getBoundingClientRect();
   const fontSize = parseFloat(getComputedStyle(sample).fontSize);
-  sample.remove();
-  const averageWidth = box.width / kAverageWidthSample.length;
+  const averageWidth = box.width / sample.textContent.length;
   const root = document.documentElement.style;
   root.setProperty("--du-x", `${averageWidth / kUnitsPerAverageWidth / fontSize}em`);
   root.setProperty("--du-y", `${box.height / kUnitsPerHeight / fontSize}em`);
-}
-
-function IsStackLabelOf(label, field) {
-  const middle = label.rect[1] + label.rect[3] / 2;
-  return middle >= field.rect[1] && middle < field.rect[1] + field.rect[3];
-}
-
-function BuildKeypad() {
-  const [, , width, height] = layout.window.rect;
-  keypad.style.cssText = `--w:${width};--h:${height}`;
-  for (const field of layout.fields) {
-    const output = Place(Element("output", "field"), field.rect);
-    output.id = `field-${field.id}`;
-    output.dataset.field = field.name;
-    output.setAttribute("aria-live", field.name === "X" ? "polite" : "off");
-    if (kIndicatorNames[field.name]) output.setAttribute("aria-label", kIndicatorNames[field.name]);
-    fields.set(field.id, output);
-    keypad.append(output);
-  }
-  for (const label of layout.labels) {
-    const element = Place(Element("label", "label", label.text), label.rect);
-    const field = layout.fields.find((candidate) => IsStackLabelOf(label, candidate));
-    if (field) element.htmlFor = `field-${field.id}`;
-    keypad.append(element);
-  }
-  for (const caption of layout.shiftedCaptions) {
-    const element = Place(Element("span", "shifted", caption.caption), caption.rect);
-    element.setAttribute("aria-hidden", "true"); // part of its button's name
-    keypad.append(element);
-  }
-  for (const button of layout.buttons) {
-    const element = Place(Element("button", "key", button.caption), button.rect);
-    element.type = "button";
-    element.dataset.code = button.id;
-    element.setAttribute(
-      "aria-label",
-      button.shifted ? `${button.caption}, alt: ${button.shifted}` : button.caption,
-    );
-    keypad.append(element);
-  }
-}
-
-function BuildAbout() {
-  const client = document.getElementById("about-client");
-  const box = layout.about;
-  client.style.cssText = `--w:${box.window.rect[2]};--h:${box.window.rect[3]}`;
-  const icon = Place(Element("img", "icon"), box.icon.rect);
-  icon.src = document.querySelector("link[rel=icon]").href;
-  icon.alt = "";
-  client.append(icon);
-  for (const text of box.centredTexts) client.append(Place(Element("p", "centred", text.text), text.rect));
-  client.append(Place(Element("p", "note", box.note.text), box.note.rect));
-  const ok = Place(Element("button", "dialog-button", box.okButton.text), box.okButton.rect);
-  ok.autofocus = true;
-  client.append(ok);
-  for (const line of box.contactLines) client.append(Place(Element("p", "contact", line.text), line.rect));
 }
 
 const host = {
@@ -206,28 +135,10 @@ function OnPaste(event) {
   calculator.PasteNumber(event.clipboardData.getData("text/plain"));
 }
 
-// The embedded module of the single-file page, or the one beside the page.
-function ModuleSource() {
-  const embedded = document.getElementById("kalvo-wasm");
-  if (!embedded) return fetch(new URL("kalvo.wasm", import.meta.url));
-  const text = atob(embedded.textContent.trim());
-  const bytes = new Uint8Array(text.length);
-  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-  return bytes;
-}
-
 async function Main() {
-  calculator = await LoadCalculator(ModuleSource(), host);
+  new ResizeObserver(SetDialogUnits).observe(keypad.querySelector(".font-sample"));
+  calculator = await LoadCalculator(window.kalvoModule, host);
   layout = calculator.Layout();
-  document.title = layout.title;
-  for (const title of document.querySelectorAll(".caption-bar")) title.textContent = layout.title;
-  about.setAttribute("aria-label", layout.title);
-  const root = document.documentElement.style;
-  root.setProperty("--dialog-font-name", `"${layout.font.name}"`);
-  root.setProperty("--dialog-font-size", `${layout.font.points}pt`);
-  SetDialogUnits();
-  BuildKeypad();
-  BuildAbout();
   keypad.addEventListener("click", OnClick);
   document.addEventListener("keydown", OnKeyDown);
   document.addEventListener("copy", OnCopy);
