@@ -1,7 +1,6 @@
 // What one keystroke costs inside the engine: DispatchCommand, the commands it
 // posts and the display refresh, with a host whose field writes only keep the
 // text's address (a window's own drawing is not the engine's cost).
-#include "CalcState.h"
 #include "Operations.h"
 #include "PostedCommands.h"
 

@@ -1,7 +1,7 @@
 #include "ConsoleHost.h"
 
-#include "Calculator.h"
 #include "PostedCommands.h"
+#include "kalvo/Calculator.h"
 
 #include <cstring>
 

@@ -2,10 +2,10 @@
 // operations writing their events through the window's output.
 #pragma once
 
-#include "CalcState.h"
-#include "CommandCodes.h"
 #include "KeyTokens.h"
 #include "Transcript.h"
+#include "kalvo/CalcState.h"
+#include "kalvo/CommandCodes.h"
 
 #include <string_view>
 

@@ -1,13 +1,12 @@
 // kalvo-cli [OPTION]... [KEY]...: the calculator driven by key tokens from the
 // arguments or standard input, printing events and the seven fields.
-#include "CalcState.h"
-#include "Calculator.h"
-#include "Commands.h"
 #include "ConsoleHost.h"
 #include "KeyInput.h"
 #include "KeyTokens.h"
 #include "PostedCommands.h"
 #include "Transcript.h"
+#include "kalvo/Calculator.h"
+#include "kalvo/Commands.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -188,7 +187,7 @@ std::string HelpText() {
 
 void PrintResult(ConsoleWindow& window, bool state) {
     Print(FormatFields(FieldsOf(window)));
-    if (state) Print(FormatState(calc));
+    if (state) Print(FormatState(CurrentState()));
 }
 
 void PressKeys(ConsoleWindow& window, const CheckedKeys& keys, bool trace) {

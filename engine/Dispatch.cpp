@@ -1,14 +1,35 @@
-#include "Calculator.h"
-#include "Commands.h"
+#include "kalvo/Calculator.h"
+#include "kalvo/Commands.h"
+
+#include "CommandTable.h"
 #include "Operations.h"
 
 #include <cstring>
+#include <iterator>
 
 CalcState calc;
 
 namespace {
 
 constexpr char kInitialFormat[] = "%-20.4Lf";
+
+// What a command does: types its character, or runs its procedure.
+struct Action {
+    char typed;
+    void (*run)(HostWindow window);
+};
+
+// In the order of AllCommands(), found by CommandPosition.
+#define ACTION(code, caption, typed, run) Action{typed, run},
+constexpr Action kActions[] = {KALVO_COMMANDS(ACTION)};
+#undef ACTION
+
+constexpr bool EachTypesOrRuns() {
+    for (const Action& action : kActions)
+        if ((action.typed != 0) == (action.run != nullptr)) return false;
+    return true;
+}
+static_assert(std::size(kActions) == 2 * kButtonCount && EachTypesOrRuns());
 
 bool PrefixWaits() {
     return calc.fixPending || calc.engPending || calc.regPending;
@@ -48,11 +69,23 @@ bool DispatchCommand(HostWindow window, int code) {
         calc.engPending = calc.fixPending = calc.regPending = false;
         return true;
     }
-    if (command->typed)
-        AppendEntryChar(window, command->typed);
+    const Action& action = kActions[CommandPosition(code)];
+    if (action.typed)
+        AppendEntryChar(window, action.typed);
     else
-        command->run(window);
+        action.run(window);
     return true;
+}
+
+EntryStatus CurrentEntryStatus() {
+    const NumberBase base = calc.octMode   ? NumberBase::Octal
+                            : calc.hexMode ? NumberBase::Hexadecimal
+                                           : NumberBase::Decimal;
+    return {calc.entering, calc.altArmed || PrefixWaits(), base};
+}
+
+const CalcState& CurrentState() {
+    return calc;
 }
 
 void ArmAlt(HostWindow window) {

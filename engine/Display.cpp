@@ -1,4 +1,5 @@
 #include "Operations.h"
+#include "kalvo/Calculator.h"
 
 #include <bit>
 #include <charconv>

@@ -1,8 +1,11 @@
 // The engine's procedures, shared between its files. Hosts use Calculator.h.
 #pragma once
 
-#include "CalcState.h"
-#include "Host.h"
+#include "kalvo/CalcState.h"
+#include "kalvo/Host.h"
+
+// The one state, written only by the engine's procedures.
+extern CalcState calc;
 
 // The warning for a state that no command can produce.
 constexpr char kWarningText[] = "Something has gone wrong.";

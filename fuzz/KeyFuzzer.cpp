@@ -14,10 +14,10 @@
 // two bytes sends that 16-bit code (low byte first); a byte outside the alphabet
 // sends one of the codes from just below the first command to just above the
 // last (kAnyCodeSpan).
-#include "CalcState.h"
-#include "Calculator.h"
-#include "Commands.h"
 #include "PostedCommands.h"
+#include "kalvo/Calculator.h"
+#include "kalvo/Commands.h"
+#include "kalvo/TestHooks.h"
 
 #include <array>
 #include <cmath>
@@ -28,6 +28,9 @@
 #include <cstring>
 
 namespace {
+
+// The engine's state, read after every command.
+const CalcState& calc = CurrentState();
 
 HostWindow const kWindow = reinterpret_cast<HostWindow>(static_cast<std::uintptr_t>(0x4B41));
 
@@ -293,7 +296,7 @@ void Press(int code, Mode mode) {
 // to check between them: InitCalculator, which posts "deg" and writes no
 // field, the window's "enter", then both run in order.
 void StartUp() {
-    std::memset(&calc, 0, sizeof calc);
+    ZeroState();
     host = RecordingHost{};
     DropPostedCommands();
     InitCalculator(kWindow);

@@ -1,6 +1,6 @@
 #include "ClipboardText.h"
 
-#include "CommandCodes.h"
+#include "kalvo/CommandCodes.h"
 
 #include <cstdint>
 
@@ -109,14 +109,14 @@ std::string_view CopiedText(std::string_view fieldText) {
     return Trimmed(fieldText);
 }
 
-bool ReadPastedNumber(std::string_view text, PastedKeys& keys) {
+bool ReadPastedNumber(std::string_view text, const EntryStatus& status, PastedKeys& keys) {
     keys.count = 0;
-    if (calc.altArmed || calc.fixPending || calc.engPending || calc.regPending) return false;
-    if (calc.entering) Press(keys, ID_ENTER);
+    if (status.keyAwaited) return false;
+    if (status.entryOpen) Press(keys, ID_ENTER);
     const std::string_view number = Trimmed(text);
-    const bool read = calc.octMode   ? ReadInteger(number, 8, keys)
-                      : calc.hexMode ? ReadInteger(number, 16, keys)
-                                     : ReadDecimal(number, keys);
+    const bool read = status.base == NumberBase::Octal         ? ReadInteger(number, 8, keys)
+                      : status.base == NumberBase::Hexadecimal ? ReadInteger(number, 16, keys)
+                                                               : ReadDecimal(number, keys);
     if (!read) keys.count = 0;
     return read;
 }

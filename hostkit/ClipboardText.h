@@ -2,7 +2,8 @@
 // a pasted text becomes the keys a user would press to type it.
 #pragma once
 
-#include "CalcState.h"
+#include "kalvo/CalcState.h"
+#include "kalvo/Calculator.h"
 
 #include <string_view>
 
@@ -17,7 +18,7 @@ struct PastedKeys {
     int count;
 };
 
-// Reads `text` (blanks around it ignored) as one number in the current base:
+// Reads `text` (blanks around it ignored) as one number in the base of `status`:
 // in decimal a sign, digits with at most one point, and an exponent of at most
 // three digits after "e" or "E" with its sign; in octal and hexadecimal a sign
 // and the base's digits (a to f count as A to F) up to 32 bits. Fills `keys`
@@ -25,5 +26,6 @@ struct PastedKeys {
 // is open, then the characters, "chs" after the mantissa or the exponent it
 // negates. False, with nothing to press, for any other text, for a number the
 // entry cannot hold, and while ALT or a prefix waits (a key would then mean
-// something else).
-bool ReadPastedNumber(std::string_view text, PastedKeys& keys);
+// something else). A function of its arguments alone; a host passes
+// CurrentEntryStatus().
+bool ReadPastedNumber(std::string_view text, const EntryStatus& status, PastedKeys& keys);

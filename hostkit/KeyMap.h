@@ -3,7 +3,7 @@
 // script's accelerator table holds the same map.
 #pragma once
 
-#include "CommandCodes.h"
+#include "kalvo/CommandCodes.h"
 
 #include <optional>
 

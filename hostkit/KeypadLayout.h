@@ -4,7 +4,7 @@
 // the resource script holds the same templates for the Win32 dialog manager.
 #pragma once
 
-#include "Commands.h"
+#include "kalvo/Commands.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "PostedCommands.h"
 
-#include "Calculator.h"
+#include "kalvo/Calculator.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // HostPostCommand; a host that links it defines the other five operations.
 #pragma once
 
-#include "Host.h"
+#include "kalvo/Host.h"
 
 // A command posts at most one code: the ALT rule posts the shifted code,
 // "enter" while armed posts "enter", InitCalculator posts "deg".

@@ -1,6 +1,6 @@
 #include "KeyTokens.h"
 
-#include "Commands.h"
+#include "kalvo/Commands.h"
 
 #include <algorithm>
 #include <array>

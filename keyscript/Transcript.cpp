@@ -1,7 +1,7 @@
 #include "Transcript.h"
 
-#include "CalcState.h"
-#include "CommandCodes.h"
+#include "kalvo/CalcState.h"
+#include "kalvo/CommandCodes.h"
 
 #include <bit>
 #include <charconv>

@@ -1,9 +1,9 @@
 // The engine's host operations, on the keypad window. HostPostCommand is the
 // host kit's queue.
 #include "AboutBox.h"
-#include "Host.h"
 #include "KalvoWindow.h"
 #include "KeypadLayout.h"
+#include "kalvo/Host.h"
 
 #include <QMessageBox>
 

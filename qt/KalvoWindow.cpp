@@ -152,7 +152,8 @@ void KalvoWindow::CopyX() {
 
 void KalvoWindow::PasteNumber() {
     PastedKeys keys{};
-    if (!ReadPastedNumber(QGuiApplication::clipboard()->text().toStdString(), keys)) {
+    if (!ReadPastedNumber(QGuiApplication::clipboard()->text().toStdString(), CurrentEntryStatus(),
+                          keys)) {
         Beep(kRefusedPasteFrequency, kRefusedPasteMilliseconds);
         return;
     }

@@ -3,7 +3,7 @@
 // host operations show.
 #pragma once
 
-#include "Commands.h"
+#include "kalvo/Commands.h"
 
 #include <QWidget>
 

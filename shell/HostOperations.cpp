@@ -1,5 +1,5 @@
 // The engine's host operations, on the keypad window.
-#include "Host.h"
+#include "kalvo/Host.h"
 
 #include "ResourceIds.h"
 #include "Window.h"

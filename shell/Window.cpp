@@ -1,6 +1,6 @@
 #include "Window.h"
 
-#include "Calculator.h"
+#include "kalvo/Calculator.h"
 
 namespace {
 

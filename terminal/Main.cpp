@@ -1,40 +1,7 @@
 // kalvo-term: the calculator's keypad drawn in the terminal, worked with the
 // keyboard, the mouse and a command line of kalvo-cli's key tokens.
-#include "CalcState.h"
-#include "PostedCommands.h"
-#include "Screen.h"
-#include "Terminal.h"
-#include "TerminalHost.h"
-
-#include <langinfo.h>
-
-#include <clocale>
-#include <cstdio>
-#include <cstdlib>
-#include <string_view>
-
-namespace {
-
-// For the tests alone: a state that no key produces, no number base at all,
-// so that the next key that shows the stack raises the warning box.
-constexpr const char* kTestNoBase = "KALVO_TERM_TEST_NO_BASE";
-
-} // namespace
+#include "Program.h"
 
 int main() {
-    std::setlocale(LC_ALL, "");
-    TerminalWindow window;
-    window.utf8 = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
-    if (!OpenTerminal()) {
-        std::fputs("kalvo-term: standard input and output must be a terminal\n", stderr);
-        return 1;
-    }
-    window.colour = StartColours();
-    if (!window.utf8) window.message = "No UTF-8 locale: the divide key shows as /";
-    StartCalculator(&window);
-    if (std::getenv(kTestNoBase) != nullptr) calc.decMode = calc.octMode = calc.hexMode = false;
-    RunKeypad(window);
-    CloseTerminal();
-    EndAsSignalled();
-    return 0;
+    return RunProgram(nullptr);
 }

@@ -1,6 +1,6 @@
 #include "Screen.h"
 
-#include "Commands.h"
+#include "kalvo/Commands.h"
 
 #include <curses.h>
 

@@ -1,12 +1,12 @@
 #include "TerminalHost.h"
 
 #include "ClipboardText.h"
-#include "Host.h"
 #include "KeyTokens.h"
 #include "PostedCommands.h"
 #include "Screen.h"
 #include "Terminal.h"
 #include "TerminalInput.h"
+#include "kalvo/Host.h"
 
 #include <curses.h>
 
@@ -57,7 +57,7 @@ void CopyX(TerminalWindow& window) {
 // A number typed key by key; anything else is refused with the bell.
 void PasteNumber(TerminalWindow& window, std::string_view text) {
     PastedKeys keys;
-    if (!ReadPastedNumber(text, keys)) {
+    if (!ReadPastedNumber(text, CurrentEntryStatus(), keys)) {
         beep();
         return;
     }

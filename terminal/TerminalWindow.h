@@ -1,8 +1,8 @@
 // The terminal's window: what the keypad shows besides the engine's fields.
 #pragma once
 
-#include "CommandCodes.h"
 #include "Transcript.h"
+#include "kalvo/CommandCodes.h"
 
 #include <string>
 

@@ -35,5 +35,5 @@ void PressKeys(const std::string& keys) {
 }
 
 std::string StateText() {
-    return FormatState(calc);
+    return FormatState(CurrentState());
 }

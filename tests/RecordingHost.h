@@ -2,10 +2,10 @@
 // Posted commands go through the host kit's queue, as in every host.
 #pragma once
 
-#include "CalcState.h"
 #include "KeyTokens.h"
 #include "PostedCommands.h"
 #include "Transcript.h"
+#include "kalvo/Calculator.h"
 
 #include <string>
 #include <vector>

@@ -2,12 +2,11 @@
 // five host operations as imports (module "host", named as in Host.h); the
 // kit's queue provides the sixth. The page reaches the calculator, the keypad
 // and About layouts, the key map and the clipboard texts through the exports.
-#include "CalcState.h"
 #include "ClipboardText.h"
-#include "Commands.h"
 #include "KeyMap.h"
 #include "KeypadLayout.h"
 #include "PostedCommands.h"
+#include "kalvo/Commands.h"
 
 #include <cstddef>
 #include <iterator>
@@ -292,7 +291,8 @@ KALVO_EXPORT("CopiedText") std::size_t PageCopiedText(std::size_t length) {
 // beeps and changes nothing. A text longer than the buffer is refused.
 KALVO_EXPORT("PasteNumber") bool PastePageNumber(std::size_t length) {
     PastedKeys keys;
-    if (length > kTextBufferSize || !ReadPastedNumber({textBuffer, length}, keys)) {
+    if (length > kTextBufferSize ||
+        !ReadPastedNumber({textBuffer, length}, CurrentEntryStatus(), keys)) {
         HostBeep(nullptr, kRefusedPasteHz, kRefusedPasteMs);
         return false;
     }

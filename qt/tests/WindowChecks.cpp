@@ -3,11 +3,11 @@
 // (QT_SCALE_FACTOR), the fields' and buttons' behaviour, accessible names and
 // announcements, the About box, a warning box, and copy and paste.
 #include "AboutBox.h"
-#include "CalcState.h"
 #include "DialogUnits.h"
 #include "KalvoWindow.h"
 #include "KeypadLayout.h"
 #include "TextRoom.h"
+#include "kalvo/TestHooks.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -225,7 +225,7 @@ class WindowChecks : public QObject {
             modal = box->isModal();
             QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
         });
-        calc.decMode = calc.octMode = calc.hexMode = false;
+        ForgetNumberBase();
         QTest::mouseClick(window->Button(ID_ENTER), Qt::LeftButton);
         QCOMPARE(title, QString("Kalvo"));
         QCOMPARE(text, QString("Something has gone wrong."));

@@ -7,7 +7,8 @@
 //   kalvo-term-driver --term KALVO-TERM --cli KALVO-CLI --pairs FILE
 //       each line "TERMINAL KEYS | KALVO-CLI KEYS": both outputs must be equal
 //   kalvo-term-driver --term KALVO-TERM --check NAME
-//       one behaviour of the terminal itself (names in kChecks)
+//       one behaviour of the terminal itself (names in kChecks); "warning"
+//       takes the test build kalvo-term-no-base
 //
 // In the terminal keys, "key:NAME" sends a key to the pane: the shared names
 // Numpad0 to Numpad9, Decimal, Add, Subtract, Multiply, Divide (what the
@@ -436,7 +437,7 @@ std::string CheckAbout(const std::string& term) {
 }
 
 std::string CheckWarning(const std::string& term) {
-    RunningTerm run("warning", term, false, "KALVO_TERM_TEST_NO_BASE=1");
+    RunningTerm run("warning", term, false);
     run.tmux.SendLiteral(":enter");
     run.tmux.SendKeys({"Enter"});
     std::string problems = Expect(WaitFor(run.tmux, WarningShown, run.screen), "no warning box");

@@ -1,11 +1,11 @@
 // The engine owns all its memory statically: no command, start-up included,
 // may allocate. The test counts every operator new, and on glibc every malloc
 // as well (when no sanitizer owns malloc), while long key sequences run.
-#include "CalcState.h"
-#include "Commands.h"
 #include "KeyTokens.h"
 #include "PostedCommands.h"
 #include "Transcript.h"
+#include "kalvo/CalcState.h"
+#include "kalvo/Commands.h"
 
 #include <gtest/gtest.h>
 

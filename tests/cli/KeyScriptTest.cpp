@@ -1,8 +1,7 @@
 // The key script library as the hosts use it: what each token presses.
-#include "Commands.h"
-#include "Host.h"
 #include "KeyTokens.h"
 #include "Transcript.h"
+#include "kalvo/Commands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
-#include "Calculator.h"
-#include "Commands.h"
+#include "Operations.h"
 #include "RecordingHost.h"
+#include "kalvo/Calculator.h"
+#include "kalvo/Commands.h"
 
 #include <gtest/gtest.h>
 

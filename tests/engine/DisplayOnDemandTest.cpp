@@ -1,7 +1,8 @@
 // The display on demand shows what the display written at every refresh shows,
 // key by key and after a whole script, with fewer writes.
-#include "Calculator.h"
+#include "Operations.h"
 #include "RecordingHost.h"
+#include "kalvo/Calculator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "Operations.h"
 #include "RecordingHost.h"
 
 #include <gtest/gtest.h>

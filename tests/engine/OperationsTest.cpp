@@ -1,5 +1,6 @@
-#include "Calculator.h"
+#include "Operations.h"
 #include "RecordingHost.h"
+#include "kalvo/Calculator.h"
 
 #include <gtest/gtest.h>
 

@@ -94,7 +94,7 @@ TEST(ClipboardText, PastedNumberTypesTheSameNumber) {
         PressKeys(c.before);
         const std::string what = std::string(c.before) + " then paste \"" + c.text + "\"";
         PastedKeys keys{};
-        const bool accepted = ReadPastedNumber(c.text, keys);
+        const bool accepted = ReadPastedNumber(c.text, CurrentEntryStatus(), keys);
         EXPECT_EQ(accepted, *c.field != '\0') << what;
         if (!accepted) {
             EXPECT_EQ(keys.count, 0) << what;
@@ -104,7 +104,7 @@ TEST(ClipboardText, PastedNumberTypesTheSameNumber) {
             PressCommand(kWindow, keys.codes[i]);
         EXPECT_EQ(recording.fields.Get(ID_FIELD_X), c.field) << what;
         PressCommand(kWindow, ID_ENTER);
-        EXPECT_EQ(calc.x, c.value) << what;
+        EXPECT_EQ(CurrentState().x, c.value) << what;
         EXPECT_EQ(recording.events, std::vector<std::string>{}) << what << ": no beep";
     }
 }
@@ -113,13 +113,13 @@ TEST(ClipboardText, AnOpenEntryIsEnteredFirst) {
     StartRecording();
     PressKeys("12");
     PastedKeys keys{};
-    ASSERT_TRUE(ReadPastedNumber("34", keys));
+    ASSERT_TRUE(ReadPastedNumber("34", CurrentEntryStatus(), keys));
     ASSERT_GT(keys.count, 0);
     EXPECT_EQ(keys.codes[0], ID_ENTER);
     for (int i = 0; i < keys.count; ++i)
         PressCommand(kWindow, keys.codes[i]);
     EXPECT_EQ(recording.fields.Get(ID_FIELD_X), "34");
-    EXPECT_EQ(calc.y, 12);
+    EXPECT_EQ(CurrentState().y, 12);
 }
 
 TEST(ClipboardText, CopiedTextDropsThePadding) {
@@ -148,7 +148,8 @@ TEST(ClipboardText, CopyThenPasteGivesTheShownNumber) {
         PressKeys("enter");
         const std::string shown = recording.fields.Get(ID_FIELD_X);
         PastedKeys pasted{};
-        ASSERT_TRUE(ReadPastedNumber(CopiedText(shown), pasted)) << keys << ": " << shown;
+        ASSERT_TRUE(ReadPastedNumber(CopiedText(shown), CurrentEntryStatus(), pasted))
+            << keys << ": " << shown;
         for (int i = 0; i < pasted.count; ++i)
             PressCommand(kWindow, pasted.codes[i]);
         PressKeys("enter");

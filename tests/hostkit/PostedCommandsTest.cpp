@@ -1,9 +1,9 @@
 // The posted-command queue never needs more room than it has: every command,
 // from every state a key can meet, posts at most kMostPostedPerCommand codes,
 // and only start-up fills the queue.
-#include "Calculator.h"
-#include "Commands.h"
 #include "RecordingHost.h"
+#include "kalvo/Calculator.h"
+#include "kalvo/Commands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "RunningKalvo.h"
 
-#include "Host.h"
+#include "kalvo/Host.h"
 
 #include <cstdio>
 

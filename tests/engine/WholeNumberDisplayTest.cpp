@@ -1,9 +1,9 @@
 // Whole numbers below 2^53 are formatted straight from the integer: the texts
 // must be those of the display rules in every format, worked out here from the
 // integer's exact digits (rounded half away from zero at the last place shown).
-#include "CalcState.h"
-#include "Calculator.h"
 #include "Operations.h"
+#include "kalvo/CalcState.h"
+#include "kalvo/Calculator.h"
 
 #include <gtest/gtest.h>
 

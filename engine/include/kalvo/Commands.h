@@ -1,8 +1,9 @@
-// The 70 commands of the keypad, as data.
+// The 70 commands of the keypad as data: codes, captions and what they type.
+// This table links without the engine: programs that only read captions need
+// no calculator.
 #pragma once
 
-#include "CommandCodes.h"
-#include "Host.h"
+#include "kalvo/CommandCodes.h"
 
 #include <span>
 
@@ -20,9 +21,8 @@ constexpr bool IsPrimaryCode(int code) {
 
 struct Command {
     int code;
-    const char* caption;            // as printed; "" for the two uncaptioned shifted codes
-    char typed;                     // the character a digit or letter key types, else 0
-    void (*run)(HostWindow window); // what any other key does; null for typing keys
+    const char* caption; // as printed; "" for the two uncaptioned shifted codes
+    char typed;          // the character a digit or letter key types, else 0
 };
 
 // The command with this code, or null when the code is no command.
@@ -30,6 +30,13 @@ const Command* FindCommand(int code);
 
 // All 70 commands, primary ones first, each group in code order.
 std::span<const Command> AllCommands();
+
+// Where the command `code` stands in AllCommands(), for a table kept in the
+// same order. Only for command codes.
+constexpr int CommandPosition(int code) {
+    return IsPrimaryCode(code) ? code - kFirstPrimaryCode
+                               : kButtonCount + code - kShiftOffset - kFirstPrimaryCode;
+}
 
 // One of the ten digit keys, which complete a waiting prefix.
 constexpr bool IsDigitKey(const Command& command) {

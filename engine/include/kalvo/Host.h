@@ -2,7 +2,7 @@
 // and every host program defines them; the engine never reads a field back.
 #pragma once
 
-#include "CommandCodes.h" // the field identifiers
+#include "kalvo/CommandCodes.h" // the field identifiers
 
 // The host's window, opaque to the engine and handed back unchanged.
 using HostWindow = void*;

@@ -1,4 +1,4 @@
-// The engine's one state record.
+// The engine's one state record, as a host may read it through CurrentState().
 #pragma once
 
 constexpr int kTextSize = 32; // 31 characters and a terminator
@@ -43,5 +43,3 @@ struct CalcState {
     bool liftOnEntry;
     int regOp; // ID_STO or ID_RCL while regPending; 0 before the first
 };
-
-extern CalcState calc;

@@ -1,7 +1,9 @@
-// What a host calls: the engine's two entry points.
+// What a host calls: the engine's two entry points, and what it may read of
+// the state.
 #pragma once
 
-#include "Host.h"
+#include "kalvo/CalcState.h"
+#include "kalvo/Host.h"
 
 // Resets CalcState for a new run and posts ID_DEG "deg". Call once, while the
 // window is being created and before any command; it writes no field. The host
@@ -25,3 +27,19 @@ void DeferDisplay();
 // Writes what RefreshDisplay left due, if anything. Call before reading the
 // fields; without DeferDisplay it does nothing.
 void ShowDisplay(HostWindow window);
+
+enum class NumberBase { Decimal, Octal, Hexadecimal };
+
+// What the next keys mean, for a host that turns outside text into keys.
+struct EntryStatus {
+    bool entryOpen;  // a number is being typed into X
+    bool keyAwaited; // ALT or a prefix (fix, eng, sto, rcl) is waiting: the next key completes it
+    NumberBase base; // the base new digits are typed in
+};
+
+// The status now; reads the state, changes nothing.
+EntryStatus CurrentEntryStatus();
+
+// The whole state, to read and never to write, for a program that prints or
+// checks it. The reference stays valid; what it holds changes with each command.
+const CalcState& CurrentState();
