@@ -36,7 +36,7 @@ build/bench/bench/keystroke_bench --benchmark_repetitions=9 --benchmark_report_a
     grep -E '_median' | tee "$out/keystrokes.txt"
 
 echo "== elementary functions against the C library (medians of 9 repetitions, ns per call)"
-build/bench/bench/elementary_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
+build/bench/elementary/bench/elementary_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
     --benchmark_out="$out/elementary.json" --benchmark_out_format=json 2>/dev/null |
     awk '/_median/ { name = $1; sub(/_median$/, "", name); printf "%s %.1f\n", name, $2 / 1024 }' |
     tee "$out/elementary.txt"

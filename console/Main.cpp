@@ -33,8 +33,10 @@ constexpr int kExitBadKeys = 2;     // a bad key or a bad command line
 constexpr int kExitInputFailed = 3; // standard input not read, or refused
 constexpr int kExitOutputFailed = 4;
 constexpr int kStandardInput = 0;
-// A line typed at the terminal; longer ones are not run.
-constexpr std::size_t kLongestTypedLine = 65536;
+// A line typed at the terminal; longer ones are not run. A terminal's line
+// buffer keeps 4,095 bytes of a line and silently drops the rest, so a line
+// that fills it may have been cut short.
+constexpr std::size_t kLongestTypedLine = 4094;
 constexpr std::size_t kHelpWidth = 76;
 
 #ifdef _WIN32

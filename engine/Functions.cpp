@@ -1,5 +1,5 @@
-#include "Elementary.h"
 #include "Operations.h"
+#include "kalvo/Elementary.h"
 
 #include <cmath>
 

@@ -35,8 +35,12 @@ constexpr int kDigitCodes[16] = {ID_0,     ID_1,     ID_2,     ID_3,    ID_4,   
                                  ID_6,     ID_7,     ID_8,     ID_9,    ID_HEX_A, ID_HEX_B,
                                  ID_HEX_C, ID_HEX_D, ID_HEX_E, ID_HEX_F};
 
-void Press(PastedKeys& keys, int code) {
+// Stores a key; false, storing nothing, once `keys` is full (the text is then
+// longer than any entry).
+[[nodiscard]] bool Press(PastedKeys& keys, int code) {
+    if (keys.count >= kMostPastedKeys) return false;
     keys.codes[keys.count++] = code;
+    return true;
 }
 
 // Takes a leading sign off `text`; true when it was "-".
@@ -56,11 +60,9 @@ bool ReadInteger(std::string_view text, int base, PastedKeys& keys) {
         const int digit = DigitValue(c, base);
         if (digit < 0) return false;
         value = value * base + digit;
-        if (value > kLargestInteger) return false;
-        Press(keys, kDigitCodes[digit]);
+        if (value > kLargestInteger || !Press(keys, kDigitCodes[digit])) return false;
     }
-    if (negative) Press(keys, ID_CHS);
-    return true;
+    return !negative || Press(keys, ID_CHS);
 }
 
 bool ReadDecimal(std::string_view text, PastedKeys& keys) {
@@ -70,21 +72,20 @@ bool ReadDecimal(std::string_view text, PastedKeys& keys) {
     bool point = false;
     while (!text.empty() && text[0] != 'e' && text[0] != 'E') {
         const char c = text[0];
+        if (++length > kTextSize - 1) return false;
         if (c == '.' && !point) {
             point = true;
-            Press(keys, ID_POINT);
+            if (!Press(keys, ID_POINT)) return false;
         } else if (DigitValue(c, 10) >= 0) {
             ++digits;
-            Press(keys, kDigitCodes[c - '0']);
+            if (!Press(keys, kDigitCodes[c - '0'])) return false;
         } else {
             return false;
         }
-        ++length;
         text.remove_prefix(1);
     }
-    if (digits == 0) return false;
-    if (negative) Press(keys, ID_CHS);
-    if (text.empty()) return length <= kTextSize - 1;
+    if (digits == 0 || (negative && !Press(keys, ID_CHS))) return false;
+    if (text.empty()) return true;
 
     // "exp" opens the exponent only while the text leaves room for "e+000".
     text.remove_prefix(1);
@@ -94,13 +95,10 @@ bool ReadDecimal(std::string_view text, PastedKeys& keys) {
     while (text.size() > 1 && text[0] == '0')
         text.remove_prefix(1);
     if (text.size() > kExponentDigits) return false;
-    Press(keys, ID_EXP);
-    for (char c : text) {
-        if (DigitValue(c, 10) < 0) return false;
-        Press(keys, kDigitCodes[c - '0']);
-    }
-    if (negativeExponent) Press(keys, ID_CHS);
-    return true;
+    if (!Press(keys, ID_EXP)) return false;
+    for (char c : text)
+        if (DigitValue(c, 10) < 0 || !Press(keys, kDigitCodes[c - '0'])) return false;
+    return !negativeExponent || Press(keys, ID_CHS);
 }
 
 } // namespace
@@ -112,11 +110,11 @@ std::string_view CopiedText(std::string_view fieldText) {
 bool ReadPastedNumber(std::string_view text, const EntryStatus& status, PastedKeys& keys) {
     keys.count = 0;
     if (status.keyAwaited) return false;
-    if (status.entryOpen) Press(keys, ID_ENTER);
     const std::string_view number = Trimmed(text);
-    const bool read = status.base == NumberBase::Octal         ? ReadInteger(number, 8, keys)
-                      : status.base == NumberBase::Hexadecimal ? ReadInteger(number, 16, keys)
-                                                               : ReadDecimal(number, keys);
+    const bool read = (!status.entryOpen || Press(keys, ID_ENTER)) &&
+                      (status.base == NumberBase::Octal         ? ReadInteger(number, 8, keys)
+                       : status.base == NumberBase::Hexadecimal ? ReadInteger(number, 16, keys)
+                                                                : ReadDecimal(number, keys));
     if (!read) keys.count = 0;
     return read;
 }

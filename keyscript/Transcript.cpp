@@ -49,8 +49,29 @@ std::string FlagLine(std::string_view name, bool value) {
 // Of a shortened text, this many bytes are shown before the "...".
 constexpr std::size_t kShortenedText = kLongestShownText - 8;
 
+// Format characters that show nothing or change the direction of the text
+// around them (byte order mark, zero-width, bidirectional controls, tags):
+// shown as they are, they would hide or reorder a message's text.
+struct CodeRange {
+    char32_t first, last;
+};
+constexpr CodeRange kInvisibleFormats[] = {
+    {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
+    {0x070F, 0x070F},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},
+    {0x2028, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},
+    {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F},
+    {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F},
+};
+
+bool IsInvisibleFormat(char32_t code) {
+    for (const CodeRange& range : kInvisibleFormats)
+        if (code >= range.first && code <= range.last) return true;
+    return false;
+}
+
 // The length of the well-formed UTF-8 sequence of two to four bytes at `at`
-// that a terminal shows as one character (no C1 control, no surrogate), or 1.
+// that a terminal shows as one visible character (no C1 control, no
+// surrogate, no invisible format character), or 1.
 std::size_t Utf8SequenceAt(std::string_view text, std::size_t at) {
     const auto lead = static_cast<unsigned char>(text[at]);
     const std::size_t size = lead >= 0xF0 && lead <= 0xF4   ? 4
@@ -65,7 +86,9 @@ std::size_t Utf8SequenceAt(std::string_view text, std::size_t at) {
         code = code << 6 | (next & 0x3F);
     }
     constexpr char32_t kSmallest[] = {0, 0, 0xA0, 0x800, 0x10000}; // 0x80-0x9F: C1 controls
-    if (code < kSmallest[size] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 1;
+    if (code < kSmallest[size] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ||
+        IsInvisibleFormat(code))
+        return 1;
     return size;
 }
 

@@ -37,7 +37,8 @@ std::string FormatBadToken(std::string_view head, std::size_t length, std::size_
 
 // Text from the input as a message may show it on a terminal: printable ASCII
 // and well-formed UTF-8 as they are, a backslash doubled, every other byte as
-// \xHH; of more than kLongestShownText bytes only the first are shown,
+// \xHH, also those of invisible and bidirectional format characters (U+FEFF,
+// U+202E); of more than kLongestShownText bytes only the first are shown,
 // followed by "...". `length` is the whole text's, of which `head` is the start.
 constexpr std::size_t kLongestShownText = 40;
 std::string ShownText(std::string_view head, std::size_t length);

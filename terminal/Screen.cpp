@@ -114,11 +114,29 @@ void DrawKeypad(const TerminalWindow& window) {
         DrawButton(window, i);
 }
 
+// The command line as the status line shows it: ":" and the text, or, once
+// the text is wider than the line leaves room for (a column for the cursor),
+// "<" and as many of its last characters as fit. Its cost is the line's
+// width, not the text's length, so that typing stays linear.
+std::string ShownCommandLine(std::string_view text) {
+    const int room = COLS - 2;
+    std::size_t start = text.size();
+    int width = 0;
+    while (start > 0 && width <= room)
+        if ((static_cast<unsigned char>(text[--start]) & 0xC0) != 0x80) ++width;
+    if (width <= room) return ":" + std::string(text);
+    // One character too many was taken: drop it with its continuation bytes.
+    do {
+        ++start;
+    } while (start < text.size() && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80);
+    return "<" + std::string(text.substr(start));
+}
+
 void DrawStatusLine(const TerminalWindow& window) {
     move(kStatusLine, 0);
     clrtoeol();
     if (window.commandLine) {
-        Put(kStatusLine, 0, ":" + window.commandText);
+        Put(kStatusLine, 0, ShownCommandLine(window.commandText));
     } else if (!window.message.empty()) {
         Put(kStatusLine, 0, window.message, A_BOLD);
     } else {
@@ -228,7 +246,7 @@ void DrawScreen(const TerminalWindow& window) {
     if (window.box == BoxKind::Warning) DrawWarning(window);
     if (window.box == BoxKind::About) DrawAbout();
     if (window.commandLine && window.box == BoxKind::None) {
-        move(kStatusLine, 1 + Width(window.commandText));
+        move(kStatusLine, Width(ShownCommandLine(window.commandText)));
         curs_set(1);
     } else {
         curs_set(0);

@@ -5,9 +5,11 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <term.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 namespace {
 
@@ -17,13 +19,11 @@ namespace {
 constexpr std::string_view kModesOn = "\x1b[?1000h\x1b[?1006h\x1b[?2004h";
 constexpr std::string_view kModesOff = "\x1b[?2004l\x1b[?1006l\x1b[?1000l";
 
-// Short, so that Alt+letter and a lone Escape are told apart quickly.
-constexpr int kEscapeDelayMs = 25;
-
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
 volatile sig_atomic_t quitSignal = 0;
 volatile sig_atomic_t resizePending = 0;
+volatile sig_atomic_t stopPending = 0;
 int wakePipe[2] = {-1, -1};
 bool screenOpen = false;
 
@@ -32,6 +32,8 @@ void OnSignal(int signal) {
     const int saved = errno;
     if (signal == SIGWINCH)
         resizePending = 1;
+    else if (signal == SIGTSTP)
+        stopPending = 1;
     else if (quitSignal == 0)
         quitSignal = signal;
     const char byte = 0;
@@ -51,45 +53,81 @@ void DrainPipe() {
     while (read(wakePipe[0], bytes, sizeof bytes) > 0) {}
 }
 
-// Tells curses the terminal's new size.
+// A capability's string, or "" when the terminal has none.
+std::string_view Capability(const char* name) {
+    const char* value = tigetstr(name);
+    return value == nullptr || value == reinterpret_cast<char*>(-1) ? "" : value;
+}
+
+// Tells curses the terminal's new size. The terminal may show again what a
+// smaller size cut off, which curses takes for blank: the next update
+// repaints every cell.
 void TakeNewSize() {
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
         resize_term(size.ws_row, size.ws_col);
+    clearok(curscr, TRUE);
+}
+
+// The modes that curses does not set: ours, and the keypad's transmit mode,
+// whose keys the program reads itself, byte by byte.
+void ModesOn() {
+    WriteToTerminal(std::string(Capability("smkx")) + std::string(kModesOn));
+}
+
+void ModesOff() {
+    WriteToTerminal(std::string(kModesOff) + std::string(Capability("rmkx")));
+}
+
+// On SIGTSTP: the terminal as before the program, stopped, and set up again
+// once continued. SIGSTOP stops it even where SIGTSTP's default would be
+// dropped (a process group without job control, such as a pane's shell).
+void Stop() {
+    ModesOff();
+    curs_set(1);
+    endwin();
+    raise(SIGSTOP);
+    refresh();
+    curs_set(0);
+    ModesOn();
+    TakeNewSize();
 }
 
 } // namespace
 
-bool OpenTerminal() {
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
-    if (pipe(wakePipe) != 0) return false;
+TerminalOpening OpenTerminal() {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return TerminalOpening::NotATerminal;
+    int found = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &found) != OK) return TerminalOpening::UnknownType;
+    const bool addressable = !Capability("cup").empty();
+    del_curterm(cur_term);
+    if (!addressable) return TerminalOpening::NoCursorAddressing;
+    if (pipe(wakePipe) != 0 || initscr() == nullptr) return TerminalOpening::NotATerminal;
     for (int end : wakePipe)
         fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
-    set_escdelay(kEscapeDelayMs);
-    if (initscr() == nullptr) return false;
     screenOpen = true;
     raw(); // Ctrl+C, Ctrl+D and Ctrl+Z reach the program as keys
     noecho();
     nonl();
-    keypad(stdscr, TRUE);
     curs_set(0);
     for (int signal : kEndingSignals)
         Catch(signal);
     Catch(SIGWINCH);
+    Catch(SIGTSTP);
     signal(SIGPIPE, SIG_IGN);
     // Until the screen has once been left and resumed, curses writes out what
     // it has after every cursor move: the first screen would take some fifty
     // writes. Leaving and resuming before anything is drawn makes it one.
     endwin();
     refresh();
-    WriteToTerminal(kModesOn);
-    return true;
+    ModesOn();
+    return TerminalOpening::Opened;
 }
 
 void CloseTerminal() {
     if (!screenOpen) return;
     screenOpen = false;
-    WriteToTerminal(kModesOff);
+    ModesOff();
     curs_set(1);
     endwin();
 }
@@ -104,6 +142,11 @@ void EndAsSignalled() {
 InputWait WaitForInput() {
     for (;;) {
         if (quitSignal != 0) return InputWait::Quit;
+        if (stopPending != 0) {
+            stopPending = 0;
+            Stop();
+            return InputWait::Resized;
+        }
         if (resizePending != 0) {
             resizePending = 0;
             TakeNewSize();

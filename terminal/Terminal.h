@@ -5,10 +5,18 @@
 
 #include <string_view>
 
+enum class TerminalOpening {
+    Opened,
+    NotATerminal,       // standard input or output is no terminal
+    UnknownType,        // TERM names no terminal that terminfo knows
+    NoCursorAddressing, // the terminal cannot place the cursor (TERM=dumb)
+};
+
 // Starts the screen (alternate screen, raw keys, keypad transmit, hidden
 // cursor), SGR mouse reporting and bracketed paste, and catches the signals
-// that end the program or resize its terminal. False when no terminal answers.
-bool OpenTerminal();
+// that end the program, stop it or resize its terminal. On SIGTSTP the
+// terminal is restored as by CloseTerminal while the program is stopped.
+TerminalOpening OpenTerminal();
 
 // Switches every mode of OpenTerminal off again and leaves the screen as it
 // was before. Safe to call more than once.
@@ -21,7 +29,7 @@ void EndAsSignalled();
 enum class InputWait {
     Ready,   // a byte waits: getch() returns it without blocking
     Quit,    // SIGTERM, SIGHUP, SIGINT or SIGQUIT came
-    Resized, // the terminal has a new size; curses knows it
+    Resized, // the terminal has a new size, or was given back after a stop
     Gone,    // the terminal hung up or reading failed
 };
 

@@ -31,5 +31,5 @@ struct InputEvent {
     std::string text;
 };
 
-// Waits for the next event and reads it whole.
+// Waits for the next event and reads it whole from the terminal's bytes.
 InputEvent ReadInput();

@@ -13,6 +13,16 @@ const kTypes = {
   ".wasm": "application/wasm",
 };
 
+// The path that a request's target names, or undefined when the target is no
+// URL at all ("http://[/", a port past 65535): such a request gets a 400.
+function PathOf(target) {
+  try {
+    return new URL(target, "http://127.0.0.1").pathname;
+  } catch {
+    return undefined;
+  }
+}
+
 // Reads the files once; a rebuild needs a restart.
 export function ServeSite(site, port = 0) {
   const files = new Map();
@@ -22,7 +32,11 @@ export function ServeSite(site, port = 0) {
   files.set("/", files.get("/index.html"));
 
   const server = createServer((request, response) => {
-    const path = new URL(request.url, "http://127.0.0.1").pathname;
+    const path = PathOf(request.url);
+    if (path === undefined) {
+      response.writeHead(400, { "Content-Type": "text/plain" }).end("bad request\n");
+      return;
+    }
     const body = files.get(path);
     if (!body || (request.method !== "GET" && request.method !== "HEAD")) {
       response.writeHead(body ? 405 : 404, { "Content-Type": "text/plain" }).end("not here\n");

@@ -257,6 +257,27 @@ class WindowChecks : public QObject {
         QCOMPARE(window->Field(ID_FIELD_Y)->text(), y);
     }
 
+    // A paste longer than any entry is refused with the tone whatever its
+    // length, the calculator as it was and still computing.
+    void LongPasteIsRefused() {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        for (int code : {ID_4, ID_2})
+            QTest::mouseClick(window->Button(code), Qt::LeftButton);
+        QSignalSpy beeps(window.get(), &KalvoWindow::beeped);
+        for (int digits : {37, 1000, 100000}) {
+            const QString text(digits, '7');
+            clipboard->setText(text);
+            QTRY_COMPARE(clipboard->text().size(), text.size());
+            QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(beeps.count(), 1);
+            QCOMPARE(window->Field(ID_FIELD_X)->text(), QString("42"));
+            beeps.clear();
+        }
+        for (int code : {ID_ENTER, ID_3, ID_ADD})
+            QTest::mouseClick(window->Button(code), Qt::LeftButton);
+        QCOMPARE(window->Field(ID_FIELD_X)->text().trimmed(), QString("45.0000"));
+    }
+
   private:
     std::unique_ptr<KalvoWindow> window;
 };

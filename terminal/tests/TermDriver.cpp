@@ -25,11 +25,15 @@
 
 #include <signal.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -120,6 +124,11 @@ FieldTexts ReadFields(const ScreenLines& screen) {
     return fields;
 }
 
+// Set from the command line: "NAME=VALUE ..." for every kalvo-term run (such
+// as the TERM it is told), and kalvo-cli, to compare with.
+std::string programEnvironment;
+std::string cliProgram;
+
 std::string MouseSequence(const CellRect& cells, bool press) {
     const int column = cells.column + cells.width / 2 + 1;
     const int line = cells.line + cells.height / 2 + 1;
@@ -131,7 +140,7 @@ class RunningTerm {
   public:
     RunningTerm(std::string_view name, const std::string& term, bool clicks,
                 const std::string& environment = "")
-        : tmux(name, term, environment), clicks(clicks) {
+        : tmux(name, term, programEnvironment + " " + environment), clicks(clicks) {
         if (!WaitFor(tmux, KeypadShown, screen)) Fail("the keypad never showed");
         fields = ReadFields(screen);
     }
@@ -534,12 +543,232 @@ std::string CheckHangUp(const std::string& term) {
     return Expect(kill(id, 0) != 0, "kalvo-term still runs without its terminal") + run.error;
 }
 
+// A field's text without the padding blanks of a formatted number.
+std::string Shown(const ScreenLines& screen, int field) {
+    std::string text = ReadFields(screen).Get(field);
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+// Polls a tmux format until it reads `wanted`.
+bool WaitForFormat(Tmux& tmux, const std::string& format, const std::string& wanted,
+                   std::string& value) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((value = tmux.Format(format)) != wanted && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return value == wanted;
+}
+
+std::string CaptionToken(const LayoutControl& button) {
+    std::string token;
+    for (const char* c = CaptionOf(button); *c != '\0'; ++c)
+        if (*c != ' ') token += *c;
+    return token;
+}
+
+// A click on every key, "exit" last, does what kalvo-cli does with the same
+// keys, whatever TERM says: the mouse reports are read whole.
+std::string CheckEveryKeyClicked(const std::string& term) {
+    std::vector<std::string> tokens;
+    std::string last;
+    for (const LayoutControl& button : kKeypadLayout.buttons)
+        (button.id == ID_EXIT ? last : tokens.emplace_back()) = CaptionToken(button);
+    tokens.push_back(last);
+    const HostRun clicked = RunTokens(term, tokens, true);
+    const HostRun cli = RunCli(cliProgram, tokens);
+    return Expect(WithPlainBeeps(clicked.output) == WithPlainBeeps(cli.output),
+                  "clicks gave\n" + clicked.output + "kalvo-cli gave\n" + cli.output) +
+           Expect(clicked.error.empty(), clicked.error);
+}
+
+// Pastes `text` as a terminal does (with the bracketed-paste markers) and
+// waits until it has been read.
+void Paste(RunningTerm& run, std::string_view text) {
+    const std::string file = "/tmp/kalvo-term-paste-" + std::to_string(getpid());
+    std::ofstream(file, std::ios::binary).write(text.data(), text.size());
+    run.tmux.Run({"load-buffer", file});
+    std::remove(file.c_str());
+    run.tmux.Run({"paste-buffer", "-p", "-r", "-t", "kalvo"});
+    run.CommandLine("#");
+}
+
+// Everything between a paste's start and end markers is the paste, whatever
+// it holds: a text that is no number is refused with the bell, none of it
+// runs as keys, and the calculator goes on.
+std::string CheckPasteHoldsAnything(const std::string& term) {
+    RunningTerm run("paste-anything", term, false);
+    run.CommandLine("42");
+    std::string binary;
+    std::uint32_t seed = 1;
+    while (binary.size() < 65536) {
+        seed = seed * 1664525 + 1013904223;
+        binary += static_cast<char>(seed >> 24);
+        if (binary.ends_with("\x1b[201~")) binary.pop_back();
+    }
+    std::string problems;
+    for (const std::string& text :
+         {std::string("12\x1bOA"
+                      "99"),
+          std::string("7\x1bOA:exit\r"), std::string("5\x1bOA\x03"), binary}) {
+        const int bells = run.tmux.Bells();
+        Paste(run, text);
+        const std::string what = "a paste of " + std::to_string(text.size()) + " bytes ";
+        problems += Expect(!run.ended && !Ended(run.screen), what + "ended kalvo-term");
+        if (run.ended || Ended(run.screen)) break;
+        problems += Expect(run.tmux.Bells() == bells + 1, what + "rang no bell");
+        problems += Expect(Shown(run.screen, ID_FIELD_X) == "42", what + "changed X");
+    }
+    if (!run.ended) run.CommandLine("enter 3 +");
+    problems += Expect(Shown(run.screen, ID_FIELD_X) == "45.0000",
+                       "the calculator does not go on: X " + Shown(run.screen, ID_FIELD_X));
+    return problems + run.error;
+}
+
+// A paste too long for an entry is refused with the bell, X unchanged, and
+// the calculator goes on.
+std::string CheckLongPaste(const std::string& term) {
+    RunningTerm run("long-paste", term, false);
+    run.CommandLine("42");
+    std::string problems;
+    for (std::size_t digits : {37, 1000, 100000}) {
+        const int bells = run.tmux.Bells();
+        Paste(run, std::string(digits, '7'));
+        const std::string what = "a paste of " + std::to_string(digits) + " digits ";
+        problems += Expect(!Ended(run.screen), what + "ended kalvo-term");
+        if (Ended(run.screen)) return problems;
+        problems += Expect(run.tmux.Bells() == bells + 1, what + "rang no bell");
+        problems += Expect(Shown(run.screen, ID_FIELD_X) == "42", what + "changed X");
+    }
+    run.CommandLine("enter 3 +");
+    problems += Expect(Shown(run.screen, ID_FIELD_X) == "45.0000",
+                       "the calculator does not go on: X " + Shown(run.screen, ID_FIELD_X));
+    return problems + run.error;
+}
+
+// A click reported far beyond any terminal's width is ignored: it lands on
+// no key (2^32 + 27 is column 27 of "7"'s line, wrapped).
+std::string CheckHugeMouseCoordinate(const std::string& term) {
+    RunningTerm run("huge-mouse", term, false);
+    const CellRect seven = ButtonCells(ID_7 - ID_EXIT);
+    const std::string at = "4294967323;" + std::to_string(seven.line + 1);
+    run.tmux.SendLiteral("\x1b[<0;" + at + "M\x1b[<0;" + at + "m");
+    run.CommandLine("#");
+    return Expect(Shown(run.screen, ID_FIELD_X) == "0.0000",
+                  "a key was pressed: X " + Shown(run.screen, ID_FIELD_X)) +
+           Expect(!Ended(run.screen), "kalvo-term ended") + run.error;
+}
+
+// Made smaller than the keypad and grown back, the screen is as freshly drawn.
+std::string CheckShrinkAndGrow(const std::string& term) {
+    RunningTerm run("shrink-grow", term, false);
+    run.CommandLine("5 enter 1.25");
+    const ScreenLines fresh = run.screen;
+    std::string problems;
+    for (const auto& [width, height] : {std::pair{50, 14}, std::pair{10, 3}}) {
+        const int columns = width, lines = height; // clang 14 captures no structured binding
+        run.tmux.Run({"resize-window", "-t", "kalvo", "-x", std::to_string(columns), "-y",
+                      std::to_string(lines)});
+        problems += Expect(WaitFor(
+                               run.tmux,
+                               [&](const ScreenLines& s) {
+                                   return static_cast<int>(s.size()) == lines && !KeypadShown(s);
+                               },
+                               run.screen),
+                           "never shrank to " + std::to_string(columns));
+        run.tmux.Run({"resize-window", "-t", "kalvo", "-x", "80", "-y", "24"});
+        WaitFor(run.tmux, KeypadShown, run.screen);
+        std::string shown;
+        for (const std::u32string& line : run.screen)
+            shown += Encode(line) + "\n";
+        problems += Expect(run.screen == fresh, "after " + std::to_string(columns) + "x" +
+                                                    std::to_string(lines) + " and back:\n" + shown);
+    }
+    return problems + run.error;
+}
+
+// Stopped with SIGTSTP, it gives the terminal back as at the end (main
+// screen, cursor, no mouse reporting, keypad or bracketed paste); continued,
+// it sets it up again and goes on. A paste while stopped reaches it as the
+// shell would have got it, without markers: "1 2" is then typed as keys.
+std::string CheckStopAndContinue(const std::string& term) {
+    RunningTerm run("stop", term, false);
+    const std::string modes =
+        "#{alternate_on} #{cursor_flag} #{mouse_any_flag} #{mouse_sgr_flag} #{keypad_flag}";
+    std::string problems;
+    std::string value;
+    for (int round = 0; round < 2; ++round) {
+        kill(run.tmux.ProgramId(), SIGTSTP);
+        problems += Expect(WaitForFormat(run.tmux, modes, "0 1 0 0 0", value),
+                           "stopped: modes (alternate cursor mouse sgr keypad) " + value);
+        problems +=
+            Expect(WaitFor(
+                       run.tmux, [](const ScreenLines& s) { return ScreenHas(s, kBeforeMarker); },
+                       run.screen),
+                   "stopped: the shell's screen is not back");
+        run.tmux.Run({"set-buffer", "1 2"});
+        run.tmux.Run({"paste-buffer", "-p", "-t", "kalvo"});
+        kill(run.tmux.ProgramId(), SIGCONT);
+        problems += Expect(WaitForFormat(run.tmux, modes, "1 0 1 1 1", value),
+                           "continued: modes (alternate cursor mouse sgr keypad) " + value);
+        run.CommandLine("#");
+        problems += Expect(Shown(run.screen, ID_FIELD_X) == "2" &&
+                               Shown(run.screen, ID_FIELD_Y) == "1.0000",
+                           "the paste while stopped: Y " + Shown(run.screen, ID_FIELD_Y) + ", X " +
+                               Shown(run.screen, ID_FIELD_X));
+        run.CommandLine("enter 3 +");
+        problems +=
+            Expect(Shown(run.screen, ID_FIELD_X) == "5.0000", "continued, it does not compute");
+        run.CommandLine("clx");
+    }
+    return problems + run.error;
+}
+
+// A terminal that cannot place the cursor, or one terminfo does not know, is
+// refused with a message and status 1, before anything is drawn.
+std::string RefusedTerminal(const std::string& term, const std::string& type,
+                            std::string_view message) {
+    Tmux tmux("refused", term, "TERM=" + type);
+    ScreenLines screen;
+    if (!WaitFor(tmux, Ended, screen)) return "kalvo-term never ended under TERM=" + type + "\n";
+    std::string shown;
+    for (const std::u32string& line : screen)
+        shown += Encode(line) + "\n";
+    return Expect(EndStatus(screen) == 1 && ScreenHas(screen, message),
+                  "under TERM=" + type + ":\n" + shown);
+}
+
+std::string CheckDumbTerminal(const std::string& term) {
+    return RefusedTerminal(term, "dumb", "kalvo-term: the terminal 'dumb' cannot place the cursor");
+}
+
+std::string CheckUnknownTerminal(const std::string& term) {
+    return RefusedTerminal(term, "no-such-terminal",
+                           "kalvo-term: unknown terminal type 'no-such-terminal' (TERM)");
+}
+
 constexpr std::pair<std::string_view, Check> kChecks[] = {
-    {"layout", CheckLayout},      {"ascii-locale", CheckAsciiLocale}, {"resize", CheckResize},
-    {"about", CheckAbout},        {"warning", CheckWarning},          {"copy", CheckCopy},
-    {"paste", CheckPaste},        {"bad-token", CheckBadToken},       {"exit", CheckExit},
-    {"control-c", CheckControlC}, {"control-d", CheckControlD},       {"sigterm", CheckTerminate},
+    {"layout", CheckLayout},
+    {"ascii-locale", CheckAsciiLocale},
+    {"resize", CheckResize},
+    {"about", CheckAbout},
+    {"warning", CheckWarning},
+    {"copy", CheckCopy},
+    {"paste", CheckPaste},
+    {"bad-token", CheckBadToken},
+    {"exit", CheckExit},
+    {"control-c", CheckControlC},
+    {"control-d", CheckControlD},
+    {"sigterm", CheckTerminate},
     {"hangup", CheckHangUp},
+    {"every-key-clicked", CheckEveryKeyClicked},
+    {"paste-holds-anything", CheckPasteHoldsAnything},
+    {"long-paste", CheckLongPaste},
+    {"huge-mouse-coordinate", CheckHugeMouseCoordinate},
+    {"shrink-and-grow", CheckShrinkAndGrow},
+    {"stop-and-continue", CheckStopAndContinue},
+    {"dumb-terminal", CheckDumbTerminal},
+    {"unknown-terminal", CheckUnknownTerminal},
 };
 
 } // namespace
@@ -551,6 +780,8 @@ int main(int argc, char** argv) {
     unsetenv("TMUX");
     try {
         const std::string term = options["--term"];
+        programEnvironment = options["--env"];
+        cliProgram = options["--cli"];
         if (options.count("--keys"))
             return RunScript(term, options["--keys"], options["--expected"]);
         if (options.count("--pairs")) return RunPairs(term, options["--cli"], options["--pairs"]);

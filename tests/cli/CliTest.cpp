@@ -138,8 +138,10 @@ CliRun RunCli(const std::vector<std::string>& arguments, const std::string& inpu
 
 // Runs kalvo-cli with a terminal as its standard input, output and error,
 // typing `input` into it first, and returns everything the terminal showed.
+// Then each of `lines` is typed once kalvo-cli prompts for it, so that the
+// terminal's line buffer holds one line at a time, and Ctrl-D after the last.
 // The terminal echoes nothing and passes the output as it is written.
-CliRun RunCliOnTerminal(const std::string& input) {
+CliRun RunCliOnTerminal(const std::string& input, const std::vector<std::string>& lines = {}) {
     CliRun run;
     const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) return run;
@@ -155,11 +157,20 @@ CliRun RunCliOnTerminal(const std::string& input) {
         streams.descriptors = {side, side, side};
         const pid_t pid = StartCli({}, streams);
         close(side);
+        std::size_t typed = 0;
         char buffer[4096];
         ssize_t count;
         // Once the program has ended, reading gives EIO.
-        while ((count = read(terminal, buffer, sizeof buffer)) > 0 || (count < 0 && errno == EINTR))
-            if (count > 0) run.out.append(buffer, count);
+        while ((count = read(terminal, buffer, sizeof buffer)) > 0 ||
+               (count < 0 && errno == EINTR)) {
+            if (count <= 0) continue;
+            run.out.append(buffer, count);
+            if (lines.empty() || typed > lines.size() || !run.out.ends_with("kalvo> ")) continue;
+            const std::string line = typed < lines.size() ? lines[typed] + "\n" : "\x04";
+            ++typed;
+            if (write(terminal, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+                break;
+        }
         run.exit = WaitForCli(pid);
     } else {
         close(side);
@@ -306,6 +317,22 @@ TEST(CliErrors, BadTokenPressesNothing) {
          "",
          "kalvo-cli: bad key '\\xc2\\x9b1m' at position 1\n"},
         {{"a\\b"}, "", "kalvo-cli: bad key 'a\\\\b' at position 1\n"},
+        // Invisible and direction-changing format characters, which would hide
+        // or reorder the message's text, escaped as control bytes are.
+        {{"\xEF\xBB\xBF"
+          "5"},
+         "",
+         "kalvo-cli: bad key '\\xef\\xbb\\xbf5' at position 1\n"},
+        {{"1\xE2\x80\xAE"
+          "2"},
+         "",
+         "kalvo-cli: bad key '1\\xe2\\x80\\xae2' at position 1\n"},
+        {{},
+         "1 x\xE2\x80\x8B\xE2\x81\xA6",
+         "kalvo-cli: bad key 'x\\xe2\\x80\\x8b\\xe2\\x81\\xa6' at position 2\n"},
+        {{"\xC2\xAD\xF3\xA0\x80\x81"},
+         "",
+         "kalvo-cli: bad key '\\xc2\\xad\\xf3\\xa0\\x80\\x81' at position 1\n"},
         {{},
          "1 2 " + megabyte + " 3",
          "kalvo-cli: bad key 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...' at position 3\n"},
@@ -558,6 +585,26 @@ TEST(CliInteractive, LineAtATime) {
     for (const char* part : {"keypad: exit 1/x sqrt", "with alt: about y^x x^2", "lastx",
                              "\nhelp shows this; quit leaves", "bad key 'help' at position 1"})
         EXPECT_NE(help.out.find(part), std::string::npos) << part << " in\n" << help.out;
+}
+
+// The terminal keeps 4,095 bytes of a line and drops the rest without a
+// word: a line that long is refused, not run cut short, and the next runs.
+TEST(CliInteractive, LineLongerThanTheTerminalKeepsIsRefused) {
+    std::string ones = "0";
+    while (ones.size() + 4 <= 4094)
+        ones += " 1 +";
+    ones.resize(4094, ' ');
+    std::string longer = "0";
+    for (int i = 0; i < 2000; ++i)
+        longer += " 1 +";
+    const CliRun run = RunCliOnTerminal("", {ones, longer, "enter 2 +"});
+    EXPECT_EQ(run.exit.status, 0);
+    const std::string refused = "kalvo-cli: line of more than 4094 bytes: line not run\n";
+    const std::size_t at = run.out.find(refused);
+    ASSERT_NE(at, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("X \"1023.0000           \""), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("\"1024"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("X \"1025.0000           \"", at), std::string::npos) << run.out;
 }
 
 TEST(CliState, FollowsTheFields) {

@@ -240,6 +240,29 @@ describe("clipboard", () => {
   }
 });
 
+describe("long pastes", () => {
+  before(() => browser.defaultBrowserContext().overridePermissions(url, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]));
+
+  // Refused with the tone, the calculator as it was; its buttons, keys and
+  // "exit" still work.
+  for (const digits of [37, 1000, 10000, 100000]) {
+    test(`a paste of ${digits} digits is refused with a beep, and the calculator goes on`, async () => {
+      await RunScript(page, "42");
+      const fields = await Fields();
+      await Events();
+      await page.evaluate((text) => navigator.clipboard.writeText(text), "7".repeat(digits));
+      await page.keyboard.press("KeyV", { commands: ["paste"] });
+      assert.deepEqual((await Events()).map((event) => event.beep), [[300, 100]]);
+      assert.equal(await Fields(), fields);
+      await page.click(`button[data-code="${ID_5}"]`);
+      await page.keyboard.press("Enter");
+      assert.equal(await Fields(), FormatFields(await ReadFieldsAfter("42 5 enter")));
+      await page.click(`button[data-code="${ID_EXIT}"]`);
+      assert.equal(await page.$eval("#window", (element) => element.hidden), true);
+    });
+  }
+});
+
 describe("exit, restart and the beep", () => {
   test("exit ends the calculator and shows it; Start again starts it fresh", async () => {
     await RunScript(page, "1 enter 2");

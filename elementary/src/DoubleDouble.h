@@ -76,10 +76,6 @@ constexpr DoubleDouble Negate(DoubleDouble a) {
     return {-a.hi, -a.lo};
 }
 
-constexpr DoubleDouble Subtract(DoubleDouble a, DoubleDouble b) {
-    return Add(a, Negate(b));
-}
-
 constexpr DoubleDouble Multiply(DoubleDouble a, DoubleDouble b) {
     const DoubleDouble product = TwoProduct(a.hi, b.hi);
     return FastTwoSum(product.hi, product.lo + (a.hi * b.lo + a.lo * b.hi));
@@ -90,28 +86,19 @@ constexpr DoubleDouble Multiply(DoubleDouble a, double b) {
     return FastTwoSum(product.hi, product.lo + a.lo * b);
 }
 
-// c + a * x, the step of Horner's scheme.
-constexpr DoubleDouble MultiplyAdd(DoubleDouble a, DoubleDouble x, DoubleDouble c) {
-    return Add(c, Multiply(a, x));
-}
-
 // a / b by three quotient digits, each from the remainder of the last.
 constexpr DoubleDouble Divide(DoubleDouble a, DoubleDouble b) {
     const double q1 = a.hi / b.hi;
-    DoubleDouble remainder = Subtract(a, Multiply(b, q1));
+    DoubleDouble remainder = Add(a, Negate(Multiply(b, q1)));
     const double q2 = remainder.hi / b.hi;
-    remainder = Subtract(remainder, Multiply(b, q2));
+    remainder = Add(remainder, Negate(Multiply(b, q2)));
     const double q3 = remainder.hi / b.hi;
     return Add(FastTwoSum(q1, q2), q3);
 }
 
-// 2^exponent, for exponent from -1022 to 1023.
-constexpr double PowerOfTwo(int exponent) {
-    return std::bit_cast<double>(static_cast<std::uint64_t>(exponent + 1023) << 52);
-}
-
 // The square root of a >= 0 with one Newton step on the double root:
-// s + (a - s^2) / 2s, the square taken exactly.
+// s + (a - s^2) / 2s, the square taken exactly (the double root may be one
+// unit off, as some libraries round it twice: the step corrects it).
 inline DoubleDouble SquareRoot(DoubleDouble a) {
     if (a.hi == 0) return a;
     const double root = std::sqrt(a.hi);
@@ -129,27 +116,25 @@ constexpr DoubleDouble Series(const DoubleDouble* series, int split, int last, D
         tail = series[k].hi + x.hi * tail;
     DoubleDouble sum = {tail, 0};
     for (int k = split - 1; k >= 0; --k)
-        sum = MultiplyAdd(sum, x, series[k]);
+        sum = Add(series[k], Multiply(sum, x));
     return sum;
 }
 
-// v * 2^exponent rounded once to the nearest double, for v from 0.5 to 2 and
-// an exponent from -2000 to 1024:
-// infinity past the largest double, and a subnormal rounded from the full v.
-constexpr double RoundScaled(DoubleDouble v, int exponent) {
-    if (exponent > -1022 || (exponent == -1022 && v.hi >= 1)) {
-        // v.hi is v rounded; scaling it is exact up to the overflow to infinity.
-        return v.hi * PowerOfTwo(exponent / 2) * PowerOfTwo(exponent - exponent / 2);
-    }
-    // The result counts units of 2^-1074: round that count as a whole.
-    constexpr double kTwoTo52 = 4503599627370496.0;
-    const double shift = PowerOfTwo(exponent + 1074);
-    const DoubleDouble units = {v.hi * shift, v.lo * shift};
-    double count = (units.hi + kTwoTo52) - kTwoTo52;
-    const double rest = (units.hi - count) + units.lo;
-    if (rest > 0.5) count += 1;
-    if (rest < -0.5) count -= 1;
-    return count * PowerOfTwo(-1022) * PowerOfTwo(-52);
+// hi + lo rounded, if every value within `bound` of hi + lo rounds alike: the
+// quick phases' rounding test. The pair need not be normalised: for |lo| below
+// 2^-12 |hi| and a bound below 2^-60 |hi|, the roundings of lo + bound and
+// lo - bound are below 2^-65 |hi|, which each caller's bound leaves as margin
+// over the error it covers.
+constexpr bool Decided(double hi, double lo, double bound, double* result) {
+    const double up = hi + (lo + bound);
+    if (up != hi + (lo - bound)) return false;
+    *result = up;
+    return true;
+}
+
+// 2^exponent, for exponent from -1022 to 1023.
+constexpr double PowerOfTwo(int exponent) {
+    return std::bit_cast<double>(static_cast<std::uint64_t>(exponent + 1023) << 52);
 }
 
 } // namespace elementary

@@ -3,7 +3,7 @@
 // of their bits ("sin 3ff0000000000000", "pow 4000000000000000 3fe0000000000000").
 // Each output line is the result's 16 hex digits. Standard C++ only, so that
 // every platform's build can be compared with every other's byte for byte.
-#include "Elementary.h"
+#include "kalvo/Elementary.h"
 
 #include <bit>
 #include <charconv>

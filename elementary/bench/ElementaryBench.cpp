@@ -1,7 +1,8 @@
-// The engine's elementary functions against the C library's on the same
+// The elementary functions against the C library's and, where the build
+// links it (KALVO_LLVM_LIBC, its namespace), LLVM's libc's, on the same
 // arguments: 1024 of them per function, drawn once from the ranges a
 // calculator meets. Each benchmark's time is per call.
-#include "Elementary.h"
+#include "kalvo/Elementary.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,15 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#ifdef KALVO_LLVM_LIBC
+namespace KALVO_LLVM_LIBC {
+double exp(double), exp10(double), log(double), log10(double), pow(double, double);
+double sin(double), cos(double), tan(double), asin(double), acos(double), atan(double);
+double atan2(double, double), hypot(double, double);
+} // namespace KALVO_LLVM_LIBC
+namespace llvm = KALVO_LLVM_LIBC;
+#endif
 
 namespace {
 
@@ -99,26 +109,38 @@ const Arguments kAtan = Draw(-20, 20, true);
 const Arguments kPlane = Draw(-100, 100, false, -100, 100);
 
 template <typename Kind>
-void Pair(const char* name, Kind glibc, Kind engine, const Arguments& arguments) {
+void Pair(const char* name, Kind glibc, [[maybe_unused]] Kind llvmLibc, Kind engine,
+          const Arguments& arguments) {
     benchmark::RegisterBenchmark((std::string(name) + "_glibc").c_str(), glibc, arguments);
+#ifdef KALVO_LLVM_LIBC
+    benchmark::RegisterBenchmark((std::string(name) + "_llvmlibc").c_str(), llvmLibc, arguments);
+#endif
     benchmark::RegisterBenchmark((std::string(name) + "_engine").c_str(), engine, arguments);
 }
 
+#ifdef KALVO_LLVM_LIBC
+#define LLVM_UNARY(f) Unary<llvm::f>
+#define LLVM_BINARY(f) Binary<llvm::f>
+#else
+#define LLVM_UNARY(f) nullptr
+#define LLVM_BINARY(f) nullptr
+#endif
+
 const bool kRegistered = [] {
-    Pair("exp", Unary<LibExp>, Unary<elementary::Exp>, kExp);
-    Pair("exp10", Unary<LibExp10>, Unary<elementary::Exp10>, kExp10);
-    Pair("log", Unary<LibLog>, Unary<elementary::Log>, kLog);
-    Pair("log10", Unary<LibLog10>, Unary<elementary::Log10>, kLog);
-    Pair("pow", Binary<LibPow>, Binary<elementary::Pow>, kPow);
-    Pair("sin", Unary<LibSin>, Unary<elementary::Sin>, kTrig);
-    Pair("cos", Unary<LibCos>, Unary<elementary::Cos>, kTrig);
-    Pair("tan", Unary<LibTan>, Unary<elementary::Tan>, kTrig);
-    Pair("sin_large", Unary<LibSin>, Unary<elementary::Sin>, kTrigLarge);
-    Pair("asin", Unary<LibAsin>, Unary<elementary::Asin>, kUnit);
-    Pair("acos", Unary<LibAcos>, Unary<elementary::Acos>, kUnit);
-    Pair("atan", Unary<LibAtan>, Unary<elementary::Atan>, kAtan);
-    Pair("atan2", Binary<LibAtan2>, Binary<elementary::Atan2>, kPlane);
-    Pair("hypot", Binary<LibHypot>, Binary<elementary::Hypot>, kPlane);
+    Pair("exp", Unary<LibExp>, LLVM_UNARY(exp), Unary<elementary::Exp>, kExp);
+    Pair("exp10", Unary<LibExp10>, LLVM_UNARY(exp10), Unary<elementary::Exp10>, kExp10);
+    Pair("log", Unary<LibLog>, LLVM_UNARY(log), Unary<elementary::Log>, kLog);
+    Pair("log10", Unary<LibLog10>, LLVM_UNARY(log10), Unary<elementary::Log10>, kLog);
+    Pair("pow", Binary<LibPow>, LLVM_BINARY(pow), Binary<elementary::Pow>, kPow);
+    Pair("sin", Unary<LibSin>, LLVM_UNARY(sin), Unary<elementary::Sin>, kTrig);
+    Pair("cos", Unary<LibCos>, LLVM_UNARY(cos), Unary<elementary::Cos>, kTrig);
+    Pair("tan", Unary<LibTan>, LLVM_UNARY(tan), Unary<elementary::Tan>, kTrig);
+    Pair("sin_large", Unary<LibSin>, LLVM_UNARY(sin), Unary<elementary::Sin>, kTrigLarge);
+    Pair("asin", Unary<LibAsin>, LLVM_UNARY(asin), Unary<elementary::Asin>, kUnit);
+    Pair("acos", Unary<LibAcos>, LLVM_UNARY(acos), Unary<elementary::Acos>, kUnit);
+    Pair("atan", Unary<LibAtan>, LLVM_UNARY(atan), Unary<elementary::Atan>, kAtan);
+    Pair("atan2", Binary<LibAtan2>, LLVM_BINARY(atan2), Binary<elementary::Atan2>, kPlane);
+    Pair("hypot", Binary<LibHypot>, LLVM_BINARY(hypot), Binary<elementary::Hypot>, kPlane);
     return true;
 }();
 

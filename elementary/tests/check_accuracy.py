@@ -1,19 +1,28 @@
 #!/usr/bin/env python3
-"""Checks the engine's elementary functions against mpmath at 256 bits or more.
+"""Checks that the elementary functions are correctly rounded.
 
 Draws random arguments for each function over its whole domain and its awkward
 regions (seeded, so a run can be repeated), adds the cases of hard-cases.txt,
 runs them through the elementary-values program, and compares each result with
-the correctly rounded reference. Prints, per function, the largest error in
-units in the last place and the share of correctly rounded results; fails if an
-error exceeds 1 ulp or fewer than 99.99 % are correctly rounded.
+the correctly rounded reference: mpmath at 320 bits, and at 1,280, 5,120 and
+20,480 when the value lies within 2^-(precision - 60) units in the last place of
+a midpoint (a value still that close at 20,480 bits is taken as the midpoint
+itself, rounded to even). Zeros, infinities and NaNs follow C99 Annex F, as the
+C library gives them (NaN as the one default NaN, sign bit set), with the sign
+of zero compared too. Prints, per function, the cases, the largest error in
+units in the last place and the share correctly rounded; fails unless every
+result is correctly rounded.
 
     check_accuracy.py --values PROGRAM [--count N] [--seed S] [--jobs J] [--functions F,G]
+        [--identity]
+        --identity: the identity file's arguments (hard cases included) instead
+        of random ones
     check_accuracy.py --identity-arguments FILE
         writes the arguments of the bit identity test: random and awkward ones
         for each function, its special operands, and the hard cases
 """
 import argparse
+import ctypes
 import math
 import multiprocessing
 import os
@@ -25,7 +34,10 @@ import sys
 import mpmath
 from mpmath import mpf
 
-PRECISION = 256
+PRECISIONS = (320, 1280, 5120, 20480)
+DEFAULT_NAN = 0xFFF8000000000000
+LIBM = ctypes.CDLL("libm.so.6")
+BINARY = ("pow", "atan2", "hypot")
 DBL_MAX = struct.unpack("<d", struct.pack("<Q", 0x7FEFFFFFFFFFFFFF))[0]
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -160,9 +172,16 @@ def args_hypot(rng):
 
 def ref_trig(f):
     def reference(x):
-        with mpmath.workprec(PRECISION + max(0, math.frexp(x)[1])):
+        with mpmath.workprec(mpmath.mp.prec + max(0, math.frexp(x)[1])):
             return +f(mpf(x))
     return reference
+
+
+def libm(name):
+    function = getattr(LIBM, name)
+    function.restype = ctypes.c_double
+    function.argtypes = [ctypes.c_double] * (2 if name in BINARY else 1)
+    return function
 
 
 FUNCTIONS = {
@@ -183,38 +202,79 @@ FUNCTIONS = {
 
 
 def rounded(v):
-    """The double nearest to v (ties to even), its ulp exponent, and v."""
+    """The double nearest to v (ties to even), and v's distance from the
+    nearest midpoint in units in the last place."""
     if v == 0:
-        return 0.0, -1074
+        return 0.0, mpf(0.5)
     exponent = int(mpmath.frexp(v)[1])
     q = max(exponent - 53, -1074)
-    n = int(mpmath.nint(mpmath.ldexp(v, -q)))
+    scaled = mpmath.ldexp(v, -q)
+    n = int(mpmath.nint(scaled))
+    distance = abs(abs(scaled - mpmath.floor(scaled)) - mpf(0.5))
     if q + n.bit_length() > 1024:
-        return math.copysign(math.inf, v), q
-    return math.ldexp(n, q), q
+        return math.copysign(math.inf, v), distance
+    return math.ldexp(n, q), distance
+
+
+def reference(name, args):
+    """The correctly rounded value of the function at args, by mpmath at a
+    precision that rises near midpoints."""
+    for precision in PRECISIONS:
+        mpmath.mp.prec = precision
+        v = FUNCTIONS[name][1](*args)
+        expected, distance = rounded(v)
+        if distance > mpmath.ldexp(1, 60 - precision):
+            break
+    return math.copysign(expected, 1 if v > 0 else -1) if expected == 0 and v != 0 else expected
 
 
 def judge(item):
     """(function, arguments, result) -> (function, arguments, error in ulp, correctly rounded)."""
     name, args, result = item
-    mpmath.mp.prec = PRECISION
-    v = FUNCTIONS[name][1](*args)
-    expected, q = rounded(v)
-    if result == expected:
-        return name, args, float(abs(mpf(result) - v) / mpmath.ldexp(1, q)) if math.isfinite(result) else 0.0, True
-    if not math.isfinite(result) or not math.isfinite(expected):
-        return name, args, math.inf, False
-    return name, args, float(abs(mpf(result) - v) / mpmath.ldexp(1, q)), False
+    special = any(not math.isfinite(a) or a == 0 for a in args)
+    expected = libm(name)(*args)
+    # The C library's value where it is exact: special operands and invalid ones.
+    if not special and not math.isnan(expected):
+        expected = reference(name, args)
+    if math.isnan(expected):
+        return name, args, 0.0, to_bits(result) == DEFAULT_NAN
+    if to_bits(result) == to_bits(expected):
+        error = 0.0
+        if math.isfinite(result) and not special:
+            mpmath.mp.prec = PRECISIONS[0]
+            v = FUNCTIONS[name][1](*args)
+            q = max(int(mpmath.frexp(v)[1]) - 53, -1074) if v != 0 else -1074
+            error = float(abs(mpf(result) - v) / mpmath.ldexp(1, q))
+        return name, args, error, True
+    return name, args, math.inf, False
+
+
+def parse_argument(text):
+    """A double as a hexadecimal float ("0x1.8p-3", "inf") or the 16 hex digits of its bits."""
+    if len(text) == 16 and "x" not in text and "p" not in text:
+        return from_bits(int(text, 16))
+    return float.fromhex(text)
 
 
 def read_hard_cases():
+    """hard-cases.txt: "FUNCTION ARGUMENT...", one case per argument for a
+    function of one argument, one per pair for pow, atan2 and hypot."""
     cases = []
     with open(os.path.join(HERE, "hard-cases.txt")) as f:
         for line in f:
-            line = line.split("#")[0].split()
-            if line:
-                cases.append((line[0], tuple(from_bits(int(a, 16)) for a in line[1:])))
+            words = line.split("#")[0].split()
+            if not words:
+                continue
+            values = [parse_argument(word) for word in words[1:]]
+            arity = 2 if words[0] in BINARY else 1
+            cases += [(words[0], tuple(values[i:i + arity])) for i in range(0, len(values), arity)]
     return cases
+
+
+def read_identity_arguments():
+    with open(os.path.join(HERE, "identity-arguments.txt")) as f:
+        return [(words[0], tuple(from_bits(int(a, 16)) for a in words[1:]))
+                for words in (line.split() for line in f) if words]
 
 
 def write_identity_arguments(path):
@@ -224,7 +284,7 @@ def write_identity_arguments(path):
     cases = []
     for name, (draw, reference) in FUNCTIONS.items():
         cases += [(name, draw(rng)) for _ in range(150)]
-        if name in ("pow", "atan2", "hypot"):
+        if name in BINARY:
             cases += [(name, (a, b)) for a in special for b in special]
         else:
             cases += [(name, (a,)) for a in special]
@@ -242,6 +302,8 @@ def main():
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--jobs", type=int, default=os.cpu_count())
     parser.add_argument("--functions", help="comma-separated names to check (default all)")
+    parser.add_argument("--identity", action="store_true",
+                        help="check the identity file's arguments instead of random ones")
     options = parser.parse_args()
     if options.identity_arguments:
         return write_identity_arguments(options.identity_arguments)
@@ -250,9 +312,12 @@ def main():
 
     chosen = options.functions.split(",") if options.functions else list(FUNCTIONS)
     rng = random.Random(options.seed)
-    cases = read_hard_cases()
-    for name, (draw, _) in FUNCTIONS.items():
-        cases += [(name, draw(rng)) for _ in range(options.count)]
+    if options.identity:
+        cases = read_identity_arguments()
+    else:
+        cases = read_hard_cases()
+        for name, (draw, _) in FUNCTIONS.items():
+            cases += [(name, draw(rng)) for _ in range(options.count)]
     cases = [case for case in cases if case[0] in chosen]
     text = "".join("%s %s\n" % (name, " ".join("%016x" % to_bits(a) for a in args))
                    for name, args in cases)
@@ -272,7 +337,7 @@ def main():
     print("%-6s %9s %10s %14s  %s" % ("", "cases", "max ulp", "correctly rnd", "worst arguments"))
     for name, (count, correct, worst, args) in stats.items():
         share = 100.0 * correct / count
-        bad = worst > 1 or share < 99.99
+        bad = correct < count
         failed |= bad
         print("%-6s %9d %10.3f %13.4f%%  %s%s" % (
             name, count, worst, share,

@@ -1,0 +1,32 @@
+#pragma once
+// The special values and sign handling every function shares.
+
+#include <bit>
+#include <cstdint>
+#include <limits>
+
+namespace elementary {
+
+inline constexpr double kInfinity = std::numeric_limits<double>::infinity();
+// The one NaN every function returns, for an invalid operand and for a NaN
+// operand alike: the quiet NaN with the sign bit set.
+inline constexpr double kInvalid = std::bit_cast<double>(std::uint64_t{0xFFF8000000000000});
+
+// Below this sin x, tan x, asin x and atan x round to x, and cos x to 1
+// (their next terms are below 2^-55 |x|).
+inline constexpr double kTinyAngle = 0x1p-27;
+
+// |x|, with -0 giving +0.
+constexpr double Magnitude(double x) {
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) & ~(std::uint64_t{1} << 63));
+}
+
+constexpr bool SignBit(double x) {
+    return std::bit_cast<std::uint64_t>(x) >> 63;
+}
+
+constexpr double WithSignOf(double magnitude, double sign) {
+    return SignBit(sign) ? -magnitude : magnitude;
+}
+
+} // namespace elementary

@@ -1,0 +1,405 @@
+// exp, 10^x, log, log10 and pow, each in two phases (Ziv's strategy): a quick
+// evaluation in mostly plain doubles with an error bound, kept when the bound
+// cannot move its rounding; otherwise the accurate phase in 256-bit arithmetic
+// (Wide) with a bound below 2^-228, and a rounding test after it too.
+#include "Binary64.h"
+#include "Constants.h"
+#include "ExpLogTables.h"
+#include "Kernels.h"
+#include "kalvo/Elementary.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+namespace elementary {
+namespace {
+
+constexpr double kTwoTo52 = 4503599627370496.0;
+constexpr double kTwoTo53 = 9007199254740992.0;
+constexpr double kRoundingShift = 1.5 * kTwoTo52;
+// Beyond these exp overflows to infinity or underflows to zero.
+constexpr double kExpOverflowBound = 710;
+constexpr double kExpUnderflowBound = -746;
+
+struct LogReduction {
+    double m;     // from sqrt(2)/2 to sqrt 2
+    int exponent; // x = 2^exponent * m
+};
+
+// x taken apart without a branch on m: with the bits of sqrt(2)/2 subtracted
+// from x's, the exponent field of the difference is the exponent that brings m
+// into [sqrt(2)/2, sqrt 2). x is positive and finite.
+LogReduction ReduceLog(double x) {
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    int shift = 0;
+    if (bits >> 52 == 0) { // subnormal: make it normal first
+        bits = std::bit_cast<std::uint64_t>(x * kTwoTo52);
+        shift = 52;
+    }
+    constexpr std::uint64_t kHalfRootTwoBits = 0x3FE6A09E667F3BCD;
+    const std::int64_t offset = static_cast<std::int64_t>(bits - kHalfRootTwoBits);
+    const int exponent = static_cast<int>(offset >> 52);
+    const double m = std::bit_cast<double>(bits - (static_cast<std::uint64_t>(exponent) << 52));
+    return {m, exponent - shift};
+}
+
+// The quick evaluations' relative error bounds, with a margin over the sums of
+// the rounding errors noted at each (2^-66 for exp, 2^-66 for log).
+constexpr double kQuickExpError = 0x1p-63;
+constexpr double kQuickLogError = 0x1p-65;
+
+// exp(x) = 2^(k/128) exp(r), k the integer nearest to x*128/ln 2 and
+// r = x - k ln(2)/128 from three parts of ln(2)/128 (the first exact times k),
+// |r| <= ln(2)/256 < 2^-8.4; 2^(j/128) from the table and exp(r) - 1 =
+// r + q, q = r^2 (1/2 + r/6 + ... + r^5/720), truncation below 2^-71, rounding
+// below 2^-70; r's low part l enters as exp(r + l) = exp(r)(1 + l) (its square
+// below 2^-80). `error` is the relative error x brings with it. Gives up near
+// overflow and underflow.
+bool QuickExp(DoubleDouble x, double error, double* result) {
+    const double k = (x.hi * k128OverLn2 + kRoundingShift) - kRoundingShift;
+    const int n = static_cast<int>(k);
+    const int exponent = n >> 7;
+    if (exponent < -1020 || exponent > 1022) return false;
+    const double head = x.hi - k * kLn2Over128Parts[0];
+    const double middle = k * kLn2Over128Parts[1];
+    const double r = head - middle;
+    const double rLow = ((head - r) - middle) + (x.lo - k * kLn2Over128Parts[2]);
+    // By Estrin's scheme: shorter chains of dependent operations than Horner's.
+    const auto term = [](int k) { return kExpSeries[k].hi; };
+    const double r2 = r * r;
+    const double q = r2 * ((term(2) + r * term(3)) + r2 * ((term(4) + r * term(5)) + r2 * term(6)));
+    // T = 2^(j/128) = tHigh + tLow, tHigh of 26 bits, so that tHigh * rHigh is
+    // exact; the rest is below 2^-17 of the result. |r| < 1, so the sum needs
+    // no more than FastTwoSum.
+    const DoubleDouble t = kQuickExp2Table[n & 127];
+    const double rHigh = Truncated(r, 27);
+    const DoubleDouble sum = FastTwoSum(t.hi, t.hi * rHigh);
+    const double low =
+        sum.lo + (t.hi * (r - rHigh) + t.lo * (1 + r) + (t.hi + t.lo) * (q + rLow * (1 + r + q)));
+    const double scale = PowerOfTwo(exponent);
+    double value;
+    if (!Decided(sum.hi, low, sum.hi * (kQuickExpError + error), &value)) return false;
+    *result = value * scale;
+    return true;
+}
+
+// log(x) = e*ln 2 - log(c) + log(1 + r) for x = 2^e * m as ReduceLog takes it
+// apart and c the quick table's 12-bit reciprocal of the centre of m's
+// interval, indexed by m's bits: with m = mHigh + mLow, mHigh its leading 41
+// bits, r = (mHigh*c - 1) + mLow*c = t + rLow exactly (both products exact,
+// the difference by Sterbenz's lemma), |r| < 2^-7.8. For c = 1, where r may
+// be tiny, mHigh is m and rLow 0. e*ln 2 - log(c) has an exact
+// leading part (both multiples of 2^-42 below 2^10). log(1 + r) = log(1 + t) + rLow/(1 + t) -
+// rLow^2/2 (to 2^-80 of r, rLow < 2^-40), the quotient's series to t^4 (truncation below 2^-78);
+// log(1 + t) = t - t^2/2 + t^3 P(t), P the series to t^9 in doubles
+// (truncation below 2^-70 of r); t^2/2 = a^2/2 +
+// b(t + a)/2 with a the leading 26 bits of t, so a^2/2 is exact and the rest
+// below 2^-25 t^2. Every rounding falls on terms below 2^-16 of the result:
+// the relative error is below 2^-66. The sum is left as hi + lo with |lo|
+// below 2^-15 |hi|, not normalised: Decided and the callers' products need no
+// more, and the last exact sum would lengthen the chain of dependent
+// operations. x is positive and finite.
+DoubleDouble QuickLog(double x) {
+    const LogReduction reduced = ReduceLog(x);
+    const int index =
+        static_cast<int>((std::bit_cast<std::uint64_t>(reduced.m) - kQuickLogBase) >> 45);
+    const QuickLogEntry& entry = kQuickLogTable[index];
+    const double mHigh = Truncated(reduced.m, index == kQuickLogOne ? 0 : 12);
+    const double t = mHigh * entry.reciprocal - 1;
+    const double rLow = (reduced.m - mHigh) * entry.reciprocal;
+    const double a = Truncated(t, 27);
+    const double b = t - a;
+    const auto term = [](int k) { return kLog1pSeries[k].hi; };
+    const double t2 = t * t;
+    const double p = (term(2) + t * term(3)) + t2 * (term(4) + t * term(5)) +
+                     t2 * t2 * ((term(6) + t * term(7)) + t2 * term(8));
+    const double e = reduced.exponent;
+    // |e*ln 2 - log(c)| >= |t|: for c != 1 |t| is at most half of |log(c)|.
+    const DoubleDouble sum = FastTwoSum(e * kLn2Parts[0] + entry.minusLog.hi, t);
+    const DoubleDouble head = FastTwoSum(sum.hi, -0.5 * a * a);
+    const double oneMinusT = 1 - t;
+    // The terms known early first, the polynomial and the exact sums' errors,
+    // known last, added last.
+    const double early =
+        (e * kLn2Parts[1] + entry.minusLog.lo) +
+        (rLow * (oneMinusT + t2 * (oneMinusT + t2) - 0.5 * rLow) - 0.5 * b * (t + a));
+    return {head.hi, (early + sum.lo) + (t * t2 * p + head.lo)};
+}
+
+bool IsInteger(double y) {
+    const double magnitude = y < 0 ? -y : y;
+    return magnitude >= kTwoTo52 || (magnitude + kTwoTo52) - kTwoTo52 == magnitude;
+}
+
+bool IsOddInteger(double y) {
+    const double magnitude = y < 0 ? -y : y;
+    return magnitude < kTwoTo53 && IsInteger(y) && (static_cast<std::uint64_t>(magnitude) & 1) == 1;
+}
+
+// x^y exactly, when it is a double or a midpoint between two (or rounds to one
+// from below 2^-1074): with x = a 2^e, a odd, and y = n/2^k, n odd, that needs
+// a = b^(2^k) (so k <= 5 for b >= 3, as b^(2^k) < 2^53) and n > 0, b^n below
+// 2^54, 2^k dividing e; or a = 1 and e*y an integer. Then x^y = b^n 2^(e n/2^k).
+bool ExactPower(double x, double y, double* result) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    const int biased = static_cast<int>(bits >> 52);
+    std::uint64_t a =
+        (bits & ((std::uint64_t{1} << 52) - 1)) | (biased ? std::uint64_t{1} << 52 : 0);
+    const int zeros = std::countr_zero(a);
+    a >>= zeros;
+    const int e = (biased ? biased - 1075 : -1074) + zeros;
+    if (a == 1) {
+        const DoubleDouble product = TwoProduct(e, y);
+        if (product.lo != 0 || !IsInteger(product.hi) || Magnitude(product.hi) > 2000) return false;
+        *result = Rounded(Scaled(kWideOne, static_cast<int>(product.hi)));
+        return true;
+    }
+    int k = 0;
+    double n = y;
+    while (!IsInteger(n) && k < 5) {
+        n *= 2;
+        ++k;
+    }
+    if (!IsInteger(n) || n <= 0 || n > 64 || e % (1 << k) != 0) return false;
+    double b = static_cast<double>(a);
+    for (int i = 0; i < k; ++i) {
+        const double root = std::sqrt(b);
+        if (!IsInteger(root) || root * root != b) return false;
+        b = root;
+    }
+    constexpr std::uint64_t kLimit = std::uint64_t{1} << 54;
+    const std::uint64_t base = static_cast<std::uint64_t>(b);
+    std::uint64_t power = 1;
+    for (int i = 0; i < static_cast<int>(n); ++i) {
+        if (power > kLimit / base) return false;
+        power *= base;
+    }
+    *result = Rounded(Scaled(FromInteger(power), e / (1 << k) * static_cast<int>(n)));
+    return true;
+}
+
+// exp(w) rounded, when the accurate phase decides it within `errorBits`.
+bool RoundedExp(const Wide& w, int errorBits, double* result) {
+    const ExpReduced e = ExpWide(w);
+    return RoundDecided(Scaled(Add(kWideOne, e.a), e.k), errorBits, result);
+}
+
+} // namespace
+
+// log(x) = e*ln 2 + log(1/c) + log(1 + z) for x = 2^e * m as ReduceLog takes
+// it apart, c the table's reciprocal of j/128 for j the nearest integer to
+// 128 m (m within 1/256 of j/128) and z = m*c - 1 exact in double-double (the
+// product exact, its difference from 1 by Sterbenz's lemma), |z| < 2^-7.4.
+// log(1+z) is its series to z^14 (truncation below 2^-107 relative; z^8 on in
+// doubles, below 2^-56 |z| each), Horner's scheme in double-double (a few
+// units of 2^-106 per step); e*ln 2 from three parts of ln 2, the first exact
+// times e. c = 1 for m near 1, so that log x for x near 1 is log(1+z) alone.
+// The relative error is below 2^-100. x is positive and finite.
+DoubleDouble LogKernel(double x) {
+    const LogReduction reduced = ReduceLog(x);
+    const double m = reduced.m;
+    const LogTableEntry& entry = kLogTable[static_cast<int>(m * 128 + 0.5) - kLogTableFirst];
+    const DoubleDouble product = TwoProduct(m, entry.reciprocal);
+    const DoubleDouble z = TwoSum(product.hi - 1, product.lo);
+    const DoubleDouble log1p = Multiply(Series(kLog1pSeries, 7, 13, z), z);
+    const double e = reduced.exponent;
+    const DoubleDouble eLn2 =
+        Add(TwoSum(e * kLn2Parts[0], 0), Add(TwoProduct(e, kLn2Parts[1]), e * kLn2Parts[2]));
+    return Add(Add(eLn2, entry.minusLog), log1p);
+}
+
+namespace {
+
+// exp(x) = 2^(k/128) * exp(r) with k the integer nearest x*128/ln 2, so that
+// |r| <= ln(2)/256 < 2^-8.4. r = x - k*ln(2)/128 is exact to 2^-125 (three
+// parts of ln(2)/128, the first exact times k). exp(r) is its Taylor series to
+// r^10 (truncation below 2^-118; r^6 on in doubles, each below 2^-50 of the
+// result), 2^(j/128) a table entry. For |x.hi| <= 746 the relative error is
+// below 2^-101.
+} // namespace
+
+ScaledValue ExpKernel(DoubleDouble x) {
+    const double k = (x.hi * k128OverLn2 + kRoundingShift) - kRoundingShift;
+    const DoubleDouble kLow = TwoProduct(k, kLn2Over128Parts[1]);
+    const DoubleDouble head = TwoSum(x.hi - k * kLn2Over128Parts[0], -kLow.hi);
+    const DoubleDouble r = FastTwoSum(head.hi, head.lo - kLow.lo - k * kLn2Over128Parts[2] + x.lo);
+    const int n = static_cast<int>(k);
+    const DoubleDouble expR = Series(kExpSeries, 6, 10, r);
+    return {Multiply(kExp2Table[n & 127], expR), n >> 7};
+}
+
+namespace {
+
+// exp(w) by the double-double kernel, rounded, if the kernel's 2^-101 and
+// `error` (absolute in w) cannot move the rounding; false near overflow and
+// for results that are not normal, which the accurate phase rounds.
+bool MiddleExp(DoubleDouble w, double error, double* result) {
+    const ScaledValue e = ExpKernel(w);
+    if (e.exponent < -1020 || e.exponent > 1022) return false;
+    if (!Decided(e.value.hi, e.value.lo, e.value.hi * (0x1p-100 + error), result)) return false;
+    *result *= PowerOfTwo(e.exponent);
+    return true;
+}
+
+// The quick exp(w) for a double-double w whose error is below `error`
+// (absolute in w, relative in the result), with overflow and underflow; false
+// when its rounding test fails.
+bool QuickExpOf(DoubleDouble w, double error, double* result) {
+    if (w.hi > kExpOverflowBound || w.hi < kExpUnderflowBound) {
+        *result = w.hi > 0 ? kInfinity : 0;
+        return true;
+    }
+    return QuickExp(w, error, result);
+}
+
+} // namespace
+
+// With k the integer nearest to w/ln 2 (|k| <= 2^11) and r = w - k ln 2,
+// |r| <= ln(2)/2 + 2^-40: t = r 2^-12, exp(t) - 1 = t P(t) with P the series
+// to t^15/16! (truncation below t^16/17! < 2^-264 |t|), Horner's scheme in Wide
+// (16 products and sums of terms decreasing by 2^13.5, below 2^-252 of the
+// result in all), then a <- a(2 + a) twelve times for exp(2t) - 1 = (exp(t) -
+// 1)(exp(t) + 1): each step multiplies the relative error by at most 1 + a/2
+// (a product of at most e^0.21 over the steps) and adds two roundings, 2^-254:
+// a within 2^-248 |a| of exp(r) - 1. r itself is within |k| 2^-256 + 2^-255
+// |w| < 2^-243 of w - k ln 2 (ln 2's rounding and the product's), exact for
+// k = 0: 2^k (1 + a) within 2^-242 of exp(w) relative.
+ExpReduced ExpWide(const Wide& w) {
+    const double k = (Estimate(w) * kOneOverLn2 + kRoundingShift) - kRoundingShift;
+    const Wide r = Subtract(w, Multiply(FromDouble(k), kWideLn2));
+    const Wide t = Scaled(r, -12);
+    Wide a = Multiply(t, Polynomial(kWideExpm1Series, 15, t));
+    for (int step = 0; step < 12; ++step)
+        a = Add(Scaled(a, 1), Multiply(a, a));
+    return {static_cast<int>(k), a};
+}
+
+// log x = y0 + log(1 + z) for the estimate y0 and z = x exp(-y0) - 1, |z| below
+// 2^-39 |log x|: with exp(-y0) = 2^k (1 + a), z = (x 2^k - 1) + x 2^k a, the
+// first exact and x 2^k from 0.7 to 1.42. Its error: x 2^k a's rounding and
+// 1 + a's error, below 2^-242 (2^-248 |a| for k = 0, where |a| is within 2^-39
+// of |log x|), so below 2^-241 |log x| in every case (|log x| > 0.34 where
+// k != 0). log(1 + z) = z (1 - z/2 + z^2/3 - z^3/4 + z^4/5), truncation below
+// |z|^6 < 2^-234 |z|, rounding below 2^-252 |z|. In all, below 2^-240 |log x|.
+Wide LogWide(double x, DoubleDouble estimate) {
+    const Wide y0 = Add(FromDouble(estimate.hi), FromDouble(estimate.lo));
+    const ExpReduced e = ExpWide(Negated(y0));
+    const Wide scaled = Scaled(FromDouble(x), e.k);
+    const Wide z = Add(Subtract(scaled, kWideOne), Multiply(scaled, e.a));
+    return Add(y0, Multiply(z, Polynomial(kWideLog1pSeries, 4, z)));
+}
+
+double Exp(double x) {
+    if (x != x) return kInvalid;
+    double result;
+    if (!QuickExpOf({x, 0}, 0, &result) && !MiddleExp({x, 0}, 0, &result))
+        RoundedExp(FromDouble(x), kAccurateBits, &result);
+    return result;
+}
+
+// 10^x = exp(x ln 10): quickly with the product in double-double (within
+// 2^-102 |x ln 10| of the exact, ln 10's rounding included), accurately in Wide
+// (within 2^-254 |x ln 10| < 2^-244). For x from 0 to 23, 10^x = 5^x 2^x is
+// exact in Wide (5^23 < 2^54), and 10^23 is a midpoint.
+double Exp10(double x) {
+    if (x != x) return kInvalid;
+    if (x > 310) return kInfinity;
+    if (x < -330) return 0;
+    if (x >= 0 && x <= 23 && IsInteger(x)) {
+        std::uint64_t power = 1;
+        for (int i = 0; i < static_cast<int>(x); ++i)
+            power *= 5;
+        return Rounded(Scaled(FromInteger(power), static_cast<int>(x)));
+    }
+    const DoubleDouble w = Multiply(kLn10, x);
+    double result;
+    const double error = Magnitude(w.hi) * 0x1p-100;
+    if (!QuickExpOf(w, error, &result) && !MiddleExp(w, error, &result))
+        RoundedExp(Multiply(FromDouble(x), kWideLn10), kAccurateBits, &result);
+    return result;
+}
+
+double Log(double x) {
+    if (x != x) return kInvalid;
+    if (x < 0) return kInvalid;
+    if (x == 0) return -kInfinity;
+    if (x == kInfinity) return x;
+    const DoubleDouble quick = QuickLog(x);
+    double result;
+    if (Decided(quick.hi, quick.lo, Magnitude(quick.hi) * kQuickLogError, &result)) return result;
+    RoundDecided(LogWide(x, quick), kAccurateBits, &result);
+    return result;
+}
+
+// log10 x = log x / ln 10: accurately log x times 1/ln 10 in Wide, within
+// 2^-240 + 2^-255 + 2^-256 relative. log10 of 10^k is k, a double: the rounding
+// test passes there.
+double Log10(double x) {
+    if (x != x) return kInvalid;
+    if (x < 0) return kInvalid;
+    if (x == 0) return -kInfinity;
+    if (x == kInfinity) return x;
+    // The quick log times 1/ln 10 with one exact product of 26-bit parts; the
+    // rest, below 2^-25 of the result, adds an error below 2^-77.
+    const DoubleDouble log = QuickLog(x);
+    const double logHigh = Truncated(log.hi, 27);
+    const DoubleDouble quick = FastTwoSum(logHigh * kInvLn10Halves.hi,
+                                          (log.hi - logHigh) * kInvLn10Halves.hi +
+                                              (log.hi * kInvLn10Halves.lo + log.lo * kInvLn10));
+    double result;
+    if (Decided(quick.hi, quick.lo, Magnitude(quick.hi) * kQuickLogError, &result)) return result;
+    RoundDecided(Multiply(LogWide(x, log), kWideInvLn10), kAccurateBits, &result);
+    return result;
+}
+
+// x^y = exp(y log|x|) with the sign of x for odd integer y; the special
+// operands as in C99 Annex F. y = 1, 2 and -1 are x, x*x and 1/x, each
+// correctly rounded by IEEE arithmetic, and y = 1/2 the correctly rounded
+// root. Three phases: the quick log and exp; the double-double log (LogKernel)
+// with the quick and the double-double exp; then the accurate phase: y log|x| in Wide within
+// 2^-240 |y log|x|| + 2^-255 < 2^-230.4 (|y log|x|| <= 746), exp of it within
+// 2^-242 more, so the result within 2^-230.3: kAccuratePowBits. Where its
+// rounding test fails, ExactPower settles the exact and midpoint cases. No
+// complete list of pow's hardest cases exists; the rest rests on the
+// expectation that no inexact x^y lies within 2^-228 of a midpoint: among the
+// 2^128 pairs of operands the closest are expected near 2^-181 (2^-53 apart
+// on average, 2^-128 of that for the closest).
+double Pow(double x, double y) {
+    if (y == 0 || x == 1) return 1;
+    if (x != x || y != y) return kInvalid;
+    const double magnitude = Magnitude(x);
+    const bool negative = SignBit(x) && IsOddInteger(y);
+    const double sign = negative ? -1 : 1;
+    if (y == kInfinity || y == -kInfinity) {
+        if (magnitude == 1) return 1;
+        return (magnitude < 1) == (y < 0) ? kInfinity : 0;
+    }
+    if (magnitude == 0) return sign * (y < 0 ? kInfinity : 0);
+    if (magnitude == kInfinity) return sign * (y < 0 ? 0 : kInfinity);
+    if (x < 0 && !IsInteger(y)) return kInvalid;
+    if (y == 1) return x;
+    if (y == 2) return x * x;
+    if (y == -1) return 1 / x;
+    if (y == 0.5) return RoundedSquareRoot(FromDouble(x));
+    if (magnitude == 1) return sign;
+    // A first estimate keeps the exact product away from overflow.
+    const DoubleDouble quickLog = QuickLog(magnitude);
+    const double estimate = quickLog.hi * y;
+    if (estimate > kExpOverflowBound) return sign * kInfinity;
+    if (estimate < kExpUnderflowBound) return sign * 0;
+    // The error of the quick log, absolute in y*log|x|, is relative in exp.
+    const DoubleDouble w = Multiply(quickLog, y);
+    double result;
+    if (QuickExp(w, Magnitude(w.hi) * kQuickLogError, &result)) return sign * result;
+    // Then with the double-double log: w within 2^-100 + 2^-104 of |w|.
+    const DoubleDouble log = LogKernel(magnitude);
+    const DoubleDouble closer = Multiply(log, y);
+    const double error = Magnitude(closer.hi) * 0x1p-99;
+    if (QuickExp(closer, error, &result) || MiddleExp(closer, error, &result)) return sign * result;
+    const Wide accurate = Multiply(LogWide(magnitude, log), FromDouble(y));
+    if (!RoundedExp(accurate, kAccuratePowBits, &result)) ExactPower(magnitude, y, &result);
+    return sign * result;
+}
+
+} // namespace elementary

@@ -1,0 +1,71 @@
+#pragma once
+// The accurate phase's kernels, shared between the functions and open to the
+// tests that check their error bounds. Each bound is derived at its definition.
+
+#include "DoubleDouble.h"
+#include "Wide.h"
+
+namespace elementary {
+
+// The bounds the accurate phase's rounding tests use: each a little above the
+// kernel's derived bound (and checked by the tests against mpmath).
+inline constexpr int kAccurateBits = 236; // exp, 10^x, log, log10, sin, cos, tan, the angles
+inline constexpr int kAccuratePowBits = 228;
+
+// exp(w) = 2^k (1 + a), for |w| < 2^11.
+struct ExpReduced {
+    int k;
+    Wide a;
+};
+ExpReduced ExpWide(const Wide& w);
+// log x for x > 0 finite, from an estimate within 2^-40 |log x| (or 2^-40 when
+// |log x| < 1).
+Wide LogWide(double x, DoubleDouble estimate);
+
+// exp x for a double-double x, |x.hi| <= 746, in double-double: the value
+// (from 1 to 2) times 2^exponent, within 2^-101 relative: the middle phase of
+// exp, 10^x and pow.
+struct ScaledValue {
+    DoubleDouble value;
+    int exponent;
+};
+ScaledValue ExpKernel(DoubleDouble x);
+
+// log x in double-double, within 2^-100 relative, for x > 0 finite: pow's
+// middle phase, between its quick phase and the accurate one.
+DoubleDouble LogKernel(double x);
+
+// The middle phase of sin, cos and tan: x - q pi/2 in double-double, from
+// -pi/4 to pi/4, within 2^-104 of it relative, and q mod 4 (finite |x| >= pi/4);
+// sin and cos in double-double of |r| <= pi/4 + 2^-50, within 2^-101 relative.
+struct Reduced {
+    DoubleDouble r;
+    int quadrant;
+};
+Reduced ReduceQuadrant(double x);
+struct SinCos {
+    DoubleDouble sin, cos;
+};
+SinCos SinCosKernel(DoubleDouble r);
+
+// sin r and cos r for |r| <= 4.
+struct WideSinCos {
+    Wide sin, cos;
+};
+WideSinCos SinCosWide(const Wide& r);
+// x - q pi/2 from -pi/4 to pi/4 and q mod 4, for finite |x| >= pi/4.
+struct WideReduction {
+    Wide r;
+    int quadrant;
+};
+WideReduction ReduceWide(double x);
+
+// atan t for 0 <= t <= 1 in double-double, within 2^-101 relative: the middle
+// phase of the angles.
+DoubleDouble AtanKernel(DoubleDouble t);
+
+// The angle of the point (x, y) for y >= 0, not both 0, from 0 to pi, from an
+// estimate within 2^-20 of it.
+Wide AngleWide(const Wide& y, const Wide& x, double estimate);
+
+} // namespace elementary

@@ -1,0 +1,322 @@
+// sin, cos and tan, each in two phases (Ziv's strategy): a quick evaluation in
+// mostly plain doubles with an error bound, kept when the bound cannot move the
+// rounding; otherwise the accurate phase in 256-bit arithmetic (Wide), within
+// 2^-236, with a rounding test after it too. Lefevre and Muller's search of
+// every double shows none of these functions needs more than about 2^-120
+// (their hardest cases are in the hard-cases file the tests check).
+#include "Binary64.h"
+#include "Constants.h"
+#include "Kernels.h"
+#include "TrigonometryTables.h"
+#include "kalvo/Elementary.h"
+
+#include <bit>
+#include <cstdint>
+
+namespace elementary {
+namespace {
+
+// Bits [position, position + 64) of the little-endian 32-bit limbs.
+std::uint64_t BitsAt(const std::uint32_t* limbs, int count, int position) {
+    const auto limb = [&](int i) { return i < count ? std::uint64_t{limbs[i]} : 0; };
+    const int index = position / 32;
+    const int shift = position % 32;
+    const std::uint64_t low = limb(index) | limb(index + 1) << 32;
+    return shift == 0 ? low : low >> shift | limb(index + 2) << (64 - shift);
+}
+
+// x*2/pi for finite |x| >= pi/4, by Payne and Hanek's reduction in integers:
+// x = m 2^e (m of 53 bits) times the 448 bits of 2/pi from the first that
+// reaches the units' two lowest bits (the bits before make multiples of 4).
+// The bits after change the fraction by less than 2^(53 - 415) = 2^-362. The
+// closest a double comes to a multiple of pi/2 is about 2^-61 (Muller,
+// Elementary Functions, 11.3), so the fraction's 384 bits keep at least 320
+// correct ones. The fraction is taken to the nearest quadrant: |x| 2/pi =
+// quadrant + f, |f| <= 1/2, with `fraction` = |f| normalised (its top bit set)
+// times 2^-shift.
+struct QuadrantFraction {
+    int quadrant;  // of |x|, not yet reduced mod 4
+    bool negative; // f < 0
+    std::uint64_t fraction[6];
+    int shift;
+};
+
+QuadrantFraction ReduceToQuadrant(double x) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(Magnitude(x));
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
+    const int e = static_cast<int>(bits >> 52) - 1075;
+    const int first = e >= 2 ? (e - 2) / 32 : 0;
+    constexpr int kWords = 14;
+    constexpr int kLimbs = kWords + 2;
+    std::uint32_t product[kLimbs] = {};
+    const std::uint64_t mParts[2] = {m & 0xFFFFFFFF, m >> 32};
+    for (int part = 0; part < 2; ++part) {
+        std::uint64_t carry = 0;
+        for (int i = 0; i < kWords; ++i) {
+            const std::uint64_t word = kTwoOverPiWords[first + kWords - 1 - i];
+            const std::uint64_t sum = word * mParts[part] + product[i + part] + carry;
+            product[i + part] = static_cast<std::uint32_t>(sum);
+            carry = sum >> 32;
+        }
+        product[kWords + part] = static_cast<std::uint32_t>(carry);
+    }
+    // The bit of weight 1 in x*2/pi.
+    const int units = 32 * (first + kWords) - e;
+    QuadrantFraction reduced = {};
+    reduced.quadrant = static_cast<int>(BitsAt(product, kLimbs, units) & 3);
+    std::uint64_t* f = reduced.fraction;
+    for (int i = 0; i < 6; ++i)
+        f[i] = BitsAt(product, kLimbs, units - 64 * (i + 1));
+    reduced.negative = f[0] >> 63;
+    if (reduced.negative) { // a fraction of a half or more: the next quadrant, minus
+        reduced.quadrant += 1;
+        bool borrow = true;
+        for (int i = 5; i >= 0; --i) {
+            f[i] = ~f[i] + borrow;
+            borrow = borrow && f[i] == 0;
+        }
+    }
+    while (f[0] == 0) {
+        for (int i = 0; i < 5; ++i)
+            f[i] = f[i + 1];
+        f[5] = 0;
+        reduced.shift += 64;
+    }
+    const int zeros = std::countl_zero(f[0]);
+    if (zeros > 0) {
+        for (int i = 0; i < 5; ++i)
+            f[i] = f[i] << zeros | f[i + 1] >> (64 - zeros);
+        f[5] <<= zeros;
+    }
+    reduced.shift += zeros;
+    return reduced;
+}
+
+} // namespace
+
+// x - q pi/2 for the quick phase, within 2^-106 of the exact: the fraction's
+// leading 106 bits times pi/2 in double-double.
+Reduced ReduceQuadrant(double x) {
+    const QuadrantFraction reduced = ReduceToQuadrant(x);
+    const std::uint64_t* f = reduced.fraction;
+    const double high = static_cast<double>(f[0] >> 11) * PowerOfTwo(-53 - reduced.shift);
+    const double low =
+        static_cast<double>((f[0] & 0x7FF) << 42 | f[1] >> 22) * PowerOfTwo(-106 - reduced.shift);
+    DoubleDouble r = Multiply(FastTwoSum(high, low), kPiOverTwo);
+    if (reduced.negative != (x < 0)) r = Negate(r);
+    // -x = (-q)*pi/2 - r.
+    return {r, (x < 0 ? -reduced.quadrant : reduced.quadrant) & 3};
+}
+
+// sin and cos of |r| <= pi/4 + 2^-50 in double-double: r = a + t with a = j/64
+// the nearest (j from r*128 truncated, both exact, so that t is exact by
+// Sterbenz's lemma: r >= j/128), |t| <= 2^-7, and the sum formulas over the
+// table's sin a and cos a. sin t and cos t are their Taylor series to t^11 and
+// t^12 (truncation below 2^-110 relative; the terms from t^7 and t^8 on in
+// doubles, each below 2^-42 of the result). The relative error of each is
+// below 2^-101, from the same sign as r.
+SinCos SinCosKernel(DoubleDouble r) {
+    const bool negative = r.hi < 0;
+    if (negative) r = Negate(r);
+    const int j = (static_cast<int>(r.hi * 128) + 1) / 2;
+    const DoubleDouble t = TwoSum(r.hi - j / 64.0, r.lo);
+    const DoubleDouble t2 = Multiply(t, t);
+    const DoubleDouble sinT = Multiply(Series(kSinSeries, 3, 5, t2), t);
+    const DoubleDouble cosT = Series(kCosSeries, 4, 6, t2);
+    DoubleDouble sin = Add(Multiply(kSinTable[j], cosT), Multiply(kCosTable[j], sinT));
+    const DoubleDouble cos =
+        Add(Multiply(kCosTable[j], cosT), Negate(Multiply(kSinTable[j], sinT)));
+    if (negative) sin = Negate(sin);
+    return {sin, cos};
+}
+
+namespace {
+
+// The middle phase's bound: the kernel's 2^-101 and the reduction's 2^-104
+// (relative to r) with a margin; the quotient for tan adds another 2^-101 and
+// its own few units of 2^-106.
+constexpr double kMiddleError = 0x1p-98;
+
+// The quick sin and cos's relative error bound, with a margin over the
+// 2^-63.9 their rounding errors add up to (four roundings of terms below 2^-13
+// of the result, at most at n = 1, t = -pi/256).
+constexpr double kQuickSinCosError = 0x1p-62;
+constexpr double kQuickLimit = 0x1p20;
+
+// sin and cos of x + offset*pi/128 for kTinyAngle <= |x.hi| < 2^20: x = a + t
+// with a = n*pi/128, n the nearest integer, by Cody and Waite's reduction
+// with pi/128 in three parts (the first two exact times n; t within |x| 2^-104
+// of the exact, as a double-double, |t| <= 2^-6.3). sin a and cos a come
+// from the table (every quadrant, so no case needs sorting out), sin t - t
+// and cos t - 1 from their series in doubles to t^7 and t^8 (truncation below
+// 2^-75). With t's and the table's leading parts of 26 bits, the one product
+// each needs exactly is exact; the other terms are below 2^-13 of the result.
+// False when t is below 2^-34 |x|, where the reduction's error could matter.
+// The sums are left unnormalised, |lo| below 2^-12 |hi|: Decided needs no more.
+bool QuickSinCosOf(DoubleDouble x, int offset, SinCos* values) {
+    constexpr double kRoundingShift = 1.5 * 4503599627370496.0;
+    const double n = (x.hi * k128OverPi + kRoundingShift) - kRoundingShift;
+    const DoubleDouble middle = TwoSum(x.hi - n * kPiOver128Parts[0], -n * kPiOver128Parts[1]);
+    const DoubleDouble r = TwoSum(middle.hi, (middle.lo - n * kPiOver128Parts[2]) + x.lo);
+    if (Magnitude(r.hi) < Magnitude(x.hi) * 0x1p-34) return false;
+    const double t = r.hi;
+    const double t2 = t * t;
+    // sin(t + l) - t = s + l and cos(t + l) - 1 = c - l*t, to 2^-100.
+    const double s =
+        t * t2 * (kSinSeries[1].hi + t2 * (kSinSeries[2].hi + t2 * kSinSeries[3].hi)) + r.lo;
+    const double c =
+        t2 * (kCosSeries[1].hi +
+              t2 * (kCosSeries[2].hi + t2 * (kCosSeries[3].hi + t2 * kCosSeries[4].hi))) -
+        r.lo * t;
+    // sin(a + t) = sin a + cos a * t + (sin a * c + cos a * s), and cos alike.
+    const int i = static_cast<int>(n) + offset;
+    const DoubleDouble sinA = kQuickSinTable[i & 255], cosA = kQuickSinTable[(i + 64) & 255];
+    const double sinASum = sinA.hi + sinA.lo, cosASum = cosA.hi + cosA.lo;
+    const double tHigh = Truncated(t, 27);
+    const double tLow = t - tHigh;
+    const DoubleDouble sin = TwoSum(sinA.hi, cosA.hi * tHigh);
+    const DoubleDouble cos = TwoSum(cosA.hi, -sinA.hi * tHigh);
+    const double sinLow =
+        sin.lo + (cosA.hi * tLow + cosA.lo * t + sinA.lo + (sinASum * c + cosASum * s));
+    const double cosLow =
+        cos.lo - (sinA.hi * tLow + sinA.lo * t - cosA.lo) + (cosASum * c - sinASum * s);
+    values->sin = {sin.hi, sinLow};
+    values->cos = {cos.hi, cosLow};
+    return true;
+}
+
+// sin x and cos x as QuickSinCosOf, from 2^20 on after Payne and Hanek's
+// reduction to the quadrant q and x - q*pi/2 (within 2^-106 of the exact).
+bool QuickSinCos(double x, SinCos* values) {
+    if (Magnitude(x) < kQuickLimit) return QuickSinCosOf({x, 0}, 0, values);
+    const Reduced reduced = ReduceQuadrant(x);
+    return QuickSinCosOf(reduced.r, 64 * reduced.quadrant, values);
+}
+
+// n/d for double-doubles by one quotient digit q and one correction from the
+// remainder n - q*d: q*d.hi from the 26-bit leading parts of q and d.hi and
+// their rests, three products exact and the fourth within 2^-106 of q*d.hi,
+// the remainder's roundings below 2^-76 of n. The relative error is below
+// 2^-75, the sum left unnormalised (|lo| below 2^-50 |hi|).
+DoubleDouble QuickQuotient(DoubleDouble n, DoubleDouble d) {
+    const double reciprocal = 1 / d.hi;
+    const double q = n.hi * reciprocal;
+    const double qHigh = Truncated(q, 27), dHigh = Truncated(d.hi, 27);
+    const double qLow = q - qHigh, dLow = d.hi - dHigh;
+    // n.hi - qHigh*dHigh is exact (Sterbenz's lemma), the other terms below 2^-25 of n.
+    const double remainder =
+        (n.hi - qHigh * dHigh) - ((dHigh * qLow + dLow * qHigh) + dLow * qLow) + (n.lo - q * d.lo);
+    return {q, remainder * reciprocal};
+}
+
+enum Function { kSine, kCosine, kTangent };
+
+// sin x, cos x or tan x by the middle phase, rounded, if its bound cannot move
+// the rounding.
+bool Middle(double x, Function function, double* result) {
+    Reduced reduced = {{x, 0}, 0};
+    if (Magnitude(x) > kPiOverFour) reduced = ReduceQuadrant(x);
+    const SinCos values = SinCosKernel(reduced.r);
+    const bool odd = reduced.quadrant & 1;
+    DoubleDouble value;
+    if (function == kTangent) {
+        value = odd ? Negate(Divide(values.cos, values.sin)) : Divide(values.sin, values.cos);
+    } else {
+        value = (function == kCosine) != odd ? values.cos : values.sin;
+        if ((reduced.quadrant + function) & 2) value = Negate(value);
+    }
+    return Decided(value.hi, value.lo, Magnitude(value.hi) * kMiddleError, result);
+}
+
+// sin x, cos x or tan x in the accurate phase, rounded.
+double Accurate(double x, Function function) {
+    double result;
+    if (Middle(x, function, &result)) return result;
+    WideReduction reduced = {FromDouble(x), 0};
+    if (Magnitude(x) > kPiOverFour) reduced = ReduceWide(x);
+    const WideSinCos values = SinCosWide(reduced.r);
+    const bool odd = reduced.quadrant & 1;
+    Wide value;
+    if (function == kTangent) {
+        value = odd ? Negated(Divide(values.cos, values.sin)) : Divide(values.sin, values.cos);
+    } else {
+        value = (function == kCosine) != odd ? values.cos : values.sin;
+        if ((reduced.quadrant + function) & 2) value = Negated(value);
+    }
+    RoundDecided(value, kAccurateBits, &result);
+    return result;
+}
+
+} // namespace
+
+// The fraction in Wide times pi/2: within 2^-322 + 2^-255 + 2^-257 < 2^-254.
+WideReduction ReduceWide(double x) {
+    const QuadrantFraction reduced = ReduceToQuadrant(x);
+    const std::uint64_t* f = reduced.fraction;
+    const Wide fraction = {{f[0], f[1], f[2], f[3]}, -reduced.shift, reduced.negative != (x < 0)};
+    return {Multiply(fraction, kWidePiOverTwo), (x < 0 ? -reduced.quadrant : reduced.quadrant) & 3};
+}
+
+// t = r 2^-12, |t| <= 2^-10: sin t = t S(t^2) and cos t - 1 = t^2 C(t^2), the
+// series to t^21/21! and t^20/20! (truncation below t^22/23! < 2^-294 |t| and
+// t^22/22! < 2^-269 t^2), Horner's scheme in Wide (terms falling by 2^20 at
+// each step: below 2^-252 relative in all); then twelve doublings, sin 2t =
+// 2 s (1 + c) and cos 2t - 1 = 2 c (2 + c), each adding two roundings and
+// multiplying c's relative error by at most 1 + |c|/(2 + c). For |r| <= pi/4
+// (|c| <= 0.3) both within 2^-246 relative; for |r| <= 4 within 2^-244
+// absolute.
+WideSinCos SinCosWide(const Wide& r) {
+    const Wide t = Scaled(r, -12);
+    const Wide t2 = Multiply(t, t);
+    Wide s = Multiply(t, Polynomial(kWideSinSeries, 10, t2));
+    Wide c = Multiply(t2, Polynomial(kWideCosSeries, 9, t2));
+    const Wide two = Scaled(kWideOne, 1);
+    for (int step = 0; step < 12; ++step) {
+        s = Scaled(Multiply(s, Add(kWideOne, c)), 1);
+        c = Scaled(Multiply(c, Add(two, c)), 1);
+    }
+    return {s, Add(kWideOne, c)};
+}
+
+double Sin(double x) {
+    if (x != x) return kInvalid;
+    if (x == kInfinity || x == -kInfinity) return kInvalid;
+    if (Magnitude(x) < kTinyAngle) return x;
+    SinCos values;
+    double result;
+    if (QuickSinCos(x, &values) && Decided(values.sin.hi, values.sin.lo,
+                                           Magnitude(values.sin.hi) * kQuickSinCosError, &result))
+        return result;
+    return Accurate(x, kSine);
+}
+
+double Cos(double x) {
+    if (x != x) return kInvalid;
+    if (x == kInfinity || x == -kInfinity) return kInvalid;
+    if (Magnitude(x) < kTinyAngle) return 1;
+    SinCos values;
+    double result;
+    if (QuickSinCos(x, &values) && Decided(values.cos.hi, values.cos.lo,
+                                           Magnitude(values.cos.hi) * kQuickSinCosError, &result))
+        return result;
+    return Accurate(x, kCosine);
+}
+
+// sin/cos, or -cos/sin in the odd quadrants of the reduction; the quick
+// quotient's error is within three times the quick bound.
+double Tan(double x) {
+    if (x != x) return kInvalid;
+    if (x == kInfinity || x == -kInfinity) return kInvalid;
+    if (Magnitude(x) < kTinyAngle) return x;
+    SinCos values;
+    if (QuickSinCos(x, &values)) {
+        const DoubleDouble value = QuickQuotient(FastTwoSum(values.sin.hi, values.sin.lo),
+                                                 FastTwoSum(values.cos.hi, values.cos.lo));
+        double result;
+        if (Decided(value.hi, value.lo, Magnitude(value.hi) * 3 * kQuickSinCosError, &result))
+            return result;
+    }
+    return Accurate(x, kTangent);
+}
+
+} // namespace elementary

@@ -1,0 +1,155 @@
+#!/usr/bin/env python3
+"""Checks each accurate kernel's stated error bound against mpmath at 800 bits,
+on arguments at the edges of its reductions and tables: fails, naming the
+kernel and argument, where an error reaches the bound its comment derives.
+
+    check_kernel_bounds.py KERNEL-PROGRAM
+"""
+import math
+import subprocess
+import sys
+
+import mpmath
+from mpmath import mpf
+
+mpmath.mp.prec = 800
+LN2 = float(mpmath.log(2))
+PI = float(mpmath.pi)
+
+
+def wide(words):
+    sign, exponent = int(words[0]), int(words[1])
+    m = int("".join(words[2:6]), 16)
+    return (-1) ** sign * mpmath.ldexp(m, exponent - 256)
+
+
+def h(x):
+    return float(x).hex()
+
+
+def rough(v, bits=30):
+    """v rounded to `bits` bits: an estimate no better than a caller's."""
+    m, e = math.frexp(float(v))
+    return math.ldexp(round(m * 2 ** bits), e - bits)
+
+
+def nearby(x, ulps=(-1, 0, 1)):
+    return [math.nextafter(x, math.inf) if u > 0 else math.nextafter(x, -math.inf) if u < 0 else x
+            for u in ulps]
+
+
+def cases():
+    """(kernel line, exact value(s), bound, relative?) for each edge."""
+    out = []
+    # exp: both sides of each change of k, |r| at its largest, tiny and extreme w.
+    ws = [0.0, 2.0 ** -60, -2.0 ** -60, 0.35, -0.35, 709.78, -745.13, 745.0, 1e-5]
+    for k in (-1075, -1000, -2, -1, 0, 1, 2, 700, 1023):
+        ws += nearby((k + 0.5) * LN2)
+    for w in ws:
+        out.append(("exp %s" % h(w), [mpmath.exp(mpf(w))], 2.0 ** -242, True, "exp"))
+    # exp in double-double: both sides of each change of its k (steps of
+    # ln(2)/128), |r| at its largest, a low part, the extremes.
+    for w in ws + [(k + 0.5) * LN2 / 128 for k in (-3, -1, 0, 1, 127, 128, 90000)]:
+        for low in (0.0, w * 2.0 ** -60):
+            out.append(("ddexp %s %s" % (h(w), h(low)), [mpmath.exp(mpf(w) + mpf(low))], 2.0 ** -101, True,
+                        "ddexp"))
+    # log: next to 1, where the estimate's k changes (x = 2^(+-1/2)), the extremes.
+    xs = nearby(1.0, (-3, -1, 1, 3)) + [1 + 2 ** -20, 1 - 2 ** -20, 0.7, 1.42, 5e-324, 2.2250738585072014e-308,
+                                        1.7976931348623157e308, 10.0, 0.1]
+    xs += nearby(math.sqrt(2)) + nearby(math.sqrt(0.5))
+    for x in xs:
+        v = mpmath.log(mpf(x))
+        out.append(("log %s %s" % (h(x), h(float(v))), [v], 2.0 ** -240, True, "log"))
+    # The double-double log: next to 1, the table's edges (m at (j +- 1/2)/128)
+    # and its ends, powers of 2, the extremes.
+    dd = xs + [2.0, 0.5, 1024.0, 2.0 ** -1022]
+    for j in (91, 92, 127, 128, 129, 180, 181):
+        for edge in ((j - 0.5) / 128, (j + 0.5) / 128):
+            if 0.70710678 < edge < 1.41421356:
+                dd += nearby(edge) + [edge * 2.0 ** 300, edge * 2.0 ** -300]
+    for x in dd:
+        out.append(("ddlog %s" % h(x), [mpmath.log(mpf(x))], 2.0 ** -100, True, "ddlog"))
+    # sin and cos: relative for |r| <= pi/4, absolute up to 4.
+    for r in [2.0 ** -60, 1e-3, PI / 8] + nearby(PI / 4) + [-PI / 4]:
+        out.append(("sincos %s" % h(r), [mpmath.sin(mpf(r)), mpmath.cos(mpf(r))], 2.0 ** -246, True, "sincos"))
+    for r in [1.0, 2.0, PI / 2, PI, 3.0, 4.0, -4.0, 2.5]:
+        out.append(("sincos %s" % h(r), [mpmath.sin(mpf(r)), mpmath.cos(mpf(r))], 2.0 ** -244, False, "sincos"))
+    # The reduction: past pi/4, its hardest argument, the largest double.
+    for x in nearby(PI / 4)[2:] + [1.0, 2.0 ** 20, 1e22, 6381956970095103 * 2.0 ** 797, 1.7976931348623157e308,
+                                   -3.0, 355.0, 103993.0, 2.0 ** 60]:
+        with mpmath.workprec(800 + max(0, math.frexp(x)[1])):
+            q = int(mpmath.nint(mpf(x) / (mpmath.pi / 2)))
+            r = mpf(x) - q * mpmath.pi / 2
+        out.append(("reduce %s" % h(x), [r], 2.0 ** -253, True, "reduce", q % 4))
+    # The middle phase: the table's edges (j +- 1/2)/64, its ends, and the
+    # double-double reduction on the same arguments as the Wide one.
+    rs = [2.0 ** -27, 2.0 ** -8, -0.3] + nearby(PI / 4)
+    for j in (1, 2, 25, 50):
+        for edge in ((j - 0.5) / 64, (j + 0.5) / 64):
+            rs += nearby(edge)
+    for r in rs:
+        out.append(("ddsincos %s" % h(r), [mpmath.sin(mpf(r)), mpmath.cos(mpf(r))], 2.0 ** -101, True,
+                    "ddsincos"))
+    for item in [case for case in out if case[4] == "reduce"]:
+        out.append(("dd" + item[0], item[1], 2.0 ** -104, True, "ddreduce", item[5]))
+    # atan in double-double: the table's edges (j +- 1/2)/64, its ends.
+    ts = [0.0, 2.0 ** -27, 2.0 ** -9, 1.0, 0.999]
+    for j in (1, 2, 32, 63, 64):
+        for edge in ((j - 0.5) / 64, (j + 0.5) / 64):
+            if edge <= 1:
+                ts += nearby(edge)
+    for t in ts:
+        if t > 0:
+            out.append(("ddatan %s" % h(t), [mpmath.atan(mpf(t))], 2.0 ** -101, True, "ddatan"))
+    # The angle: both sides of the series' threshold, near pi, pi/2, rough estimates.
+    points = [(2.0 ** -11, 1.0), (2.0 ** -10, 1.0), (float.fromhex('0x1.0000000000001p-10'), 1.0), (1.0, 1.0), (1.0, 2.0 ** -60),
+              (1e-300, -1.0), (1.0, -1.0), (3.0, -4.0), (1.0, 0.0), (5e-324, 1.0), (0.5, float.fromhex('0x1.bb67ae8584caap-1'))]
+    for y, x in points:
+        v = mpmath.atan2(mpf(y), mpf(x))
+        for estimate in (float(v), rough(v)):
+            out.append(("angle %s %s %s" % (h(y), h(x), h(estimate)), [v], 2.0 ** -233, True, "angle"))
+    # pow's composition y log x, then exp: large |y log x|, x near 1.
+    for x, y in [(float.fromhex('0x1.0000000000001p0'), 2.0 ** 61), (float.fromhex('0x1.fffffffffffffp-1'), -2.0 ** 62), (10.0, 308.2), (10.0, -323.3),
+                 (0.192333425676465, 452.0), (3.0, 33.0), (2.0, 0.5)]:
+        v = mpf(x) ** mpf(y)
+        out.append(("pow %s %s %s" % (h(x), h(y), h(float(mpmath.log(mpf(x))))), [v], 2.0 ** -230, True, "pow"))
+    for a in [2.0, 3.0, 0.5, 1e-300, 1.7976931348623157e308, 5e-324, float.fromhex('0x1.fffffffffffffp-1')]:
+        out.append(("sqrt %s" % h(a), [mpmath.sqrt(mpf(a))], 2.0 ** -250, True, "sqrt"))
+        out.append(("reciprocal %s" % h(a), [1 / mpf(a)], 2.0 ** -250, True, "reciprocal"))
+    return out
+
+
+def main():
+    program = sys.argv[1]
+    items = cases()
+    text = "".join(item[0] + "\n" for item in items)
+    lines = subprocess.run([program], input=text, capture_output=True, text=True, check=True).stdout.splitlines()
+    worst = {}
+    failed = False
+    for item, line in zip(items, lines):
+        query, exact, bound, relative, kind = item[:5]
+        words = line.split()
+        if kind in ("exp", "pow"):
+            values = [mpmath.ldexp(1 + wide(words[1:7]), int(words[0]))]
+        elif kind == "ddexp":
+            values = [mpmath.ldexp(wide(words[1:7]), int(words[0]))]
+        elif kind in ("reduce", "ddreduce"):
+            if int(words[0]) != item[5]:
+                print("%s: quadrant %s, not %d" % (query, words[0], item[5]))
+                failed = True
+            values = [wide(words[1:7])]
+        else:
+            values = [wide(words[i:i + 6]) for i in range(0, len(words), 6)]
+        for value, reference in zip(values, exact):
+            error = abs(value - reference) / (abs(reference) if relative else 1)
+            bits = float(-mpmath.log(error, 2)) if error > 0 else math.inf
+            worst[kind] = min(worst.get(kind, math.inf), bits)
+            if error >= bound:
+                print("%s: error 2^-%.1f, bound 2^-%d" % (query, bits, -math.log2(bound)))
+                failed = True
+    for kind, bits in worst.items():
+        print("%-10s largest error 2^-%.1f" % (kind, bits))
+    sys.exit(1 if failed else 0)
+
+
+main()
