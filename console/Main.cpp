@@ -1,5 +1,6 @@
 // kalvo-cli [OPTION]... [KEY]...: the calculator driven by key tokens from the
 // arguments or standard input, printing events and the seven fields.
+#include "CommandLine.h"
 #include "ConsoleHost.h"
 #include "KeyInput.h"
 #include "KeyTokens.h"
@@ -29,8 +30,8 @@
 namespace {
 
 constexpr std::string_view kProgramName = "kalvo-cli";
-constexpr int kExitBadKeys = 2;     // a bad key or a bad command line
-constexpr int kExitInputFailed = 3; // standard input not read, or refused
+constexpr int kExitBadKeys = kExitBadCommandLine; // a bad key or a bad command line
+constexpr int kExitInputFailed = 3;               // standard input not read, or refused
 constexpr int kExitOutputFailed = 4;
 constexpr int kStandardInput = 0;
 // A line typed at the terminal; longer ones are not run. A terminal's line
@@ -142,13 +143,12 @@ bool ReadOptions(const std::vector<std::string>& arguments, Options& options) {
                 options.state = true;
             } else if (argument == "--stream") {
                 options.stream = true;
-            } else if (argument == "-h" || argument == "--help") {
+            } else if (IsHelpOption(argument)) {
                 options.help = true;
-            } else if (argument == "--version") {
+            } else if (IsVersionOption(argument)) {
                 options.version = true;
             } else {
-                Complain("unknown option '" + ShownText(argument, argument.size()) +
-                         "'\nTry 'kalvo-cli --help' for the options.");
+                PrintError(UnknownOptionText(kProgramName, argument));
                 return false;
             }
         } else {
@@ -270,8 +270,7 @@ int RunStream(ConsoleWindow& window, const Options& options) {
 
 // At a terminal: a line at a time; a bad line is refused alone.
 int RunInteractive(ConsoleWindow& window, const Options& options) {
-    PrintError(std::string(kProgramName) +
-               " " KALVO_VERSION
+    PrintError(VersionLine(kProgramName) +
                ": type keys and Enter; \"help\" lists the keys, \"quit\" leaves.\n");
     ByteSource source(kStandardInput);
     const KeyReading reading{false, true, options.trace};
@@ -325,7 +324,7 @@ int Run(const std::vector<std::string>& arguments) {
     if (options.help) {
         Print(kUsage);
     } else if (options.version) {
-        Print(std::string(kProgramName) + " " KALVO_VERSION "\n");
+        Print(VersionLine(kProgramName) + "\n");
     } else if (options.stream && options.keysFromArguments) {
         Complain("--stream reads standard input: give no keys as arguments");
         status = kExitBadKeys;

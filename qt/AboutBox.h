@@ -1,5 +1,7 @@
-// The About box: the icon and the texts of the shared About layout, placed in
-// dialog units, and OK.
+// The About box of "Kalvo for Linux": the icon and the host's texts in the
+// shared About layout's places, placed in dialog units, and OK; Escape or the
+// frame's close button close it too. Drawn in the font of `parent`, the
+// keypad window, at the size the window has scaled it to.
 #pragma once
 
 #include <QDialog>

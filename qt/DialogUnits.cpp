@@ -1,16 +1,16 @@
 #include "DialogUnits.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr int kHorizontalUnitsPerBase = 4;
 constexpr int kVerticalUnitsPerBase = 8;
 
-// value * numerator / denominator, rounded half away from zero (MulDiv).
-int ScaleRounded(int value, int numerator, int denominator) {
-    const long long product = static_cast<long long>(value) * numerator;
-    const long long half = denominator / 2;
-    return static_cast<int>(product >= 0 ? (product + half) / denominator
-                                         : (product - half) / denominator);
+// value * base * scale / unitsPerBase, to the nearest integer; exact for the
+// layout's small integers at scale 1.
+int ScaleRounded(int value, int base, double scale, int unitsPerBase) {
+    return static_cast<int>(std::lround(value * base * scale / unitsPerBase));
 }
 
 } // namespace
@@ -22,11 +22,11 @@ DialogBaseUnits BaseUnitsOf(const QFontMetrics& metrics) {
     return {(letters / (kLetterCount / 2) + 1) / 2, metrics.height()};
 }
 
-QRect MapDialogRect(const DialogRect& rect, DialogBaseUnits units) {
-    return QRect(ScaleRounded(rect.x, units.width, kHorizontalUnitsPerBase),
-                 ScaleRounded(rect.y, units.height, kVerticalUnitsPerBase),
-                 ScaleRounded(rect.width, units.width, kHorizontalUnitsPerBase),
-                 ScaleRounded(rect.height, units.height, kVerticalUnitsPerBase));
+QRect MapDialogRect(const DialogRect& rect, DialogBaseUnits units, double scale) {
+    return QRect(ScaleRounded(rect.x, units.width, scale, kHorizontalUnitsPerBase),
+                 ScaleRounded(rect.y, units.height, scale, kVerticalUnitsPerBase),
+                 ScaleRounded(rect.width, units.width, scale, kHorizontalUnitsPerBase),
+                 ScaleRounded(rect.height, units.height, scale, kVerticalUnitsPerBase));
 }
 
 QRect WidenAroundCentre(const QRect& rect, int width) {

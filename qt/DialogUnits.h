@@ -18,9 +18,10 @@ struct DialogBaseUnits {
 // rounds it; the height is the ascent plus the descent.
 DialogBaseUnits BaseUnitsOf(const QFontMetrics& metrics);
 
-// `rect` in pixels; position and size are converted separately, each rounded
-// to the nearest pixel.
-QRect MapDialogRect(const DialogRect& rect, DialogBaseUnits units);
+// `rect` in pixels, with every unit `scale` times as large; position and size
+// are converted separately, each rounded to the nearest pixel (halves away
+// from zero, as MulDiv rounds).
+QRect MapDialogRect(const DialogRect& rect, DialogBaseUnits units, double scale = 1);
 
 // `rect` made `width` wide around the same centre when it is narrower; an odd
 // difference puts the extra pixel on the right.

@@ -22,6 +22,7 @@ void HostSetFieldText(HostWindow window, int field, const char* text) {
 void HostShowWarning(HostWindow window, const char* text) {
     QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kKeypadLayout.title),
                     QString::fromUtf8(text), QMessageBox::Ok, AsWindow(window));
+    box.setFont(AsWindow(window)->font()); // as large as the keypad is drawn now
     box.exec();
 }
 

@@ -3,9 +3,11 @@
 #include "ClipboardText.h"
 #include "DialogUnits.h"
 #include "KeyEvents.h"
+#include "KeypadAccessibility.h"
 #include "KeypadLayout.h"
 #include "PostedCommands.h"
 #include "ProgramIcon.h"
+#include "SpokenNames.h"
 #include "TextRoom.h"
 
 #include <QApplication>
@@ -14,35 +16,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <string_view>
 
 namespace {
 
 // A paste that cannot be typed sounds the tone of a refused key.
 constexpr unsigned kRefusedPasteFrequency = 300;
 constexpr unsigned kRefusedPasteMilliseconds = 100;
-
-struct FieldName {
-    int field;
-    const char* name;
-};
-constexpr FieldName kFieldNames[] = {
-    {ID_FIELD_ALT, "ALT"},
-    {ID_FIELD_ANGLE, "angle mode"},
-    {ID_FIELD_BASE, "number base"},
-    {ID_FIELD_T, "T"},
-    {ID_FIELD_Z, "Z"},
-    {ID_FIELD_Y, "Y"},
-    {ID_FIELD_X, "X"},
-};
-static_assert(std::size(kFieldNames) == kKeypadLayout.fields.size());
-
-const char* FieldNameOf(int field) {
-    for (const FieldName& entry : kFieldNames)
-        if (entry.field == field) return entry.name;
-    return "";
-}
 
 int FieldIndex(int field) {
     return field - ID_FIELD_X;
@@ -52,23 +37,20 @@ HostWindow AsHost(KalvoWindow* window) {
     return static_cast<HostWindow>(window);
 }
 
-// "5, alt: E": a button's caption and the caption of its shifted command.
-QString AccessibleNameOf(const LayoutControl& button) {
-    QString name = QString::fromUtf8(CaptionOf(button));
-    for (const LayoutControl& shifted : kKeypadLayout.shiftedCaptions)
-        if (shifted.id == button.id + kShiftOffset)
-            name += ", alt: " + QString::fromUtf8(CaptionOf(shifted));
-    return name;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* text, Qt::Alignment alignment,
-                  const DialogRect& rect, DialogBaseUnits units) {
+QLabel* MakeLabel(QWidget* parent, const char* text, Qt::Alignment alignment) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(alignment);
-    label->setGeometry(MapDialogRect(rect, units));
-    label->setGeometry(WidenAroundCentre(label->geometry(), WidthForText(*label)));
     return label;
+}
+
+// Placed at `rect` in the layout, and widened around its centre where its
+// text needs more room at the window's present font.
+template <typename Widget>
+void Place(Widget* widget, const DialogRect& rect, DialogBaseUnits units, double scale,
+           QPoint origin) {
+    widget->setGeometry(MapDialogRect(rect, units, scale).translated(origin));
+    widget->setGeometry(WidenAroundCentre(widget->geometry(), WidthForText(*widget)));
 }
 
 } // namespace
@@ -76,44 +58,78 @@ QLabel* MakeLabel(QWidget* parent, const char* text, Qt::Alignment alignment,
 KalvoWindow::KalvoWindow()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
+      baseFont(font()), units(BaseUnitsOf(fontMetrics())) {
+    InstallKeypadAccessibility();
     setWindowTitle(QString::fromUtf8(kKeypadLayout.title));
     setWindowIcon(ProgramIcon());
-    const DialogBaseUnits units = BaseUnitsOf(fontMetrics());
 
     for (const LayoutControl& place : kKeypadLayout.fields) {
         auto* field = new QLineEdit(this);
         field->setReadOnly(true);
         field->setFocusPolicy(Qt::NoFocus);
-        field->setAccessibleName(FieldNameOf(place.id));
-        field->setGeometry(MapDialogRect(place.rect, units));
+        field->setAccessibleName(SpokenNameOf(place.id));
         fields[FieldIndex(place.id)] = field;
     }
     for (std::size_t i = 0; i < stackLabels.size(); ++i) {
         const LayoutText& label = kKeypadLayout.labels[i];
-        stackLabels[i] =
-            MakeLabel(this, label.text, Qt::AlignHCenter | Qt::AlignTop, label.rect, units);
+        stackLabels[i] = MakeLabel(this, label.text, Qt::AlignHCenter | Qt::AlignTop);
+        for (const SpokenField& field : kSpokenFields)
+            if (std::string_view(field.name) == label.text)
+                stackLabels[i]->setBuddy(Field(field.field));
     }
-    for (std::size_t i = 0; i < shiftedCaptions.size(); ++i) {
-        const LayoutControl& caption = kKeypadLayout.shiftedCaptions[i];
-        shiftedCaptions[i] =
-            MakeLabel(this, CaptionOf(caption), Qt::AlignLeft | Qt::AlignTop, caption.rect, units);
-    }
+    for (std::size_t i = 0; i < shiftedCaptions.size(); ++i)
+        shiftedCaptions[i] = MakeLabel(this, CaptionOf(kKeypadLayout.shiftedCaptions[i]),
+                                       Qt::AlignLeft | Qt::AlignTop);
     for (const LayoutControl& place : kKeypadLayout.buttons) {
         auto* button = new QPushButton(QString::fromUtf8(CaptionOf(place)), this);
-        button->setAccessibleName(AccessibleNameOf(place));
-        button->setGeometry(MapDialogRect(place.rect, units));
-        button->setGeometry(WidenAroundCentre(button->geometry(), WidthForText(*button)));
+        button->setAccessibleName(SpokenNameOf(place.id));
+        button->setAccessibleDescription(QString::fromStdString(SpokenDescriptionOf(place.id)));
         const int code = place.id;
         connect(button, &QPushButton::clicked, this,
                 [this, code] { PressCommand(AsHost(this), code); });
         buttons[code - kFirstPrimaryCode] = button;
     }
 
+    PlaceAtScale(1, QPoint());
     const QRect client = MapDialogRect(kKeypadLayout.window, units);
-    setFixedSize(client.size().expandedTo(childrenRect().size()));
+    templateSize = client.size().expandedTo(childrenRect().size());
+    setMinimumSize(templateSize);
+    resize(templateSize);
     qApp->installEventFilter(this);
     StartCalculator(AsHost(this));
+}
+
+double KalvoWindow::Scale() const {
+    return std::min(static_cast<double>(width()) / templateSize.width(),
+                    static_cast<double>(height()) / templateSize.height());
+}
+
+void KalvoWindow::PlaceAtScale(double scale, QPoint origin) {
+    QFont scaled = baseFont;
+    if (baseFont.pointSizeF() > 0)
+        scaled.setPointSizeF(baseFont.pointSizeF() * scale);
+    else
+        scaled.setPixelSize(static_cast<int>(std::lround(baseFont.pixelSize() * scale)));
+    setFont(scaled);
+    for (const LayoutControl& place : kKeypadLayout.fields)
+        Field(place.id)->setGeometry(MapDialogRect(place.rect, units, scale).translated(origin));
+    for (std::size_t i = 0; i < stackLabels.size(); ++i)
+        Place(stackLabels[i], kKeypadLayout.labels[i].rect, units, scale, origin);
+    for (std::size_t i = 0; i < shiftedCaptions.size(); ++i)
+        Place(shiftedCaptions[i], kKeypadLayout.shiftedCaptions[i].rect, units, scale, origin);
+    for (const LayoutControl& place : kKeypadLayout.buttons)
+        Place(Button(place.id), place.rect, units, scale, origin);
+}
+
+// The layout grows with the window, every unit and the font alike, centred
+// where the window's proportions are not the template's.
+void KalvoWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const double scale = Scale();
+    const QSize content = templateSize * scale;
+    PlaceAtScale(scale, QPoint(std::max(0, (width() - content.width()) / 2),
+                               std::max(0, (height() - content.height()) / 2)));
 }
 
 KalvoWindow::~KalvoWindow() {
@@ -166,6 +182,11 @@ bool KalvoWindow::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QWidget*>(watched)->window() != this)
         return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
+    // Ctrl+Q, as Linux desktops quit, whatever the platform theme's bindings.
+    if (key.keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Q)) {
+        close(); // as "exit" closes the window
+        return true;
+    }
     if (const auto logical = LogicalKeyOf(key)) {
         PressCommand(AsHost(this), CodeForKey(*logical));
         return true;

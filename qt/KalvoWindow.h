@@ -3,8 +3,10 @@
 // host operations show.
 #pragma once
 
+#include "DialogUnits.h"
 #include "kalvo/Commands.h"
 
+#include <QFont>
 #include <QWidget>
 
 #include <array>
@@ -17,8 +19,9 @@ class KalvoWindow : public QWidget {
     Q_OBJECT
 
   public:
-    // Builds the window in the application's font and starts the calculator,
-    // so that the fields show their first texts before the window is shown.
+    // Builds the window in the application's font, at the template's size and
+    // no smaller, and starts the calculator, so that the fields show their
+    // first texts before the window is shown. Ctrl+Q closes it, as "exit".
     // Takes the keyboard map for itself while it lives.
     KalvoWindow();
     ~KalvoWindow() override;
@@ -30,6 +33,9 @@ class KalvoWindow : public QWidget {
     // The shifted captions and the four stack labels, in the layout's order.
     const std::array<QLabel*, 33>& ShiftedCaptions() const { return shiftedCaptions; }
     const std::array<QLabel*, 4>& StackLabels() const { return stackLabels; }
+
+    // How many times the template's size the layout is drawn at now.
+    double Scale() const;
 
     // Runs `code` as a posted command runs: dispatched with what it posts.
     void RunCommand(int code);
@@ -53,8 +59,16 @@ class KalvoWindow : public QWidget {
     // focused widget sees it, as an accelerator table is.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // Every widget placed at `scale` times the template's size, in a font as
+    // many times the application's, the layout's top-left corner at `origin`.
+    void PlaceAtScale(double scale, QPoint origin);
+
+    const QFont baseFont;
+    const DialogBaseUnits units; // of baseFont
+    QSize templateSize;          // the smallest client size, at scale 1
     std::array<QPushButton*, kButtonCount> buttons{};
     std::array<QLineEdit*, 7> fields{};
     std::array<QLabel*, 33> shiftedCaptions{};

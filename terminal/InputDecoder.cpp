@@ -176,8 +176,12 @@ bool InputDecoder::TakeGround(unsigned char byte, InputEvent& event) {
 }
 
 // After ESC: a sequence, Alt with a letter (with or without Shift), or no key
-// the keypad knows.
+// the keypad knows. A second ESC makes the first Escape alone and starts anew.
 bool InputDecoder::TakeEscape(unsigned char byte, InputEvent& event) {
+    if (byte == kEscape) {
+        event = Event(InputKind::Escape);
+        return true;
+    }
     state = State::Ground;
     if (byte == '[') {
         state = State::ControlSequence;
@@ -233,8 +237,13 @@ bool InputDecoder::TakeControlSequence(unsigned char byte, InputEvent& event) {
     return true;
 }
 
-// After ESC O: the keypad's Enter, a key of the numeric keypad, or an arrow.
+// After ESC O: the keypad's Enter, a key of the numeric keypad, or an arrow;
+// an ESC drops what came and starts anew.
 bool InputDecoder::TakeKeypadKey(unsigned char byte, InputEvent& event) {
+    if (byte == kEscape) {
+        state = State::Escape;
+        return false;
+    }
     state = State::Ground;
     event = Event(InputKind::None);
     if (byte == 'M') event = Event(InputKind::Enter);

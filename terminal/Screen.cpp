@@ -1,5 +1,6 @@
 #include "Screen.h"
 
+#include "HostAbout.h"
 #include "kalvo/Commands.h"
 
 #include <curses.h>
@@ -24,6 +25,14 @@ int Width(std::string_view text) {
     for (unsigned char c : text)
         if ((c & 0xC0) != 0x80) ++width;
     return width;
+}
+
+// The start of a UTF-8 text that takes at most `columns` columns.
+std::string_view Clipped(std::string_view text, int columns) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && columns-- == 0)
+            return text.substr(0, i);
+    return text;
 }
 
 void Put(int line, int column, std::string_view text, attr_t attributes = A_NORMAL) {
@@ -138,7 +147,7 @@ void DrawStatusLine(const TerminalWindow& window) {
     if (window.commandLine) {
         Put(kStatusLine, 0, ShownCommandLine(window.commandText));
     } else if (!window.message.empty()) {
-        Put(kStatusLine, 0, window.message, A_BOLD);
+        Put(kStatusLine, 0, Clipped(window.message, COLS), A_BOLD);
     } else {
         Put(kStatusLine, 0, kKeypadLayout.title, A_BOLD);
         Put(kStatusLine, Width(kKeypadLayout.title), kHint);
@@ -164,24 +173,25 @@ void DrawWarning(const TerminalWindow& window) {
 }
 
 void DrawAbout() {
+    const AboutLayout& about = AboutLayoutOf(AboutHost::Terminal);
     Fill(kAboutFrame);
     Frame(kAboutFrame);
-    for (const LayoutText& text : kAboutLayout.centredTexts) {
+    for (const LayoutText& text : about.centredTexts) {
         const CellRect cells = AboutControlCells(text.rect);
         PutCentred(cells, cells.line, text.text);
     }
-    const CellRect note = AboutControlCells(kAboutLayout.note.rect);
-    std::string_view lines = kAboutLayout.note.text;
+    const CellRect note = AboutControlCells(about.note.rect);
+    std::string_view lines = about.note.text;
     for (int line = note.line; !lines.empty(); ++line) {
         const std::size_t end = lines.find('\n');
         Put(line, note.column, lines.substr(0, end));
         lines = end == std::string_view::npos ? std::string_view() : lines.substr(end + 1);
     }
-    for (const LayoutText& text : kAboutLayout.contactLines) {
+    for (const LayoutText& text : about.contactLines) {
         const CellRect cells = AboutControlCells(text.rect);
         Put(cells.line, cells.column, text.text);
     }
-    DrawOkButton(AboutControlCells(kAboutLayout.okButton.rect));
+    DrawOkButton(AboutControlCells(about.okButton.rect));
 }
 
 // The size the keypad needs, in words that wrap at the terminal's width.

@@ -4,6 +4,7 @@
 #include "KeyTokens.h"
 #include "PostedCommands.h"
 #include "Screen.h"
+#include "SpokenNames.h"
 #include "Terminal.h"
 #include "TerminalInput.h"
 #include "kalvo/Host.h"
@@ -51,7 +52,7 @@ std::string Base64(std::string_view bytes) {
 void CopyX(TerminalWindow& window) {
     const std::string_view text = CopiedText(window.fields.Get(ID_FIELD_X));
     WriteToTerminal("\x1b]52;c;" + Base64(text) + "\a");
-    window.message = "Copied X to the clipboard: " + std::string(text);
+    window.message = "X sent to the terminal's clipboard: " + std::string(text);
 }
 
 // A number typed key by key; anything else is refused with the bell.
@@ -141,7 +142,10 @@ void ActOnKeypad(TerminalWindow& window, const InputEvent& event) {
         }
         break;
     case InputKind::Focus:
+        // The status line says what the focused key does, in words, for a
+        // screen reader to read out.
         window.focus = MoveFocus(window.focus, event.move);
+        window.message = SpokenDescriptionOf(kKeypadLayout.buttons[window.focus].id);
         break;
     case InputKind::Press:
         window.pressed = ButtonAtCell(event.column, event.line);

@@ -5,8 +5,8 @@
 set -euo pipefail
 
 declare -A groups=(
-    [base]="cmake g++ make googletest libgtest-dev python3 python3-mpmath clang-format"
-    [win32]="g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64 fonts-wine xvfb x11-utils imagemagick"
+    [base]="cmake g++ make googletest libgtest-dev python3 python3-mpmath clang-format scdoc"
+    [win32]="g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64 fonts-wine xvfb x11-utils imagemagick nsis"
     [bench]="clang libclang-rt-14-dev libbenchmark-dev dc"
     # ncurses-term, kitty-terminfo and foot-terminfo: the TERM entries of the
     # desktop terminals that kalvo-term is tested under.
@@ -14,7 +14,7 @@ declare -A groups=(
     # The web page: LLVM 22 for wasm32-wasi (Debian 12's emscripten lacks C++20's
     # number conversions), node for the build tools and tests, Chromium to test in.
     [web]="clang-22 lld-22 libc++-22-dev-wasm32 libc++abi-22-dev-wasm32 libclang-rt-22-dev-wasm32 wasi-libc nodejs chromium"
-    [qt]="qt6-base-dev qt6-base-private-dev qt6-wayland libxcb1-dev xvfb xdotool x11-utils x11-xserver-utils file dpkg-dev imagemagick"
+    [qt]="qt6-base-dev qt6-base-private-dev qt6-wayland libxcb1-dev xvfb xdotool x11-utils x11-xserver-utils file dpkg-dev imagemagick lintian"
 )
 order=(base win32 bench terminal web qt)
 

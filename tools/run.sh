@@ -8,8 +8,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 host=${1:-win32}
 
+# Which host opens, and how to open the others.
+opening() { # WHAT
+    local other others=""
+    for other in win32 qt terminal web; do
+        [ "$other" = "$host" ] || others+="${others:+, }tools/run.sh $other"
+    done
+    echo "run.sh: opening $1 (the others: $others)" >&2
+}
+
 case "$host" in
 win32)
+    opening "the Win32 program, kalvo.exe, under Wine"
     tools/install-deps.sh win32
     cmake --preset mingw >/dev/null
     cmake --build --preset mingw -j "$(nproc)" --target kalvo
@@ -28,12 +38,14 @@ win32)
     fi
     ;;
 terminal)
+    opening "the keypad in this terminal, kalvo-term"
     tools/install-deps.sh terminal
     cmake --preset native >/dev/null
     cmake --build --preset native -j "$(nproc)" --target kalvo-term
     exec build/native/terminal/kalvo-term
     ;;
 web)
+    opening "the web page, served on 127.0.0.1"
     tools/install-deps.sh web
     cmake --preset wasm >/dev/null
     cmake --build --preset wasm -j "$(nproc)" --target kalvo-page
@@ -41,6 +53,8 @@ web)
     exec node web/serve.mjs build/wasm/web/site "${KALVO_PORT:-8000}"
     ;;
 qt | linux)
+    host=qt
+    opening "the Qt window, kalvo, natively"
     tools/install-deps.sh qt
     cmake --preset native >/dev/null
     cmake --build --preset native -j "$(nproc)" --target kalvo

@@ -3,9 +3,11 @@
 // kit's queue provides the sixth. The page reaches the calculator, the keypad
 // and About layouts, the key map and the clipboard texts through the exports.
 #include "ClipboardText.h"
+#include "HostAbout.h"
 #include "KeyMap.h"
 #include "KeypadLayout.h"
 #include "PostedCommands.h"
+#include "SpokenNames.h"
 #include "kalvo/Commands.h"
 
 #include <cstddef>
@@ -124,13 +126,6 @@ void WriteControls(JsonWriter& json, std::string_view name, const auto& controls
     json.Close(']');
 }
 
-// The caption printed above the button with code `code`, or "".
-const char* ShiftedCaptionOf(int code) {
-    for (const LayoutControl& caption : kKeypadLayout.shiftedCaptions)
-        if (caption.id == code + kShiftOffset) return CaptionOf(caption);
-    return "";
-}
-
 // The fields' names as the transcript prints them.
 struct FieldName {
     int id;
@@ -204,8 +199,9 @@ KALVO_EXPORT("TextBufferSize") std::size_t TextBufferSize() {
     return kTextBufferSize;
 }
 
-// Writes into TextBuffer the layouts, the dialog font and the key map as one
-// JSON object; returns its length.
+// Writes into TextBuffer the layouts (the About box with the browser's texts),
+// the spoken names, the dialog font and the key map as one JSON object;
+// returns its length.
 KALVO_EXPORT("DescribeLayout") std::size_t DescribeLayout() {
     JsonWriter json;
     json.Open('{');
@@ -222,6 +218,7 @@ KALVO_EXPORT("DescribeLayout") std::size_t DescribeLayout() {
         json.Open('{');
         WriteNumberMember(json, "id", field.id);
         WriteTextMember(json, "name", FieldNameOf(field.id));
+        WriteTextMember(json, "spoken", SpokenNameOf(field.id));
         WriteRect(json, field.rect);
         json.Close('}');
     }
@@ -233,23 +230,25 @@ KALVO_EXPORT("DescribeLayout") std::size_t DescribeLayout() {
         json.Open('{');
         WriteNumberMember(json, "id", button.id);
         WriteTextMember(json, "caption", CaptionOf(button));
-        WriteTextMember(json, "shifted", ShiftedCaptionOf(button.id));
+        WriteTextMember(json, "spoken", SpokenNameOf(button.id));
+        WriteTextMember(json, "description", SpokenDescriptionOf(button.id));
         WriteRect(json, button.rect);
         json.Close('}');
     }
     json.Close(']');
     WriteControls(json, "shiftedCaptions", kKeypadLayout.shiftedCaptions);
 
+    const AboutLayout& about = AboutLayoutOf(AboutHost::Browser);
     json.Key("about");
     json.Open('{');
-    WriteWindow(json, "window", kAboutLayout.window);
-    WriteWindow(json, "icon", kAboutLayout.icon);
-    WriteTexts(json, "centredTexts", kAboutLayout.centredTexts);
+    WriteWindow(json, "window", about.window);
+    WriteWindow(json, "icon", about.icon);
+    WriteTexts(json, "centredTexts", about.centredTexts);
     json.Key("note");
-    WriteText(json, kAboutLayout.note);
+    WriteText(json, about.note);
     json.Key("okButton");
-    WriteText(json, kAboutLayout.okButton);
-    WriteTexts(json, "contactLines", kAboutLayout.contactLines);
+    WriteText(json, about.okButton);
+    WriteTexts(json, "contactLines", about.contactLines);
     json.Close('}');
 
     json.Key("keyMap"); // codes in LogicalKey order

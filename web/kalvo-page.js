@@ -34,23 +34,41 @@ let calculator = null;
 let audio = null;
 
 // The dialog units of the font the page actually shows, in em, so that the
-// window keeps its proportions at every zoom and resolution. Measured once,
-// when the browser first lays the page out, on a sample that the page holds
-// for it: no layout is forced before the calculator runs.
-function SetDialogUnits([{ target: sample }], observer) {
-  observer.disconnect();
+// window keeps its proportions at every zoom and resolution, and the page's
+// size. Measured once, on a sample that the page holds for it, while the
+// module compiles.
+function SetDialogUnits() {
+  const sample = keypad.querySelector(".font-sample");
   const box = sample.getBoundingClientRect();
   const fontSize = parseFloat(getComputedStyle(sample).fontSize);
-  const averageWidth = box.width / sample.textContent.length;
+  const unitWidth = box.width / sample.textContent.length / kUnitsPerAverageWidth / fontSize;
+  sample.remove(); // wider than a phone's screen, it would widen the page
   const root = document.documentElement.style;
-  root.setProperty("--du-x", `${averageWidth / kUnitsPerAverageWidth / fontSize}em`);
+  root.setProperty("--du-x", `${unitWidth}em`);
   root.setProperty("--du-y", `${box.height / kUnitsPerHeight / fontSize}em`);
+  SetPageSize(unitWidth);
+}
+
+// The page's size in em, from which the style sheet scales the font, and with
+// it every dialog unit, to fill the viewport; measured at the dialog font.
+// The About box is wider than the keypad: its width in em (and one for its
+// frame) keeps it inside a narrow viewport.
+function SetPageSize(unitWidth) {
+  const main = document.querySelector("main");
+  const box = main.getBoundingClientRect();
+  const fontSize = parseFloat(getComputedStyle(main).fontSize);
+  const root = document.documentElement.style;
+  root.setProperty("--page-em-w", box.width / fontSize);
+  root.setProperty("--page-em-h", box.height / fontSize);
+  const aboutWidth = parseFloat(document.getElementById("about-client").style.getPropertyValue("--w"));
+  root.setProperty("--about-em-w", aboutWidth * unitWidth + 1);
 }
 
 const host = {
+  // Shown and read without the blanks that pad the text.
   HostSetFieldText(field, text) {
     const output = fields.get(field);
-    if (output) output.value = text;
+    if (output) output.value = text.trim();
   },
   HostShowWarning(text) {
     warningText.textContent = text;
@@ -135,8 +153,15 @@ function OnPaste(event) {
   calculator.PasteNumber(event.clipboardData.getData("text/plain"));
 }
 
+// The served page keeps its files for starting offline; the single-file page
+// has them all inside.
+function KeepForOffline() {
+  if (document.getElementById("kalvo-wasm") || !("serviceWorker" in navigator)) return;
+  navigator.serviceWorker.register("kalvo-worker.js").catch((error) => console.warn(`Kalvo works online only: ${error}`));
+}
+
 async function Main() {
-  new ResizeObserver(SetDialogUnits).observe(keypad.querySelector(".font-sample"));
+  SetDialogUnits();
   calculator = await LoadCalculator(window.kalvoModule, host);
   layout = calculator.Layout();
   keypad.addEventListener("click", OnClick);
@@ -146,6 +171,7 @@ async function Main() {
   document.getElementById("restart").addEventListener("click", Start);
   Start();
   performance.mark("kalvo-interactive");
+  KeepForOffline();
 }
 
 Main().catch((error) => {

@@ -39,9 +39,6 @@ function Placed(tag, className, [x, y, width, height], attributes = {}, text = "
 // page measures them in its font.
 const kAverageWidthSample = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
-// Stack fields are named by the labels beside them; these by their role.
-const kIndicatorNames = { ALT: "ALT indicator", ANGLE: "Angle mode", BASE: "Number base" };
-
 function IsStackLabelOf(label, field) {
   const middle = label.rect[1] + label.rect[3] / 2;
   return middle >= field.rect[1] && middle < field.rect[1] + field.rect[3];
@@ -52,7 +49,7 @@ function Keypad(layout) {
   for (const field of layout.fields) {
     const attributes = { id: `field-${field.id}`, "data-field": field.name };
     attributes["aria-live"] = field.name === "X" ? "polite" : "off";
-    if (kIndicatorNames[field.name]) attributes["aria-label"] = kIndicatorNames[field.name];
+    attributes["aria-label"] = field.spoken;
     parts.push(Placed("output", "field", field.rect, attributes));
   }
   for (const label of layout.labels) {
@@ -62,8 +59,8 @@ function Keypad(layout) {
   for (const caption of layout.shiftedCaptions) // part of its button's name
     parts.push(Placed("span", "shifted", caption.rect, { "aria-hidden": "true" }, caption.caption));
   for (const button of layout.buttons) {
-    const name = button.shifted ? `${button.caption}, alt: ${button.shifted}` : button.caption;
-    const attributes = { type: "button", "data-code": button.id, "aria-label": name };
+    const attributes = { type: "button", "data-code": button.id, "aria-label": button.spoken };
+    attributes["aria-description"] = button.description;
     parts.push(Placed("button", "key", button.rect, attributes, button.caption));
   }
   return parts.join("\n");

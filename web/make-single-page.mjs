@@ -20,4 +20,7 @@ const embedded =
     return WebAssembly.compile(bytes);
   })();
 </script>`;
-writeFileSync(output, html.replace(fetchScript, () => embedded));
+// A file from the disk is no web app: no manifest, and no service worker.
+const manifest = /<link rel="manifest"[^>]*>\n/;
+if (!manifest.test(html)) throw new Error("index.html: no manifest link");
+writeFileSync(output, html.replace(fetchScript, () => embedded).replace(manifest, ""));

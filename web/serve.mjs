@@ -11,6 +11,8 @@ const kTypes = {
   ".js": "text/javascript; charset=utf-8",
   ".svg": "image/svg+xml",
   ".wasm": "application/wasm",
+  ".png": "image/png",
+  ".webmanifest": "application/manifest+json",
 };
 
 // The path that a request's target names, or undefined when the target is no
@@ -56,8 +58,23 @@ export function ServeSite(site, port = 0) {
   });
 }
 
+// A port that cannot be had is one line that says how to choose another.
 if (import.meta.url === `file://${process.argv[1]}`) {
   const site = resolve(process.argv[2] ?? ".");
-  const server = await ServeSite(site, Number(process.argv[3] ?? 8000));
-  console.log(`Kalvo: http://127.0.0.1:${server.address().port}/`);
+  const port = Number(process.argv[3] ?? 8000);
+  try {
+    const server = await ServeSite(site, port);
+    console.log(`Kalvo: http://127.0.0.1:${server.address().port}/`);
+  } catch (error) {
+    if (error.syscall !== "listen") {
+      console.error(`serve.mjs: ${error.message}`);
+    } else {
+      const why = error.code === "EADDRINUSE" ? "is in use" : `cannot be used (${error.code})`;
+      console.error(
+        `serve.mjs: port ${port} ${why}; choose another with KALVO_PORT=N tools/run.sh web ` +
+          "(or: node web/serve.mjs SITE N), 0 for any free port",
+      );
+    }
+    process.exit(1);
+  }
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The program as a process on the X display: it ends with status 0 after
-# "exit" (Space on the button that has the focus at start, "exit") and after
-# the window manager's close request.
+# "exit" (Space on the button that has the focus at start, "exit"), after
+# Ctrl+Q and after the window manager's close request.
 #   process.sh KALVO CLOSE-WINDOW
 set -euo pipefail
 kalvo=$1
@@ -30,7 +30,9 @@ check() {
 }
 
 press_exit() { xdotool key --window "$1" space; }
+press_quit() { xdotool key --window "$1" ctrl+q; }
 close_request() { "$close_window" "$1"; }
 
 check '"exit"' press_exit
+check 'Ctrl+Q' press_quit
 check 'the close button' close_request

@@ -18,8 +18,10 @@
 // The bell has neither pitch nor length: a bell prints "beep", and the
 // expected "beep F MS" lines are compared as "beep".
 #include "CellLayout.h"
+#include "HostAbout.h"
 #include "KeyTokens.h"
 #include "ScriptRuns.h"
+#include "SpokenNames.h"
 #include "Tmux.h"
 #include "Transcript.h"
 
@@ -401,6 +403,31 @@ std::string CheckLayout(const std::string& term) {
     return problems + run.error;
 }
 
+// Each arrow moves the focus and says, on the status line, what the focused
+// key does.
+std::string CheckFocusWords(const std::string& term) {
+    RunningTerm run("focus-words", term, false);
+    std::string problems;
+    int focus = ID_ENTER - ID_EXIT;
+    for (const char* arrow : {"Right", "Up", "Left", "Down"}) {
+        const FocusMove move = arrow[0] == 'R'   ? FocusMove::Right
+                               : arrow[0] == 'L' ? FocusMove::Left
+                               : arrow[0] == 'U' ? FocusMove::Up
+                                                 : FocusMove::Down;
+        focus = MoveFocus(focus, move);
+        const std::string words = SpokenDescriptionOf(kKeypadLayout.buttons[focus].id);
+        const std::string shown = words.substr(0, kKeypadCells.width);
+        run.tmux.SendKeys({arrow});
+        problems += Expect(
+            WaitFor(
+                run.tmux, [&](const ScreenLines& s) { return StatusLine(s).starts_with(shown); },
+                run.screen),
+            std::string("after ") + arrow + " the status line is \"" + StatusLine(run.screen) +
+                "\", not \"" + words + "\"");
+    }
+    return problems + run.error;
+}
+
 std::string CheckAsciiLocale(const std::string& term) {
     RunningTerm run("ascii", term, false, "LANG=C LC_ALL=C");
     const CellRect divide = ButtonCells(ID_DIVIDE - ID_EXIT);
@@ -430,15 +457,21 @@ std::string CheckAbout(const std::string& term) {
     run.tmux.SendKeys({"Enter"});
     std::string problems =
         Expect(WaitFor(run.tmux, AboutShown, run.screen), "no About box after alt exit");
-    for (const LayoutText& text : kAboutLayout.centredTexts)
+    const AboutLayout& about = AboutLayoutOf(AboutHost::Terminal);
+    problems += Expect(ScreenHas(run.screen, "Kalvo for the terminal"), "not the terminal's About");
+    for (const LayoutText& text : about.centredTexts)
         problems += Expect(ScreenHas(run.screen, text.text), std::string("missing ") + text.text);
-    std::string_view note = kAboutLayout.note.text;
+    std::string_view note = about.note.text;
     for (std::size_t end; !note.empty(); note = end == note.npos ? "" : note.substr(end + 1)) {
         end = note.find('\n');
         problems += Expect(ScreenHas(run.screen, note.substr(0, end)), "missing a note line");
     }
-    for (const LayoutText& text : kAboutLayout.contactLines)
+    for (const LayoutText& text : about.contactLines) {
         problems += Expect(ScreenHas(run.screen, text.text), std::string("missing ") + text.text);
+        problems +=
+            Expect(static_cast<int>(Decode(text.text).size()) <= AboutControlCells(text.rect).width,
+                   std::string("wider than its place: ") + text.text);
+    }
     run.tmux.SendKeys({"q"});
     problems += Expect(WaitFor(run.tmux, KeypadShown, run.screen) && !AboutShown(run.screen),
                        "a key did not close the About box");
@@ -466,11 +499,13 @@ std::string CheckCopy(const std::string& term) {
     std::string problems;
     for (const char* expected : {"12.5", "12.5000"}) {
         run.tmux.SendKeys({"y"});
-        problems +=
-            Expect(WaitFor(
-                       run.tmux, [](const ScreenLines& s) { return ScreenHas(s, "Copied X"); },
-                       run.screen),
-                   "no word of the copy");
+        problems += Expect(WaitFor(
+                               run.tmux,
+                               [](const ScreenLines& s) {
+                                   return ScreenHas(s, "X sent to the terminal's clipboard");
+                               },
+                               run.screen),
+                           "no word of the copy");
         std::string buffer = run.tmux.Run({"show-buffer"});
         problems += Expect(buffer == expected, "copied '" + buffer + "', not " + expected);
         run.CommandLine("enter");
@@ -661,9 +696,15 @@ std::string CheckHugeMouseCoordinate(const std::string& term) {
 
 // Made smaller than the keypad and grown back, the screen is as freshly drawn.
 std::string CheckShrinkAndGrow(const std::string& term) {
+    const std::string keys = "5 enter 1.25";
+    ScreenLines fresh;
+    {
+        RunningTerm first("fresh", term, false);
+        first.CommandLine(keys);
+        fresh = first.screen;
+    }
     RunningTerm run("shrink-grow", term, false);
-    run.CommandLine("5 enter 1.25");
-    const ScreenLines fresh = run.screen;
+    run.CommandLine(keys);
     std::string problems;
     for (const auto& [width, height] : {std::pair{50, 14}, std::pair{10, 3}}) {
         const int columns = width, lines = height; // clang 14 captures no structured binding
@@ -769,6 +810,7 @@ constexpr std::pair<std::string_view, Check> kChecks[] = {
     {"stop-and-continue", CheckStopAndContinue},
     {"dumb-terminal", CheckDumbTerminal},
     {"unknown-terminal", CheckUnknownTerminal},
+    {"focus-words", CheckFocusWords},
 };
 
 } // namespace

@@ -16,11 +16,23 @@ import {
 } from "./keyscript.mjs";
 
 // What the tests watch, installed before the page's own script runs: the
-// module's exports, the tones started through Web Audio, and the dialogs opened.
+// module's exports, the field texts it writes (padded, as kalvo-cli prints
+// them), the tones started through Web Audio, and the dialogs opened.
 function Observe() {
   window.kalvoEvents = [];
+  window.kalvoFieldTexts = {};
   const instantiate = WebAssembly.instantiate;
   WebAssembly.instantiate = async function (...args) {
+    const host = args[1]?.host;
+    if (host?.HostSetFieldText) {
+      const setFieldText = host.HostSetFieldText;
+      host.HostSetFieldText = (field, pointer) => {
+        const memory = new Uint8Array(window.kalvoExports.memory.buffer);
+        const end = memory.indexOf(0, pointer);
+        window.kalvoFieldTexts[field] = new TextDecoder().decode(memory.subarray(pointer, end));
+        return setFieldText(field, pointer);
+      };
+    }
     const result = await instantiate.apply(this, args);
     window.kalvoExports = (result.instance ?? result).exports;
     return result;
@@ -48,6 +60,14 @@ function Observe() {
       return oscillator;
     }
   };
+  // A window started again begins with empty fields.
+  document.addEventListener(
+    "click",
+    (event) => {
+      if (event.target.id === "restart") window.kalvoFieldTexts = {};
+    },
+    true,
+  );
   const showModal = HTMLDialogElement.prototype.showModal;
   HTMLDialogElement.prototype.showModal = function () {
     window.kalvoEvents.push({ dialog: this.id, text: this.querySelector("p")?.textContent ?? "" });
@@ -58,6 +78,8 @@ function Observe() {
 // Loads the page with the observers; `module` replaces kalvo.wasm's bytes.
 export async function OpenPage(browser, url, { module } = {}) {
   const page = await browser.newPage();
+  // Every load from the server, as the tests expect it; offline.test.mjs tests the worker.
+  await page.setBypassServiceWorker(true);
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
   page.kalvoErrors = errors;
@@ -139,12 +161,20 @@ function TakeEvents(page) {
   }));
 }
 
+// The module's field texts, once each field shows its text without padding;
+// on a page opened without the observers, the texts shown.
 export async function ReadFields(page) {
-  const texts = await page.evaluate(
-    (ids) => ids.map((id) => document.getElementById(`field-${id}`).value),
+  const fields = await page.evaluate(
+    (ids) =>
+      ids.map((id) => {
+        const shown = document.getElementById(`field-${id}`).value;
+        return [window.kalvoFieldTexts ? (window.kalvoFieldTexts[id] ?? "") : shown, shown];
+      }),
     kFieldIds,
   );
-  return new Map(kFieldIds.map((id, i) => [id, texts[i]]));
+  for (const [text, shown] of fields)
+    if (shown !== text.trim()) throw new Error(`a field shows "${shown}" for "${text}"`);
+  return new Map(kFieldIds.map((id, i) => [id, fields[i][0]]));
 }
 
 // Runs a script's text on the page's current calculator; returns the transcript.

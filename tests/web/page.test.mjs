@@ -1,6 +1,7 @@
 // The page as a user meets it in Chromium: layout from the shared table,
-// captions, the accessibility tree, the About and warning boxes, copy and
-// paste, exit and restart, the beep, and the single-file page from the disk.
+// captions, scaling with the viewport down to a phone's, clicks and touches,
+// the accessibility tree, the About and warning boxes, copy and paste, exit
+// and restart, the beep, and the single-file page from the disk.
 import { after, before, beforeEach, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
@@ -30,11 +31,11 @@ beforeEach(() => LoadFresh(page, url));
 
 const Fields = async (target = page) => FormatFields(await ReadFields(target));
 const Events = () => page.evaluate(() => window.kalvoEvents.splice(0));
-const Press = (code) => page.evaluate((c) => window.kalvoExports.PressCommand(c), code);
+const Press = (code, target = page) => target.evaluate((c) => window.kalvoExports.PressCommand(c), code);
 
 // The layout table as the module describes it to the page.
-function Layout() {
-  return page.evaluate(() => {
+function Layout(target = page) {
+  return target.evaluate(() => {
     const module = window.kalvoExports;
     const length = module.DescribeLayout();
     return JSON.parse(new TextDecoder().decode(new Uint8Array(module.memory.buffer, module.TextBuffer(), length)));
@@ -42,16 +43,33 @@ function Layout() {
 }
 
 // Boxes of `selector`'s elements relative to `client`, in CSS pixels.
-function Boxes(selector, client) {
-  return page.evaluate(
+function Boxes(selector, client, target = page) {
+  return target.evaluate(
     (selector, client) => {
       const origin = document.querySelector(client).getBoundingClientRect();
       return [...document.querySelectorAll(selector)].map((element) => {
         const box = element.getBoundingClientRect();
+        // The text's own box inside the element's border (client sizes are
+        // the element's own, before any zoom).
+        const range = document.createRange();
+        range.selectNodeContents(element);
+        const text = range.getBoundingClientRect();
+        const zoom = element.offsetWidth > 0 ? box.width / element.offsetWidth : 1;
+        const inner = {
+          left: box.left + element.clientLeft * zoom,
+          top: box.top + element.clientTop * zoom,
+          right: box.left + (element.clientLeft + element.clientWidth) * zoom,
+          bottom: box.top + (element.clientTop + element.clientHeight) * zoom,
+        };
+        const kSlack = 0.5;
         return {
           text: element.textContent,
           rect: [box.left - origin.left, box.top - origin.top, box.width, box.height],
-          fits: element.scrollWidth <= element.clientWidth && element.scrollHeight <= element.clientHeight,
+          fits:
+            text.left >= inner.left - kSlack &&
+            text.right <= inner.right + kSlack &&
+            text.top >= inner.top - kSlack &&
+            text.bottom <= inner.bottom + kSlack,
         };
       });
     },
@@ -62,9 +80,9 @@ function Boxes(selector, client) {
 
 // Every control where the table puts it, at one scale per axis; with
 // `textOf`, showing that text whole.
-async function CheckPlaced(selector, client, controls, size, textOf) {
-  const boxes = await Boxes(selector, client);
-  const [clientBox] = await Boxes(client, client);
+async function CheckPlaced(selector, client, controls, size, textOf, target = page) {
+  const boxes = await Boxes(selector, client, target);
+  const [clientBox] = await Boxes(client, client, target);
   const scale = [clientBox.rect[2] / size[0], clientBox.rect[3] / size[1]];
   assert.equal(boxes.length, controls.length, selector);
   controls.forEach((control, i) => {
@@ -101,6 +119,12 @@ describe("layout", () => {
     await CheckPlaced("#about .dialog-button", "#about-client", [about.okButton], size, (ok) => ok.text);
     const icon = await page.$eval("#about .icon", (image) => [image.complete, image.naturalWidth]);
     assert.deepEqual(icon, [true, 32]);
+    assert.equal(about.centredTexts[1].text, "Kalvo in the browser");
+    assert.match(about.note.text, /\nF1 or \? lists every key\.$/);
+    assert.deepEqual(
+      about.contactLines.map((line) => line.text),
+      ["Keyboard:", "0-9 . + - * /,", "Enter, Backspace,", "Alt+A to Alt+F,", "Esc closes boxes."],
+    );
   });
 
   test("the keypad keeps its proportions when the page is zoomed", async () => {
@@ -114,8 +138,137 @@ describe("layout", () => {
   });
 });
 
+describe("scaling", () => {
+  let scaled;
+  before(async () => (scaled = await OpenPage(browser, url)));
+  after(() => scaled?.close());
+
+  const FontSize = () => scaled.evaluate(() => parseFloat(getComputedStyle(document.body).fontSize));
+  const PageBox = () =>
+    scaled.evaluate(() => {
+      const box = document.querySelector("main").getBoundingClientRect();
+      return [box.width, box.height];
+    });
+  // Each key's box in the viewport, and its code.
+  const Keys = () =>
+    scaled.$$eval("#keypad .key", (keys) =>
+      keys.map((key) => {
+        const box = key.getBoundingClientRect();
+        return { code: key.dataset.code, left: box.left, top: box.top, width: box.width, height: box.height };
+      }),
+    );
+  // The codes of the buttons that the clicks from now on reach; the clicks
+  // themselves run nothing.
+  const RecordClicks = () =>
+    scaled.evaluate(() => {
+      window.kalvoClicks = [];
+      document.addEventListener(
+        "click",
+        (event) => {
+          window.kalvoClicks.push(event.target.closest("button")?.dataset.code ?? null);
+          event.stopPropagation();
+        },
+        true,
+      );
+    });
+  const Clicked = () => scaled.evaluate(() => window.kalvoClicks.splice(0));
+
+  const KeypadShape = async () => {
+    const [keypad] = await Boxes("#keypad", "#keypad", scaled);
+    return keypad.rect[2] / keypad.rect[3];
+  };
+  let baseShape;
+
+  // Every control in place and captioned whole, the keypad shaped as at 1x.
+  async function CheckLayout(what) {
+    const layout = await Layout(scaled);
+    const size = layout.window.rect.slice(2);
+    const placed = (selector, controls, textOf) => CheckPlaced(selector, "#keypad", controls, size, textOf, scaled);
+    await placed("#keypad .key", layout.buttons, (button) => button.caption);
+    await placed("#keypad .shifted", layout.shiftedCaptions, (caption) => caption.caption);
+    await placed("#keypad .label", layout.labels, (label) => label.text);
+    await placed("#keypad .field", layout.fields, null);
+    const shape = await KeypadShape();
+    baseShape ??= shape;
+    assert.ok(Math.abs(shape / baseShape - 1) < 0.01, `${what}: the keypad's width to height is ${shape}, not ${baseShape}`);
+  }
+
+  test("from the dialog font's size the page grows with the viewport, placed, captioned and clicked as at 1x", async () => {
+    await scaled.setViewport({ width: 120, height: 120 });
+    const baseFont = await FontSize();
+    const base = await PageBox();
+    await RecordClicks();
+    for (const scale of [1, 1.5, 3]) {
+      await scaled.setViewport({ width: Math.ceil((base[0] * scale) / 0.99) + 1, height: Math.ceil((base[1] * scale) / 0.99) + 1 });
+      const font = await FontSize();
+      assert.ok(font >= baseFont * scale * 0.99 && font <= baseFont * scale * 1.03, `${scale}x: font ${font}, not ${scale} x ${baseFont}`);
+      await CheckLayout(`${scale}x`);
+      const keys = await Keys();
+      for (const key of keys)
+        for (const [x, y] of [[0.5, 0.5], [0.05, 0.1], [0.95, 0.9]])
+          await scaled.mouse.click(key.left + x * key.width, key.top + y * key.height);
+      assert.deepEqual(await Clicked(), keys.flatMap((key) => [key.code, key.code, key.code]), `${scale}x`);
+    }
+    await scaled.setViewport({ width: 60, height: 60 });
+    assert.equal(await FontSize(), baseFont, "smaller than the dialog font");
+  });
+
+  test("on a phone the keypad fills the screen, every key takes touches 40 CSS pixels square, nothing needs hover", async () => {
+    await scaled.setViewport({ width: 360, height: 640, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+    await LoadFresh(scaled, url);
+    const [width, height] = await PageBox();
+    assert.ok(width <= 360 && height <= 640 && (width > 0.9 * 360 || height > 0.9 * 640), `the page is ${width}x${height}`);
+    await CheckLayout("phone");
+    const missed = await scaled.$$eval("#keypad .key", (keys) =>
+      keys.flatMap((key) => {
+        const box = key.getBoundingClientRect();
+        const [x, y] = [box.left + box.width / 2, box.top + box.height / 2];
+        const misses = [];
+        for (let dx = -19.5; dx <= 19.5; dx += 3.9)
+          for (let dy = -19.5; dy <= 19.5; dy += 3.9)
+            if (document.elementFromPoint(x + dx, y + dy)?.closest("button") !== key) misses.push(`${key.textContent} ${dx},${dy}`);
+        return misses;
+      }),
+    );
+    assert.deepEqual(missed, []);
+    const hover = await scaled.evaluate(() =>
+      [...document.styleSheets].flatMap((sheet) => [...sheet.cssRules].map((rule) => rule.cssText)).filter((text) => text.includes(":hover")),
+    );
+    assert.deepEqual(hover, []);
+    await RecordClicks();
+    const keys = await Keys();
+    for (const key of keys) await scaled.touchscreen.tap(key.left + key.width / 2, key.top + key.height / 2);
+    assert.deepEqual(await Clicked(), keys.map((key) => key.code));
+  });
+
+  test("on a phone the About box fits the screen, its texts whole", async () => {
+    await LoadFresh(scaled, url);
+    await Press(ID_ABOUT, scaled);
+    const box = await scaled.$eval("#about", (dialog) => {
+      const rect = dialog.getBoundingClientRect();
+      return [rect.left, rect.top, rect.right, rect.bottom];
+    });
+    assert.ok(box[0] >= 0 && box[1] >= 0 && box[2] <= 360 && box[3] <= 640, `the About box is at ${box}`);
+    const texts = await Boxes("#about .centred, #about .note, #about .contact, #about .dialog-button", "#about-client", scaled);
+    for (const text of texts) assert.ok(text.fits, `"${text.text}" is clipped`);
+    await scaled.keyboard.press("Escape");
+    assert.equal(await scaled.$eval("#about", (dialog) => dialog.open), false);
+  });
+
+  test("on a phone a tap on a key runs its command", async () => {
+    await LoadFresh(scaled, url);
+    const keys = await Keys();
+    for (const code of ["1029", "1030", "1016", "1031", "1024"]) {
+      const key = keys.find((candidate) => candidate.code === code);
+      await scaled.touchscreen.tap(key.left + key.width / 2, key.top + key.height / 2);
+    }
+    assert.equal(await Fields(scaled), FormatFields(await ReadFieldsAfter("1 2 enter 3 +")));
+  });
+});
+
 describe("accessibility", () => {
-  test("buttons are named by caption and shifted caption, fields by label", async () => {
+  test("an application of buttons named and described in words, fields named and read unpadded", async () => {
+    await RunScript(page, "1 2 5 enter");
     const tree = await page.accessibility.snapshot({ interestingOnly: false });
     const nodes = [];
     const walk = (node) => {
@@ -123,12 +276,40 @@ describe("accessibility", () => {
       node.children?.forEach(walk);
     };
     walk(tree);
-    const named = (role, name) => nodes.some((node) => node.role === role && node.name === name);
-    for (const name of ["5, alt: E", "exit, alt: about", "alt", "enter", "÷, alt: p->r", "last x, alt: x<>t"])
-      assert.ok(named("button", name), `button "${name}"`);
-    for (const name of ["X", "Y", "Z", "T", "ALT indicator", "Angle mode", "Number base"])
-      assert.ok(named("status", name), `field "${name}"`);
-    assert.equal(nodes.filter((node) => node.role === "button").length, 35);
+    const find = (role, name) => nodes.find((node) => node.role === role && node.name === name);
+    assert.ok(find("application", "Kalvo"), "the window is an application named Kalvo");
+    const buttons = [
+      ["square root", "square root; with alt: x squared"],
+      ["swap X and Y", "swap X and Y; with alt: swap X and Z"],
+      ["change sign", "change sign; with alt: fixed decimals; then a digit gives the number of decimals"],
+      ["enter exponent", "enter exponent; with alt: exponent notation; then a digit gives the number of decimals"],
+      ["divide", "divide; with alt: polar to rectangular"],
+      ["alternate function", "alternate function; the next key runs the command printed above it"],
+    ];
+    for (const [name, description] of buttons) assert.equal(find("button", name)?.description, description, name);
+    const layout = await Layout();
+    assert.deepEqual(
+      nodes.filter((node) => node.role === "button").map((node) => node.name),
+      layout.buttons.map((button) => button.spoken),
+    );
+    // Each field's text is its one child, without the padding.
+    const fields = [
+      ["X", "125.0000"],
+      ["Y", "125.0000"],
+      ["Z", "0.0000"],
+      ["T", "0.0000"],
+      ["Alternate function indicator", undefined],
+      ["Angle mode", "DEG"],
+      ["Number base", "DEC"],
+    ];
+    for (const [name, text] of fields) {
+      const field = find("status", name);
+      assert.ok(field, `field "${name}"`);
+      assert.equal(field.children?.map((child) => child.name).join(""), text, name);
+    }
+    // The shifted captions are in no one's text but the buttons' descriptions.
+    const texts = nodes.filter((node) => node.role === "StaticText").map((node) => node.name);
+    for (const caption of layout.shiftedCaptions) assert.ok(!texts.includes(caption.caption), caption.caption);
     const live = await page.$$eval("output", (outputs) => outputs.map((output) => [output.dataset.field, output.getAttribute("aria-live")]));
     assert.deepEqual(live.filter(([, value]) => value === "polite"), [["X", "polite"]]);
   });
@@ -172,6 +353,21 @@ describe("dialogs", () => {
     assert.equal(await Fields(), FormatFields(await ReadFieldsAfter("5 alt exit")));
   });
 
+  test("Escape closes the About box, and neither it nor a digit reaches the keypad", async () => {
+    await RunScript(page, "5 alt exit");
+    const fields = await Fields();
+    await page.click(`button[data-code="${ID_ALT}"]`);
+    await page.click(`button[data-code="${ID_EXIT}"]`);
+    assert.equal(await page.$eval("#about", (dialog) => dialog.open), true);
+    await PressKeyToken(page, "key:Numpad7");
+    await page.keyboard.press("Escape");
+    assert.equal(await page.$eval("#about", (dialog) => dialog.open), false);
+    await page.keyboard.press("Escape");
+    assert.equal(await Fields(), fields);
+    await PressKeyToken(page, "key:Numpad7");
+    assert.equal(await Fields(), FormatFields(await ReadFieldsAfter("5 alt exit 7")));
+  });
+
   test("the warning box shows the engine's text titled Kalvo", async () => {
     const testPage = await OpenPage(browser, url, { module: readFileSync(kTestModule) });
     await testPage.evaluate(() => {
@@ -193,6 +389,11 @@ describe("dialogs", () => {
     const before = await Fields(testPage);
     await PressKeyToken(testPage, "key:Numpad7");
     await testPage.keyboard.press("Enter"); // the dialog's OK has the focus
+    assert.equal(await testPage.$eval("#warning", (dialog) => dialog.open), false);
+    assert.equal(await Fields(testPage), before);
+    await testPage.evaluate(() => window.kalvoExports.PressCommand(1016));
+    assert.equal(await testPage.$eval("#warning", (dialog) => dialog.open), true);
+    await testPage.keyboard.press("Escape");
     assert.equal(await testPage.$eval("#warning", (dialog) => dialog.open), false);
     assert.equal(await Fields(testPage), before);
     await testPage.close();

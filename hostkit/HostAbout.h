@@ -1,0 +1,36 @@
+// The About box of each host beside the Win32 program: the template's places,
+// with the host's own program line, a note that says how to list every key,
+// and the host's keyboard, written out from the key map and the host's own
+// keys.
+#pragma once
+
+#include "KeypadLayout.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+enum class AboutHost { Linux, Browser, Terminal };
+
+struct HostKeys {
+    AboutHost host;
+    const char* program;                  // the second centred text
+    const char* helpKeys;                 // the keys that list every key
+    int lineLength;                       // characters a keyboard line holds
+    std::span<const char* const> ownKeys; // the host's keys beyond the key map
+};
+
+// The keys of the key map in words, runs shortened: "0-9 . + - * /",
+// "Enter", "Backspace", "Alt+A to Alt+F".
+std::vector<std::string> KeyMapPhrases();
+
+// "Keyboard:" and then the key map's phrases and the host's own keys,
+// separated by commas, wrapped at the host's line length and ended with a
+// full stop.
+std::vector<std::string> KeyboardLines(const HostKeys& keys);
+
+const HostKeys& HostKeysOf(AboutHost host);
+
+// kAboutLayout with the host's texts. The keyboard fills the contact lines;
+// its texts last as long as the program.
+const AboutLayout& AboutLayoutOf(AboutHost host);
