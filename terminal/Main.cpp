@@ -14,7 +14,7 @@ constexpr const char* kUsage =
     "  --version   print the version and exit\n"
     "\n"
     "Exit status: 0 after \"exit\", Ctrl+C or Ctrl+D; 1 standard input or output\n"
-    "is not a terminal; 2 a bad option.\n";
+    "is not a terminal, or TERM one it cannot draw on; 2 a bad option.\n";
 
 } // namespace
 

@@ -1,7 +1,9 @@
-// exp, 10^x, log, log10 and pow, each in two phases (Ziv's strategy): a quick
-// evaluation in mostly plain doubles with an error bound, kept when the bound
-// cannot move its rounding; otherwise the accurate phase in 256-bit arithmetic
-// (Wide) with a bound below 2^-228, and a rounding test after it too.
+// exp, 10^x, log, log10 and pow, each in up to three phases (Ziv's strategy):
+// a quick evaluation in mostly plain doubles with an error bound, kept when the
+// bound cannot move its rounding; for exp, 10^x and pow then double-double
+// kernels with a rounding test of their own; otherwise the accurate phase in
+// 256-bit arithmetic (Wide) with a bound below 2^-228, and a rounding test
+// after it too.
 #include "Binary64.h"
 #include "Constants.h"
 #include "ExpLogTables.h"
@@ -84,6 +86,8 @@ bool QuickExp(DoubleDouble x, double error, double* result) {
     return true;
 }
 
+} // namespace
+
 // log(x) = e*ln 2 - log(c) + log(1 + r) for x = 2^e * m as ReduceLog takes it
 // apart and c the quick table's 12-bit reciprocal of the centre of m's
 // interval, indexed by m's bits: with m = mHigh + mLow, mHigh its leading 41
@@ -126,6 +130,8 @@ DoubleDouble QuickLog(double x) {
         (rLow * (oneMinusT + t2 * (oneMinusT + t2) - 0.5 * rLow) - 0.5 * b * (t + a));
     return {head.hi, (early + sum.lo) + (t * t2 * p + head.lo)};
 }
+
+namespace {
 
 bool IsInteger(double y) {
     const double magnitude = y < 0 ? -y : y;
@@ -284,7 +290,7 @@ ExpReduced ExpWide(const Wide& w) {
 // |z|^6 < 2^-234 |z|, rounding below 2^-252 |z|. In all, below 2^-240 |log x|.
 Wide LogWide(double x, DoubleDouble estimate) {
     const Wide y0 = Add(FromDouble(estimate.hi), FromDouble(estimate.lo));
-    const ExpReduced e = ExpWide(Negated(y0));
+    const ExpReduced e = ExpWide(Negate(y0));
     const Wide scaled = Scaled(FromDouble(x), e.k);
     const Wide z = Add(Subtract(scaled, kWideOne), Multiply(scaled, e.a));
     return Add(y0, Multiply(z, Polynomial(kWideLog1pSeries, 4, z)));

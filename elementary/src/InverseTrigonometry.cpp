@@ -1,7 +1,8 @@
-// asin, acos, atan and atan2, each in two phases (Ziv's strategy): a quick
+// asin, acos, atan and atan2, each in three phases (Ziv's strategy): a quick
 // evaluation in mostly plain doubles with an error bound, kept when the bound
-// cannot move the rounding; otherwise the angle of a point in 256-bit
-// arithmetic (Wide), within 2^-233, with a rounding test after it too.
+// cannot move the rounding; then the angle in double-double, with a rounding
+// test of its own; otherwise the angle of a point in 256-bit arithmetic
+// (Wide), within 2^-233.8, with a rounding test after it too.
 #include "Binary64.h"
 #include "Constants.h"
 #include "InverseTrigonometryTables.h"
@@ -66,6 +67,8 @@ bool QuickAngle(DoubleDouble a, DoubleDouble b, double ratio, DoubleDouble base,
                    result);
 }
 
+} // namespace
+
 // f(v + vLow) for f tabulated as TaylorEntry at j/128 (asin for v <= 1/2,
 // atan for v <= 1) and |vLow| <= 2^-52 v: with c = j/128 the nearest and
 // d = v - c (exact, |d| <= 2^-8), f(c) + slope*d + d^2 P(d), P the table's
@@ -92,6 +95,8 @@ DoubleDouble QuickTaylor(const TaylorEntry* table, double v, double vLow) {
                    vLow * (entry.slope.hi + 2 * a[0] * d));
     return {head.hi, low};
 }
+
+namespace {
 
 // base + factor * angle rounded, if the quick bound cannot move the rounding
 // (else `result` holds an estimate);
@@ -141,7 +146,7 @@ bool MiddleAngle(DoubleDouble base, double sign, DoubleDouble angle, double* res
 // The angle of (x, y) rounded in the accurate phase, for y >= 0.
 double AccurateAngle(const Wide& y, const Wide& x, double estimate) {
     double result;
-    RoundDecided(AngleWide(y, x, estimate), kAccurateBits, &result);
+    RoundDecided(AngleWide(y, x, estimate), kAccurateAngleBits, &result);
     return result;
 }
 
@@ -301,7 +306,7 @@ double Atan2(double y, double x) {
     const Wide wideY = FromDouble(ay), wideX = FromDouble(x);
     const Wide angle = AngleWide(wideY, wideX, estimate);
     double result;
-    if (!RoundDecided(angle, kAccurateBits, &result) && !left && estimate < 0x1p-10) {
+    if (!RoundDecided(angle, kAccurateAngleBits, &result) && !left && estimate < 0x1p-10) {
         // atan u < u: where u = y/x is itself a midpoint, the result is the
         // double below it. A quotient of doubles is otherwise at least 2^-108
         // |u| from every midpoint, and atan u within u^3/3 of u.

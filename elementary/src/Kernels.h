@@ -7,9 +7,20 @@
 
 namespace elementary {
 
+// Three quick kernels, for the tests of their bounds: log x within 2^-66
+// relative, the sum left unnormalised; the Taylor expansions of asin or atan
+// (table) at v + vLow within 2^-66; sin and cos within 2^-63.9, or false
+// where the quick reduction's error could matter.
+DoubleDouble QuickLog(double x);
+struct TaylorEntry;
+DoubleDouble QuickTaylor(const TaylorEntry* table, double v, double vLow);
+struct SinCos;
+bool QuickSinCos(double x, SinCos* values);
+
 // The bounds the accurate phase's rounding tests use: each a little above the
 // kernel's derived bound (and checked by the tests against mpmath).
-inline constexpr int kAccurateBits = 236; // exp, 10^x, log, log10, sin, cos, tan, the angles
+inline constexpr int kAccurateBits = 236;      // exp, 10^x, log, log10, sin, cos, tan
+inline constexpr int kAccurateAngleBits = 233; // asin, acos, atan, atan2
 inline constexpr int kAccuratePowBits = 228;
 
 // exp(w) = 2^k (1 + a), for |w| < 2^11.

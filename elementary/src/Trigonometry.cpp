@@ -1,9 +1,10 @@
-// sin, cos and tan, each in two phases (Ziv's strategy): a quick evaluation in
-// mostly plain doubles with an error bound, kept when the bound cannot move the
-// rounding; otherwise the accurate phase in 256-bit arithmetic (Wide), within
-// 2^-236, with a rounding test after it too. Lefevre and Muller's search of
-// every double shows none of these functions needs more than about 2^-120
-// (their hardest cases are in the hard-cases file the tests check).
+// sin, cos and tan, each in three phases (Ziv's strategy): a quick evaluation
+// in mostly plain doubles with an error bound, kept when the bound cannot move
+// the rounding; then double-double kernels with a rounding test of their own;
+// otherwise the accurate phase in 256-bit arithmetic (Wide), within 2^-236,
+// with a rounding test after it too. Lefevre and Muller's search of every
+// double shows none of these functions needs more than about 2^-120 (their
+// hardest cases are in the hard-cases file the tests check).
 #include "Binary64.h"
 #include "Constants.h"
 #include "Kernels.h"
@@ -185,6 +186,8 @@ bool QuickSinCosOf(DoubleDouble x, int offset, SinCos* values) {
     return true;
 }
 
+} // namespace
+
 // sin x and cos x as QuickSinCosOf, from 2^20 on after Payne and Hanek's
 // reduction to the quadrant q and x - q*pi/2 (within 2^-106 of the exact).
 bool QuickSinCos(double x, SinCos* values) {
@@ -192,6 +195,8 @@ bool QuickSinCos(double x, SinCos* values) {
     const Reduced reduced = ReduceQuadrant(x);
     return QuickSinCosOf(reduced.r, 64 * reduced.quadrant, values);
 }
+
+namespace {
 
 // n/d for double-doubles by one quotient digit q and one correction from the
 // remainder n - q*d: q*d.hi from the 26-bit leading parts of q and d.hi and
@@ -211,20 +216,23 @@ DoubleDouble QuickQuotient(DoubleDouble n, DoubleDouble d) {
 
 enum Function { kSine, kCosine, kTangent };
 
+// sin x, cos x or tan x for x = r + q pi/2 from sin r and cos r, in
+// double-double or Wide: tan x = -cos r / sin r in the odd quadrants.
+template <typename Number>
+Number OfQuadrant(Number sin, Number cos, int quadrant, Function function) {
+    const bool odd = quadrant & 1;
+    if (function == kTangent) return odd ? Negate(Divide(cos, sin)) : Divide(sin, cos);
+    const Number value = (function == kCosine) != odd ? cos : sin;
+    return (quadrant + function) & 2 ? Negate(value) : value;
+}
+
 // sin x, cos x or tan x by the middle phase, rounded, if its bound cannot move
 // the rounding.
 bool Middle(double x, Function function, double* result) {
     Reduced reduced = {{x, 0}, 0};
     if (Magnitude(x) > kPiOverFour) reduced = ReduceQuadrant(x);
     const SinCos values = SinCosKernel(reduced.r);
-    const bool odd = reduced.quadrant & 1;
-    DoubleDouble value;
-    if (function == kTangent) {
-        value = odd ? Negate(Divide(values.cos, values.sin)) : Divide(values.sin, values.cos);
-    } else {
-        value = (function == kCosine) != odd ? values.cos : values.sin;
-        if ((reduced.quadrant + function) & 2) value = Negate(value);
-    }
+    const DoubleDouble value = OfQuadrant(values.sin, values.cos, reduced.quadrant, function);
     return Decided(value.hi, value.lo, Magnitude(value.hi) * kMiddleError, result);
 }
 
@@ -235,15 +243,8 @@ double Accurate(double x, Function function) {
     WideReduction reduced = {FromDouble(x), 0};
     if (Magnitude(x) > kPiOverFour) reduced = ReduceWide(x);
     const WideSinCos values = SinCosWide(reduced.r);
-    const bool odd = reduced.quadrant & 1;
-    Wide value;
-    if (function == kTangent) {
-        value = odd ? Negated(Divide(values.cos, values.sin)) : Divide(values.sin, values.cos);
-    } else {
-        value = (function == kCosine) != odd ? values.cos : values.sin;
-        if ((reduced.quadrant + function) & 2) value = Negated(value);
-    }
-    RoundDecided(value, kAccurateBits, &result);
+    RoundDecided(OfQuadrant(values.sin, values.cos, reduced.quadrant, function), kAccurateBits,
+                 &result);
     return result;
 }
 

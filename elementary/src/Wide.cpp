@@ -137,6 +137,21 @@ bool LeadingBitsAre(const std::uint64_t* v, int count, bool bit) {
     return count <= 0 || !bit;
 }
 
+// A column sum of products: low + high 2^64 + top 2^128.
+struct Accumulator {
+    std::uint64_t low, high, top;
+};
+
+void AddProduct(Accumulator* sum, std::uint64_t a, std::uint64_t b) {
+    const Limbs product = MultiplyLimbs(a, b);
+    const std::uint64_t low = sum->low + product.low;
+    const std::uint64_t high = sum->high + product.high;
+    const std::uint64_t carried = high + (low < product.low);
+    sum->top += (high < product.high) + (carried < high);
+    sum->low = low;
+    sum->high = carried;
+}
+
 } // namespace
 
 Wide FromDouble(double x) {
@@ -161,7 +176,7 @@ bool IsZero(const Wide& v) {
     return v.m[0] == 0;
 }
 
-Wide Negated(Wide v) {
+Wide Negate(Wide v) {
     v.negative = !v.negative;
     return v;
 }
@@ -220,22 +235,7 @@ Wide Add(const Wide& a, const Wide& b) {
 }
 
 Wide Subtract(const Wide& a, const Wide& b) {
-    return Add(a, Negated(b));
-}
-
-// A column sum of products: low + high 2^64 + top 2^128.
-struct Accumulator {
-    std::uint64_t low, high, top;
-};
-
-void AddProduct(Accumulator* sum, std::uint64_t a, std::uint64_t b) {
-    const Limbs product = MultiplyLimbs(a, b);
-    const std::uint64_t low = sum->low + product.low;
-    const std::uint64_t high = sum->high + product.high;
-    const std::uint64_t carried = high + (low < product.low);
-    sum->top += (high < product.high) + (carried < high);
-    sum->low = low;
-    sum->high = carried;
+    return Add(a, Negate(b));
 }
 
 // The product by columns from the third lowest up: the two lowest columns'

@@ -32,7 +32,7 @@ Wide FromInteger(std::uint64_t n);
 double Estimate(const Wide& v);
 
 bool IsZero(const Wide& v);
-Wide Negated(Wide v);
+Wide Negate(Wide v);
 // v * 2^k, exactly.
 Wide Scaled(Wide v, int k);
 Wide Add(const Wide& a, const Wide& b);

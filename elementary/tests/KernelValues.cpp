@@ -4,6 +4,7 @@
 // the kernel's value or values as exact Wide numbers, "sign exponent m0 m1 m2 m3"
 // with the value (-1)^sign 0.m 2^exponent, so that check_kernel_bounds.py can
 // compare them with mpmath.
+#include "InverseTrigonometryTables.h"
 #include "Kernels.h"
 
 #include <cinttypes>
@@ -52,6 +53,18 @@ int main() {
             const Reduced reduced = ReduceQuadrant(a[0]);
             std::printf("%d", reduced.quadrant);
             Print(Add(FromDouble(reduced.r.hi), FromDouble(reduced.r.lo)));
+        } else if (std::strcmp(name, "quicklog") == 0) {
+            const DoubleDouble log = QuickLog(a[0]);
+            Print(Add(FromDouble(log.hi), FromDouble(log.lo)));
+        } else if (std::strcmp(name, "quickasin") == 0 || std::strcmp(name, "quickatan") == 0) {
+            const DoubleDouble value =
+                QuickTaylor(name[6] == 's' ? kQuickAsinTable : kQuickAtanTable, a[0], 0);
+            Print(Add(FromDouble(value.hi), FromDouble(value.lo)));
+        } else if (std::strcmp(name, "quicksincos") == 0) {
+            SinCos values;
+            if (!QuickSinCos(a[0], &values)) values = {{0, 0}, {0, 0}};
+            Print(Add(FromDouble(values.sin.hi), FromDouble(values.sin.lo)));
+            Print(Add(FromDouble(values.cos.hi), FromDouble(values.cos.lo)));
         } else if (std::strcmp(name, "ddexp") == 0) {
             const ScaledValue e = ExpKernel({a[0], a[1]});
             std::printf("%d", e.exponent);

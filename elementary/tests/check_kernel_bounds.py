@@ -101,6 +101,30 @@ def cases():
     for t in ts:
         if t > 0:
             out.append(("ddatan %s" % h(t), [mpmath.atan(mpf(t))], 2.0 ** -101, True, "ddatan"))
+    # The quick kernels: log at its table's index boundaries (m's bits at
+    # multiples of 2^45 units from the base) and next to 1; asin's and atan's
+    # Taylor tables at (j +- 1/2)/128; sin and cos at the multiples of pi/128
+    # and half-way between them, and at 2^20 where the reduction changes.
+    import struct
+    base = 0x3FF0000000000000 - 75 * 2 ** 45 - 2 ** 44
+    for i in (0, 1, 74, 75, 76, 128, 129):
+        m = struct.unpack("<d", struct.pack("<Q", base + i * 2 ** 45))[0]
+        for x in nearby(m) + [m * 2.0 ** 100, m * 2.0 ** -1000]:
+            out.append(("quicklog %s" % h(x), [mpmath.log(mpf(x))], 2.0 ** -66, True, "quicklog"))
+    for x in nearby(1.0, (-2, -1, 1, 2)) + [5e-324, 1.7976931348623157e308]:
+        out.append(("quicklog %s" % h(x), [mpmath.log(mpf(x))], 2.0 ** -66, True, "quicklog"))
+    for name, f, last in (("quickasin", mpmath.asin, 64), ("quickatan", mpmath.atan, 128)):
+        for j in (1, 2, 63, 64, 127, 128):
+            for v in nearby((j - 0.5) / 128) + nearby((j + 0.5) / 128):
+                if 0 < v <= (1.0 if name == "quickatan" else 0.5):
+                    out.append(("%s %s" % (name, h(v)), [f(mpf(v))], 2.0 ** -66, True, name))
+    for n in (1, 2, 31, 32, 63, 64, 100, 255, 256, 5000):
+        for x in (n * PI / 128, (n + 0.5) * PI / 128, -(n + 0.5) * PI / 128):
+            out.append(("quicksincos %s" % h(x), [mpmath.sin(mpf(x)), mpmath.cos(mpf(x))], 2.0 ** -63.9, True,
+                        "quicksincos"))
+    for x in nearby(2.0 ** 20) + [2.0 ** 30 + 0.5, 1e22]:
+        out.append(("quicksincos %s" % h(x), [mpmath.sin(mpf(x)), mpmath.cos(mpf(x))], 2.0 ** -63.9, True,
+                    "quicksincos"))
     # The angle: both sides of the series' threshold, near pi, pi/2, rough estimates.
     points = [(2.0 ** -11, 1.0), (2.0 ** -10, 1.0), (float.fromhex('0x1.0000000000001p-10'), 1.0), (1.0, 1.0), (1.0, 2.0 ** -60),
               (1e-300, -1.0), (1.0, -1.0), (3.0, -4.0), (1.0, 0.0), (5e-324, 1.0), (0.5, float.fromhex('0x1.bb67ae8584caap-1'))]
@@ -140,6 +164,8 @@ def main():
             values = [wide(words[1:7])]
         else:
             values = [wide(words[i:i + 6]) for i in range(0, len(words), 6)]
+        if kind == "quicksincos" and all(v == 0 for v in values):
+            continue  # the quick phase declined
         for value, reference in zip(values, exact):
             error = abs(value - reference) / (abs(reference) if relative else 1)
             bits = float(-mpmath.log(error, 2)) if error > 0 else math.inf

@@ -1,10 +1,11 @@
 #pragma once
-// The engine's own elementary functions: the same bits on every platform and
-// compiler, since each is IEEE double arithmetic in a fixed order (no long
-// double, no fused multiply-add, no C runtime function but the exact sqrt).
-// Each returns the correctly rounded result except, rarely, one unit in the
-// last place off; special values follow C99 Annex F, with the invalid cases
-// giving the quiet NaN with the sign bit set.
+// Kalvo's elementary functions: each correctly rounded for every argument in
+// round-to-nearest, and the same bits on every platform and compiler, since
+// each is integer and IEEE double arithmetic in a fixed order (no long double,
+// no fused multiply-add, no C runtime function but sqrt as a first estimate
+// that the code corrects). Zeros, infinities and NaNs
+// follow C99 Annex F; every NaN result, for invalid operands and NaN operands
+// alike, is the quiet NaN with the sign bit set.
 
 namespace elementary {
 
