@@ -72,6 +72,9 @@ struct Keypad {
         case InputKind::Paste:
             if (event.text.size() > fed) Fail("a paste holds more than came");
             break;
+        case InputKind::Function:
+            if (event.character != 1) Fail("a function key other than F1");
+            break;
         default:
             break;
         }

@@ -1,5 +1,6 @@
 #include "HostAbout.h"
 
+#include "KeyHelp.h"
 #include "KeyMap.h"
 
 #include <iterator>
@@ -12,9 +13,9 @@ constexpr const char* kTerminalKeys[] = {": command line", "y copies X", "Ctrl+C
 
 // In AboutHost order.
 const HostKeys kHostKeys[] = {
-    {AboutHost::Linux, "Kalvo for Linux", "F1 or ?", 19, kLinuxKeys},
-    {AboutHost::Browser, "Kalvo in the browser", "F1 or ?", 19, kBrowserKeys},
-    {AboutHost::Terminal, "Kalvo for the terminal", "F1 or ?", 28, kTerminalKeys},
+    {AboutHost::Linux, "Kalvo for Linux", KeyHost::Qt, 19, kLinuxKeys},
+    {AboutHost::Browser, "Kalvo in the browser", KeyHost::Page, 19, kBrowserKeys},
+    {AboutHost::Terminal, "Kalvo for the terminal", KeyHost::Terminal, 28, kTerminalKeys},
 };
 
 constexpr const char* kNoteStart = "Four-level stack, LastX, ten registers. Press\n"
@@ -110,7 +111,7 @@ const AboutLayout& AboutLayoutOf(AboutHost host) {
     Texts& built = texts[static_cast<int>(host)];
     if (built.keyboard.empty()) {
         const HostKeys& keys = HostKeysOf(host);
-        built.note = std::string(kNoteStart) + keys.helpKeys + " lists every key.";
+        built.note = std::string(kNoteStart) + KeyHelpKeys(keys.keyHost) + " lists every key.";
         built.keyboard = KeyboardLines(keys);
         built.layout = kAboutLayout;
         built.layout.centredTexts[1].text = keys.program;

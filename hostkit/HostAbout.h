@@ -4,6 +4,7 @@
 // keys.
 #pragma once
 
+#include "KeyBindings.h"
 #include "KeypadLayout.h"
 
 #include <span>
@@ -15,7 +16,7 @@ enum class AboutHost { Linux, Browser, Terminal };
 struct HostKeys {
     AboutHost host;
     const char* program;                  // the second centred text
-    const char* helpKeys;                 // the keys that list every key
+    KeyHost keyHost;                      // in the key table, which names the help's keys
     int lineLength;                       // characters a keyboard line holds
     std::span<const char* const> ownKeys; // the host's keys beyond the key map
 };

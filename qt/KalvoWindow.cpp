@@ -2,7 +2,9 @@
 
 #include "ClipboardText.h"
 #include "DialogUnits.h"
+#include "KeyBindings.h"
 #include "KeyEvents.h"
+#include "KeyHelpDialog.h"
 #include "KeypadAccessibility.h"
 #include "KeypadLayout.h"
 #include "PostedCommands.h"
@@ -182,23 +184,45 @@ bool KalvoWindow::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QWidget*>(watched)->window() != this)
         return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
-    // Ctrl+Q, as Linux desktops quit, whatever the platform theme's bindings.
-    if (key.keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Q)) {
-        close(); // as "exit" closes the window
-        return true;
-    }
     if (const auto logical = LogicalKeyOf(key)) {
         PressCommand(AsHost(this), CodeForKey(*logical));
         return true;
     }
-    if (const auto clipboard = ClipboardKeyOf(key)) {
-        if (*clipboard == ClipboardKey::Copy)
-            CopyX();
-        else
-            PasteNumber();
+    const TypedKey* typed = FindTypedKey(TypedKeyNameOf(key), KeyHost::Qt);
+    return typed && ActOnTypedKey(*typed);
+}
+
+bool KalvoWindow::ActOnTypedKey(const TypedKey& key) {
+    switch (key.action) {
+    case HostAction::None:
+        if (const int code = CodeOf(key, CurrentEntryStatus().base))
+            PressCommand(AsHost(this), code);
         return true;
+    case HostAction::KeyHelp:
+        ShowKeyHelp();
+        return true;
+    case HostAction::Copy:
+        CopyX();
+        return true;
+    case HostAction::Paste:
+        PasteNumber();
+        return true;
+    case HostAction::Quit: // Ctrl+Q, as Linux desktops quit, whatever the platform theme's bindings
+        close();           // as "exit" closes the window
+        return true;
+    default: // the focus keys and Escape are the widgets' own
+        return false;
     }
-    return false;
+}
+
+void KalvoWindow::ShowKeyHelp() {
+    if (!keyHelp) {
+        keyHelp = new KeyHelpDialog(this);
+        keyHelp->setAttribute(Qt::WA_DeleteOnClose);
+        connect(keyHelp, &QObject::destroyed, this, [this] { keyHelp = nullptr; });
+    }
+    keyHelp->open();
+    keyHelp->activateWindow();
 }
 
 // The window takes no more commands once closed, whether by "exit" or by its

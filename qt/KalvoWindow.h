@@ -4,6 +4,7 @@
 #pragma once
 
 #include "DialogUnits.h"
+#include "KeyBindings.h"
 #include "kalvo/Commands.h"
 
 #include <QFont>
@@ -11,6 +12,7 @@
 
 #include <array>
 
+class KeyHelpDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -49,6 +51,11 @@ class KalvoWindow : public QWidget {
     // Types the clipboard's number through its keys; beeps and changes nothing
     // when the text is not one number the entry can take now.
     void PasteNumber();
+    // Opens the key help beside the window; the window takes no keys until
+    // it is closed.
+    void ShowKeyHelp();
+    // The open key help, or null.
+    KeyHelpDialog* KeyHelpShown() const { return keyHelp; }
 
   signals:
     // Sounded: the platform's bell, which has no frequency or duration.
@@ -62,6 +69,11 @@ class KalvoWindow : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // Acts on a key of the key table; false for a key left to the widgets.
+    bool ActOnTypedKey(const TypedKey& key);
+
+    KeyHelpDialog* keyHelp = nullptr;
+
     // Every widget placed at `scale` times the template's size, in a font as
     // many times the application's, the layout's top-left corner at `origin`.
     void PlaceAtScale(double scale, QPoint origin);

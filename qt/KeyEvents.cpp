@@ -39,6 +39,16 @@ constexpr QtKey kAltLetters[] = {
     {Qt::Key_D, LogicalKey::AltD}, {Qt::Key_E, LogicalKey::AltE}, {Qt::Key_F, LogicalKey::AltF},
 };
 
+struct NamedQtKey {
+    int key;
+    const char* name;
+};
+// Qt sends Shift+Tab as Backtab.
+constexpr NamedQtKey kNamedKeys[] = {
+    {Qt::Key_F1, "F1"},   {Qt::Key_Escape, "Escape"},     {Qt::Key_Space, "Space"},
+    {Qt::Key_Tab, "Tab"}, {Qt::Key_Backtab, "Shift+Tab"},
+};
+
 template <std::size_t size> std::optional<LogicalKey> Find(const QtKey (&table)[size], int key) {
     for (const QtKey& entry : table)
         if (entry.key == key) return entry.logical;
@@ -61,8 +71,18 @@ std::optional<LogicalKey> LogicalKeyOf(const QKeyEvent& event) {
     return KeypadKeyForCharacter(static_cast<char>(text[0].unicode()));
 }
 
-std::optional<ClipboardKey> ClipboardKeyOf(const QKeyEvent& event) {
-    if (event.matches(QKeySequence::Copy)) return ClipboardKey::Copy;
-    if (event.matches(QKeySequence::Paste)) return ClipboardKey::Paste;
-    return std::nullopt;
+std::string TypedKeyNameOf(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (modifiers & (Qt::AltModifier | Qt::MetaModifier)) return "";
+    const int key = event.key();
+    if (modifiers & Qt::ControlModifier) {
+        if (key < Qt::Key_A || key > Qt::Key_Z) return "";
+        const std::string letter(1, static_cast<char>('A' + (key - Qt::Key_A)));
+        return (modifiers & Qt::ShiftModifier ? "Ctrl+Shift+" : "Ctrl+") + letter;
+    }
+    for (const NamedQtKey& named : kNamedKeys)
+        if (named.key == key) return named.name;
+    const QString text = event.text();
+    if (text.size() != 1 || text[0].unicode() <= ' ' || text[0].unicode() >= 0x7F) return "";
+    return std::string(1, static_cast<char>(text[0].unicode()));
 }

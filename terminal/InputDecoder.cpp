@@ -30,6 +30,14 @@ constexpr int kLargestCoordinate = 65535;
 // The X10 mouse report after CSI M: button, column and line, a byte each.
 constexpr int kOldMouseBytes = 3;
 
+// F1 as terminals send it: SS3 P (xterm), CSI 11 ~ (rxvt and the VT220), or
+// CSI [ A (the Linux console, whose F1 to F5 are CSI [ and A to E).
+constexpr int kF1 = 1;
+constexpr std::string_view kF1Parameters = "11";
+constexpr unsigned char kSs3F1 = 'P';
+constexpr unsigned char kLinuxFunctionKeys = '[';
+constexpr unsigned char kLinuxF1 = 'A';
+
 // The numeric keypad in application mode: ESC O and a letter ("E" is the
 // middle key of some xterm entries).
 struct ApplicationKey {
@@ -56,6 +64,12 @@ InputEvent Event(InputKind kind) {
 InputEvent KeyEvent(LogicalKey key) {
     InputEvent event = Event(InputKind::Key);
     event.key = key;
+    return event;
+}
+
+InputEvent FunctionEvent(int number) {
+    InputEvent event = Event(InputKind::Function);
+    event.character = number;
     return event;
 }
 
@@ -115,6 +129,11 @@ bool InputDecoder::Take(unsigned char byte, InputEvent& event) {
         return TakeControlSequence(byte, event);
     case State::KeypadKey:
         return TakeKeypadKey(byte, event);
+    case State::LinuxFunctionKey:
+        state = byte == kEscape ? State::Escape : State::Ground;
+        if (byte == kEscape) return false;
+        event = byte == kLinuxF1 ? FunctionEvent(kF1) : Event(InputKind::None);
+        return true;
     case State::OldMouse:
         if (--oldMouseBytes == 0) state = State::Ground;
         return false;
@@ -210,6 +229,10 @@ bool InputDecoder::TakeControlSequence(unsigned char byte, InputEvent& event) {
         state = State::Ground;
         return TakeGround(byte, event);
     }
+    if (byte == kLinuxFunctionKeys && parameters.empty()) {
+        state = State::LinuxFunctionKey;
+        return false;
+    }
     if (byte < '@') {
         if (parameters.size() < kLongestParameters)
             parameters += static_cast<char>(byte);
@@ -230,15 +253,17 @@ bool InputDecoder::TakeControlSequence(unsigned char byte, InputEvent& event) {
         oldMouseBytes = kOldMouseBytes;
         return false;
     }
-    if (parameters.starts_with('<') && (byte == 'M' || byte == 'm'))
+    if (byte == '~' && parameters == kF1Parameters)
+        event = FunctionEvent(kF1);
+    else if (parameters.starts_with('<') && (byte == 'M' || byte == 'm'))
         event = ReadMouse(parameters, byte);
     else if (parameters.empty())
         if (std::optional<FocusMove> move = ArrowFor(byte)) event = FocusEvent(*move);
     return true;
 }
 
-// After ESC O: the keypad's Enter, a key of the numeric keypad, or an arrow;
-// an ESC drops what came and starts anew.
+// After ESC O: the keypad's Enter, a key of the numeric keypad, an arrow, or
+// F1; an ESC drops what came and starts anew.
 bool InputDecoder::TakeKeypadKey(unsigned char byte, InputEvent& event) {
     if (byte == kEscape) {
         state = State::Escape;
@@ -247,6 +272,7 @@ bool InputDecoder::TakeKeypadKey(unsigned char byte, InputEvent& event) {
     state = State::Ground;
     event = Event(InputKind::None);
     if (byte == 'M') event = Event(InputKind::Enter);
+    if (byte == kSs3F1) event = FunctionEvent(kF1);
     for (const ApplicationKey& key : kApplicationKeys)
         if (key.final == byte) event = KeyEvent(key.key);
     if (std::optional<FocusMove> move = ArrowFor(byte)) event = FocusEvent(*move);

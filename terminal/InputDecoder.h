@@ -22,7 +22,15 @@ class InputDecoder {
     bool TimeOut(InputEvent& event);
 
   private:
-    enum class State { Ground, Escape, ControlSequence, KeypadKey, OldMouse, Paste };
+    enum class State {
+        Ground,
+        Escape,
+        ControlSequence,
+        KeypadKey,
+        LinuxFunctionKey,
+        OldMouse,
+        Paste
+    };
     State state = State::Ground;
     std::string parameters; // of the control sequence, at most kLongestParameters
     bool overlong = false;  // the control sequence had more parameters than that

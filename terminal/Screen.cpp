@@ -1,6 +1,7 @@
 #include "Screen.h"
 
 #include "HostAbout.h"
+#include "KeyHelp.h"
 #include "kalvo/Commands.h"
 
 #include <curses.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -16,8 +18,8 @@ constexpr std::string_view kDivideCaption = "\xC3\xB7";
 constexpr std::string_view kAsciiDivideCaption = "/";
 constexpr std::string_view kFieldFill = "\xC2\xB7"; // a middle dot marks the field past its text
 constexpr std::string_view kOk = "OK";
-constexpr std::string_view kHint =
-    "   : command line   y copy X   arrows, Space: key   Ctrl+C quit";
+constexpr std::string_view kHint = "   ? keys   : command line   y copy X   Ctrl+C quit";
+constexpr int kKeyHelpColumnGap = 3;
 
 // Columns that a UTF-8 text takes: one per character.
 int Width(std::string_view text) {
@@ -194,6 +196,82 @@ void DrawAbout() {
     DrawOkButton(AboutControlCells(about.okButton.rect));
 }
 
+// The key help fills the terminal: a frame, the note, the lines in columns,
+// and a line that says how to go on.
+CellRect KeyHelpList() {
+    return {2, 3, COLS - 4, LINES - 6};
+}
+
+struct KeyHelpColumn {
+    std::size_t first, count;
+    int keysWidth, width;
+};
+
+// Columns of as many lines as the list holds, the host's own keys in columns
+// of their own, and pages of as many columns as fit across the list; a column
+// wider than the list is cut at its edge.
+std::vector<std::vector<KeyHelpColumn>> KeyHelpPages(const std::vector<KeyHelpLine>& lines) {
+    const CellRect list = KeyHelpList();
+    const std::size_t rows = static_cast<std::size_t>(std::max(1, list.height));
+    std::vector<std::vector<KeyHelpColumn>> pages(1);
+    int used = 0;
+    for (std::size_t first = 0; first < lines.size();) {
+        std::size_t count = 1;
+        while (count < rows && first + count < lines.size() &&
+               lines[first + count].hostAction == lines[first].hostAction)
+            ++count;
+        KeyHelpColumn column{first, count, 0, 0};
+        first += count;
+        int meaningWidth = 0;
+        for (std::size_t i = column.first; i < column.first + column.count; ++i) {
+            column.keysWidth = std::max(column.keysWidth, Width(lines[i].keys));
+            meaningWidth = std::max(meaningWidth, Width(lines[i].meaning));
+        }
+        column.width = column.keysWidth + 2 + meaningWidth;
+        if (!pages.back().empty() && used + kKeyHelpColumnGap + column.width > list.width) {
+            pages.emplace_back();
+            used = 0;
+        }
+        used += (pages.back().empty() ? 0 : kKeyHelpColumnGap) + column.width;
+        pages.back().push_back(column);
+    }
+    return pages;
+}
+
+void DrawKeyHelp(const TerminalWindow& window) {
+    const CellRect frame{0, 0, COLS, LINES};
+    Fill(frame);
+    Frame(frame);
+    Put(0, 2, " " + KeyHelpTitle() + " ", A_BOLD);
+    Put(1, 2, KeyHelpNote());
+    const std::vector<KeyHelpLine> lines = KeyHelp(KeyHost::Terminal);
+    const auto pages = KeyHelpPages(lines);
+    const int page = std::min(window.helpPage, static_cast<int>(pages.size()) - 1);
+    const CellRect list = KeyHelpList();
+    int column = list.column;
+    for (const KeyHelpColumn& entries : pages[page]) {
+        for (std::size_t i = 0; i < entries.count; ++i) {
+            const KeyHelpLine& line = lines[entries.first + i];
+            const int row = list.line + static_cast<int>(i);
+            const std::string_view meaning = line.meaning == kDivideCaption && !window.utf8
+                                                 ? kAsciiDivideCaption
+                                                 : std::string_view(line.meaning);
+            const int room = list.column + list.width - column;
+            Put(row, column, std::string_view(line.keys).substr(0, std::max(0, room)), A_BOLD);
+            if (room > entries.keysWidth + 2)
+                mvaddnstr(row, column + entries.keysWidth + 2, meaning.data(),
+                          std::min(static_cast<int>(meaning.size()), room - entries.keysWidth - 2));
+        }
+        column += entries.width + kKeyHelpColumnGap;
+    }
+    const std::string footer = page + 1 < static_cast<int>(pages.size())
+                                   ? "Page " + std::to_string(page + 1) + " of " +
+                                         std::to_string(pages.size()) +
+                                         ": any key for the next, Escape closes"
+                                   : "Any key closes";
+    Put(LINES - 2, 2, footer, A_DIM);
+}
+
 // The size the keypad needs, in words that wrap at the terminal's width.
 void DrawTooSmall() {
     const std::string text = "Kalvo needs a terminal of at least " +
@@ -227,6 +305,10 @@ bool StartColours() {
     return true;
 }
 
+int KeyHelpPageCount() {
+    return static_cast<int>(KeyHelpPages(KeyHelp(KeyHost::Terminal)).size());
+}
+
 bool KeypadFits() {
     return COLS >= kKeypadCells.width && LINES >= kKeypadCells.height;
 }
@@ -255,6 +337,7 @@ void DrawScreen(const TerminalWindow& window) {
     DrawStatusLine(window);
     if (window.box == BoxKind::Warning) DrawWarning(window);
     if (window.box == BoxKind::About) DrawAbout();
+    if (window.box == BoxKind::KeyHelp) DrawKeyHelp(window);
     if (window.commandLine && window.box == BoxKind::None) {
         move(kStatusLine, Width(ShownCommandLine(window.commandText)));
         curs_set(1);

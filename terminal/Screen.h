@@ -20,5 +20,8 @@ CellRect WarningFrame(std::string_view text);
 // The OK button of the box that `window` shows.
 CellRect OkButtonCells(const TerminalWindow& window);
 
+// How many pages the key help takes at the terminal's size.
+int KeyHelpPageCount();
+
 // Whether the terminal shows the whole keypad.
 bool KeypadFits();

@@ -1,6 +1,7 @@
 #include "TerminalHost.h"
 
 #include "ClipboardText.h"
+#include "KeyBindings.h"
 #include "KeyTokens.h"
 #include "PostedCommands.h"
 #include "Screen.h"
@@ -11,15 +12,13 @@
 
 #include <curses.h>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
 
 constexpr std::string_view kProgramName = "kalvo-term";
-constexpr char kCommandLineKey = ':';
-constexpr char kCopyKey = 'y';
-constexpr char kPressFocusedKey = ' ';
 // The characters that the numeric keypad's keys type on the command line.
 constexpr std::string_view kKeypadCharacters = "0123456789.+-*/";
 
@@ -115,8 +114,62 @@ void EditCommandLine(TerminalWindow& window, const InputEvent& event) {
     }
 }
 
-// Space presses the focused key; Enter is always "enter", as on the keypad
-// window, where Enter works through the keyboard map whatever has the focus.
+// The key table's name for a character or function key, or "".
+std::string TypedKeyName(const InputEvent& event) {
+    if (event.kind == InputKind::Function) return "F" + std::to_string(event.character);
+    if (event.kind != InputKind::Character) return "";
+    if (event.character == ' ') return "Space";
+    if (event.character > ' ' && event.character < 0x7F)
+        return std::string(1, static_cast<char>(event.character));
+    return "";
+}
+
+// The key help over the keypad, a page at a time: a key or a click shows the
+// next page and closes the last; Escape closes it at once.
+void RunKeyHelp(TerminalWindow& window) {
+    window.box = BoxKind::KeyHelp;
+    window.helpPage = 0;
+    while (!window.quit) {
+        DrawScreen(window);
+        const InputEvent event = ReadInput();
+        if (event.kind == InputKind::Quit || event.kind == InputKind::Gone) {
+            window.quit = true;
+        } else if (event.kind == InputKind::Escape) {
+            break;
+        } else if (event.kind != InputKind::None && event.kind != InputKind::Resized &&
+                   event.kind != InputKind::Paste && event.kind != InputKind::Press &&
+                   ++window.helpPage >= KeyHelpPageCount()) {
+            break;
+        }
+    }
+    window.box = BoxKind::None;
+}
+
+void ActOnTypedKey(TerminalWindow& window, const TypedKey& key) {
+    switch (key.action) {
+    case HostAction::None:
+        if (const int code = CodeOf(key, CurrentEntryStatus().base)) Press(window, code);
+        break;
+    case HostAction::KeyHelp:
+        RunKeyHelp(window);
+        break;
+    case HostAction::Copy:
+        CopyX(window);
+        break;
+    case HostAction::PressFocused:
+        Press(window, kKeypadLayout.buttons[window.focus].id);
+        break;
+    case HostAction::CommandLine:
+        window.commandLine = true;
+        window.commandText.clear();
+        break;
+    default: // the arrows, a paste and the ways out come as events of their own
+        break;
+    }
+}
+
+// Enter is always "enter", as on the keypad window, where Enter works through
+// the keyboard map whatever has the focus.
 void ActOnKeypad(TerminalWindow& window, const InputEvent& event) {
     switch (event.kind) {
     case InputKind::Key:
@@ -129,17 +182,15 @@ void ActOnKeypad(TerminalWindow& window, const InputEvent& event) {
         Press(window, CodeForKey(LogicalKey::Backspace));
         break;
     case InputKind::Character:
-        if (event.character == kCommandLineKey) {
-            window.commandLine = true;
-            window.commandText.clear();
-        } else if (event.character == kCopyKey) {
-            CopyX(window);
-        } else if (event.character == kPressFocusedKey) {
-            Press(window, kKeypadLayout.buttons[window.focus].id);
-        } else if (std::optional<LogicalKey> key =
-                       KeypadKeyForCharacter(static_cast<char>(event.character))) {
+        if (std::optional<LogicalKey> key =
+                KeypadKeyForCharacter(static_cast<char>(event.character))) {
             Press(window, CodeForKey(*key));
+            break;
         }
+        [[fallthrough]];
+    case InputKind::Function:
+        if (const TypedKey* typed = FindTypedKey(TypedKeyName(event), KeyHost::Terminal))
+            ActOnTypedKey(window, *typed);
         break;
     case InputKind::Focus:
         // The status line says what the focused key does, in words, for a

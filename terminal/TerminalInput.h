@@ -11,6 +11,7 @@ enum class InputKind {
     Key,       // a key of the key map: `key`
     Character, // any other character: `character`
     Focus,     // an arrow key: `move`
+    Function,  // a function key: F`character`
     Press,     // the left mouse button went down at `column`, `line`
     Release,   // and came up there
     Paste,     // a bracketed paste: `text`

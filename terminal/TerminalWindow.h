@@ -6,7 +6,7 @@
 
 #include <string>
 
-enum class BoxKind { None, Warning, About };
+enum class BoxKind { None, Warning, About, KeyHelp };
 
 struct TerminalWindow {
     FieldTexts fields;
@@ -17,6 +17,7 @@ struct TerminalWindow {
     std::string message; // on the status line until the next input
     BoxKind box = BoxKind::None;
     std::string boxText; // the warning's text
+    int helpPage = 0;    // the page of the key help shown
     bool utf8 = true;    // "÷" can be shown
     bool colour = false;
     bool closed = false; // "exit" closed the window

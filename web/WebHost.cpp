@@ -1,9 +1,12 @@
 // The calculator as a WebAssembly module for the web page. The page provides
 // five host operations as imports (module "host", named as in Host.h); the
 // kit's queue provides the sixth. The page reaches the calculator, the keypad
-// and About layouts, the key map and the clipboard texts through the exports.
+// and About layouts, the key map, the key table and its help, and the
+// clipboard texts through the exports.
 #include "ClipboardText.h"
 #include "HostAbout.h"
+#include "KeyBindings.h"
+#include "KeyHelp.h"
 #include "KeyMap.h"
 #include "KeypadLayout.h"
 #include "PostedCommands.h"
@@ -273,6 +276,50 @@ KALVO_EXPORT("PressCommand") bool PressPageCommand(int code) {
 KALVO_EXPORT("KeypadKeyForCharacter") int PageKeypadKeyForCharacter(int c) {
     const auto key = KeypadKeyForCharacter(static_cast<char>(c));
     return key ? static_cast<int>(*key) : -1;
+}
+
+// What a key did, for the page.
+enum class TypedKeyResult {
+    BrowsersOwn, // none of the table's, or copy, paste and the focus keys: the browser acts
+    Done,        // a command pressed, or nothing to do in this base
+    KeyHelp,     // the page shows the key help
+};
+
+// Reads from TextBuffer (`length` bytes) a key's name as the key table spells
+// it, and presses the command that the key runs now, if any. Returns a
+// TypedKeyResult.
+KALVO_EXPORT("PressTypedKey") int PressPageTypedKey(std::size_t length) {
+    const TypedKey* key = FindTypedKey(
+        {textBuffer, length < kTextBufferSize ? length : kTextBufferSize}, KeyHost::Page);
+    TypedKeyResult result = TypedKeyResult::BrowsersOwn;
+    if (key && key->action == HostAction::None) {
+        if (const int code = CodeOf(*key, CurrentEntryStatus().base)) PressCommand(nullptr, code);
+        result = TypedKeyResult::Done;
+    } else if (key && key->action == HostAction::KeyHelp) {
+        result = TypedKeyResult::KeyHelp;
+    }
+    return static_cast<int>(result);
+}
+
+// Writes into TextBuffer the key help as JSON, its title, note and lines, each
+// with its keys, meaning and whether it is the page's own; returns its length.
+KALVO_EXPORT("DescribeKeyHelp") std::size_t DescribeKeyHelp() {
+    JsonWriter json;
+    json.Open('{');
+    WriteTextMember(json, "title", KeyHelpTitle());
+    WriteTextMember(json, "note", KeyHelpNote());
+    json.Key("lines");
+    json.Open('[');
+    for (const KeyHelpLine& line : KeyHelp(KeyHost::Page)) {
+        json.Open('{');
+        WriteTextMember(json, "keys", line.keys);
+        WriteTextMember(json, "meaning", line.meaning);
+        WriteNumberMember(json, "hostAction", line.hostAction ? 1 : 0);
+        json.Close('}');
+    }
+    json.Close(']');
+    json.Close('}');
+    return json.Length();
 }
 
 // Reads field X's text (UTF-8, `length` bytes) from TextBuffer and writes the

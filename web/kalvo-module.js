@@ -36,6 +36,11 @@ export async function LoadCalculator(source, host) {
   return calculator;
 }
 
+// What PressTypedKey reports: the browser acts on the key (it is none of the
+// table's, or copy, paste or a focus key), the key is done, or the page shows
+// the key help.
+export const kTypedKey = { BrowsersOwn: 0, Done: 1, KeyHelp: 2 };
+
 const decoder = new TextDecoder();
 const encoder = new TextEncoder();
 
@@ -86,6 +91,17 @@ class Calculator {
   // The LogicalKey index of the main keyboard's character, or -1.
   KeypadKeyForCharacter(character) {
     return character.length === 1 ? this.exports.KeypadKeyForCharacter(character.charCodeAt(0)) : -1;
+  }
+
+  // Presses what a key of the key table runs now, by its name there.
+  // Returns kTypedKey.BrowsersOwn, .Done or .KeyHelp.
+  PressTypedKey(name) {
+    return this.exports.PressTypedKey(this.WriteBuffer(name));
+  }
+
+  // { title, note, lines: [{ keys, meaning, hostAction }] }
+  KeyHelp() {
+    return JSON.parse(this.ReadBuffer(this.exports.DescribeKeyHelp()));
   }
 
   CopiedText(fieldText) {

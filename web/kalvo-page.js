@@ -1,7 +1,7 @@
 // The web page's host: performs the host operations on the keypad window that
 // make-page.mjs rendered from the module's layout tables, and turns clicks,
 // keys and the clipboard into command codes.
-import { LoadCalculator } from "./kalvo-module.js";
+import { LoadCalculator, kTypedKey } from "./kalvo-module.js";
 
 // KeyboardEvent.code of each LogicalKey, in the enumeration's order (the key
 // map's order); the letters count only with Alt held down.
@@ -27,6 +27,7 @@ const ended = document.getElementById("ended");
 const warning = document.getElementById("warning");
 const warningText = document.getElementById("warning-text");
 const about = document.getElementById("about");
+const keyHelp = document.getElementById("keys");
 // Field id → its <output>.
 const fields = new Map([...keypad.querySelectorAll("output[id^=field-]")].map((output) => [Number(output.id.slice(6)), output]));
 let layout = null;
@@ -97,7 +98,7 @@ const host = {
 };
 
 function Running() {
-  return !keypadWindow.hidden && !warning.open && !about.open;
+  return !keypadWindow.hidden && !warning.open && !about.open && !keyHelp.open;
 }
 
 // A fresh window: empty fields, then the calculator's start-up.
@@ -123,14 +124,40 @@ function LogicalKeyOf(event) {
   return calculator.KeypadKeyForCharacter(event.key);
 }
 
+// The key table's name of a key event ("s", "F1", "Ctrl+Shift+Z"), or "".
+function TypedKeyNameOf(event) {
+  if (event.altKey) return "";
+  if (event.ctrlKey || event.metaKey) {
+    const letter = /^Key([A-Z])$/.exec(event.code);
+    return letter ? `Ctrl+${event.shiftKey ? "Shift+" : ""}${letter[1]}` : "";
+  }
+  if (event.key === " ") return "Space";
+  if (event.key === "Tab") return event.shiftKey ? "Shift+Tab" : "Tab";
+  return event.key === "F1" || event.key.length === 1 ? event.key : "";
+}
+
 function OnKeyDown(event) {
+  if (event.key === "F1") event.preventDefault(); // the browser's help, over any dialog
   if (!Running()) return;
   const key = LogicalKeyOf(event);
-  if (key < 0) return;
-  // Enter is the calculator's "enter" even on a focused button, which
-  // would otherwise be clicked.
-  event.preventDefault();
-  calculator.PressCommand(layout.keyMap[key]);
+  if (key >= 0) {
+    // Enter is the calculator's "enter" even on a focused button, which
+    // would otherwise be clicked.
+    event.preventDefault();
+    calculator.PressCommand(layout.keyMap[key]);
+    return;
+  }
+  const name = TypedKeyNameOf(event);
+  if (!name) return;
+  switch (calculator.PressTypedKey(name)) {
+    case kTypedKey.Done:
+      event.preventDefault();
+      break;
+    case kTypedKey.KeyHelp:
+      event.preventDefault();
+      keyHelp.showModal();
+      break;
+  }
 }
 
 function OnClick(event) {

@@ -1,8 +1,9 @@
 // Writes the served page, site/index.html, from web/index.html: the keypad
-// window and the About box rendered from the module's layout tables (read by
-// running kalvo.wasm here), the style sheet inlined, both scripts inlined as
-// one module and the icon as a data: URL, so that the page and its module are
-// the only requests, and the browser lays the keypad out as it parses.
+// window, the About box and the key help rendered from the module's tables
+// (read by running kalvo.wasm here), the style sheet inlined, both scripts
+// inlined as one module and the icon as a data: URL, so that the page and its
+// module are the only requests, and the browser lays the keypad out as it
+// parses.
 //   node make-page.mjs SOURCE_DIRECTORY SITE_DIRECTORY
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
@@ -75,6 +76,10 @@ function About(box, icon) {
   return parts.join("\n");
 }
 
+function KeyHelpLines(help) {
+  return help.lines.map((line) => `<tr><td>${Escape(line.keys)}</td><td>${Escape(line.meaning)}</td></tr>`).join("\n");
+}
+
 const ignore = () => {};
 const calculator = await LoadCalculator(readFileSync(join(site, "kalvo.wasm")), {
   HostSetFieldText: ignore,
@@ -87,12 +92,14 @@ const layout = calculator.Layout();
 const icon = `data:image/svg+xml;base64,${readFileSync(join(site, "kalvo-icon.svg")).toString("base64")}`;
 const size = (rect) => `--w:${rect[2]};--h:${rect[3]}`;
 
-// The loader and the page's script as one module: the loader's export becomes
-// a declaration of the page's script.
-const loader = Replace(read(source, "kalvo-module.js"), /^export async function/m, "async function", "kalvo-module.js");
+const help = calculator.KeyHelp();
+
+// The loader and the page's script as one module: the loader's exports become
+// declarations of the page's script.
+const loader = Replace(read(source, "kalvo-module.js"), /^export /gm, "", "kalvo-module.js");
 const script = Replace(
   read(source, "kalvo-page.js"),
-  /^import \{ LoadCalculator \} from "\.\/kalvo-module\.js";\n/m,
+  /^import \{[^}]*\} from "\.\/kalvo-module\.js";\n/m,
   loader,
   "kalvo-page.js",
 );
@@ -113,5 +120,8 @@ html = Replace(
   `<form method="dialog" class="client" id="about-client" style="${size(layout.about.window.rect)}">\n${About(layout.about, icon)}\n</form>`,
   "index.html",
 );
+html = Replace(html, /(<h2 class="caption-bar" id="keys-title">)[^<]*/, `<h2 class="caption-bar" id="keys-title">${Escape(help.title)}`, "index.html");
+html = Replace(html, /(<p id="keys-note">)[^<]*/, `<p id="keys-note">${Escape(help.note)}`, "index.html");
+html = Replace(html, /<tbody id="keys-lines"><\/tbody>/, `<tbody id="keys-lines">\n${KeyHelpLines(help)}\n</tbody>`, "index.html");
 html = Replace(html, /<\/body>/, `<script type="module">\n${Inline(script, "script")}</script>\n</body>`, "index.html");
 writeFileSync(join(site, "index.html"), html);

@@ -13,7 +13,8 @@
 // tokens besides:
 //   key:NAME      a key press: Numpad0 to Numpad9, Decimal, Add, Subtract,
 //                 Multiply, Divide, KeypadEnter, Return, Back, Space, Alt+A to
-//                 Alt+F, Ctrl+C, Ctrl+V, or a main-keyboard 0-9 . + - * /
+//                 Alt+F, Ctrl+C, Ctrl+V, a main-keyboard 0-9 . + - * /, or
+//                 a key of the key table by its name there ("s", "~", "F1")
 //   numlock:on, numlock:off   Num Lock's state for the keypad keys after it
 //   clipboard:TEXT            puts TEXT on the clipboard
 //   close                     the window's close button
@@ -22,6 +23,7 @@
 // the display that DISPLAY names. Each run starts with Num Lock on.
 #include "AboutBox.h"
 #include "KalvoWindow.h"
+#include "KeyBindings.h"
 #include "KeyTokens.h"
 #include "ScriptRuns.h"
 #include "Transcript.h"
@@ -38,6 +40,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <sstream>
 
@@ -106,7 +109,7 @@ constexpr const char* kSentinelKeysym = "F12";
 constexpr int kKeyTimeoutMilliseconds = 10000;
 
 struct HostAction {
-    enum class Kind { Key, NumLock, Clipboard, Close } kind;
+    enum class Kind { Key, TypedKey, NumLock, Clipboard, Close } kind;
     const NamedKey* key = nullptr;
     bool on = false;
     std::string text = {};
@@ -124,7 +127,47 @@ std::optional<HostAction> ReadHostAction(std::string_view token) {
     token.remove_prefix(kKeyPrefix.size());
     for (const NamedKey& key : kNamedKeys)
         if (token == key.name) return HostAction{HostAction::Kind::Key, &key};
+    for (const TypedKey& key : AllTypedKeys())
+        if (token == key.name)
+            return HostAction{HostAction::Kind::TypedKey, nullptr, false, std::string(token)};
     return std::nullopt;
+}
+
+// A key of the key table as Qt's key with its modifiers and text, and as X
+// names it: "Ctrl+" and "Shift+" chords of a letter, F1, Space, Tab,
+// Shift+Tab, or the one character that a key types.
+struct TableKey {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+    QString x11;
+};
+
+TableKey TableKeyNamed(QString name) {
+    TableKey key{0, Qt::NoModifier, {}, {}};
+    for (const auto& [prefix, modifier, x11] : {std::tuple{"Ctrl+", Qt::ControlModifier, "ctrl+"},
+                                                std::tuple{"Shift+", Qt::ShiftModifier, "shift+"}})
+        if (name.size() > 1 && name.startsWith(prefix)) {
+            name.remove(0, static_cast<int>(std::strlen(prefix)));
+            key.modifiers |= modifier;
+            key.x11 += x11;
+        }
+    if (key.modifiers & Qt::ControlModifier) {
+        key.key = Qt::Key_A + (name[0].unicode() - 'A');
+        key.x11 += name.toLower();
+    } else if (name == "F1" || name == "Space" || name == "Tab") {
+        key.key = name == "F1" ? Qt::Key_F1 : name == "Tab" ? Qt::Key_Tab : Qt::Key_Space;
+        if (key.modifiers & Qt::ShiftModifier) key.key = Qt::Key_Backtab;
+        key.text = name == "Space" ? " " : name == "Tab" ? "\t" : "";
+        key.x11 += name == "Space" ? "space" : name;
+    } else {
+        // X takes a Latin-1 character's keysym by its code point.
+        const char16_t c = name[0].unicode();
+        key.key = QKeySequence(name)[0].key();
+        key.text = name;
+        key.x11 = QString("U%1").arg(static_cast<int>(c), 4, 16, QChar('0'));
+    }
+    return key;
 }
 
 // Real key events through the X server: the keypad's keys by key code, so that
@@ -293,6 +336,19 @@ class WindowRun : public QObject {
             if (xtest) xtest->SetNumLock(action.on, error);
             numLock = action.on;
             break;
+        case HostAction::Kind::TypedKey: {
+            const TableKey key = TableKeyNamed(QString::fromStdString(action.text));
+            if (xtest) {
+                xtest->Send({key.x11}, error);
+            } else {
+                QWidget* focused = QApplication::focusWidget();
+                QKeyEvent press(QEvent::KeyPress, key.key, key.modifiers, key.text);
+                QKeyEvent release(QEvent::KeyRelease, key.key, key.modifiers, key.text);
+                QApplication::sendEvent(focused ? focused : &window, &press);
+                QApplication::sendEvent(focused ? focused : &window, &release);
+            }
+            break;
+        }
         case HostAction::Kind::Key:
             if (xtest) {
                 xtest->Send({action.key->x11}, error);

@@ -3,11 +3,13 @@
 // (QT_SCALE_FACTOR) and at every size the window is given, clicks that land
 // on the button under the pointer (real clicks through XTEST on the xcb
 // platform), the fields' and buttons' behaviour, the accessibility tree and
-// announcements, the About box, a warning box, copy and paste, and Ctrl+Q.
+// announcements, the About box, a warning box, copy and paste, Ctrl+Q, and the key help.
 #include "AboutBox.h"
 #include "DialogUnits.h"
 #include "HostAbout.h"
 #include "KalvoWindow.h"
+#include "KeyHelp.h"
+#include "KeyHelpDialog.h"
 #include "KeypadLayout.h"
 #include "SpokenNames.h"
 #include "TextRoom.h"
@@ -23,6 +25,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QtGui/private/qguiapplication_p.h>
@@ -462,6 +465,26 @@ class WindowChecks : public QObject {
         QCOMPARE(beeps.count(), 4);
         QCOMPARE(window->Field(ID_FIELD_X)->text(), x);
         QCOMPARE(window->Field(ID_FIELD_Y)->text(), y);
+    }
+
+    // F1 and "?" open the key help beside the window, every line of the kit's
+    // help in its table; Escape closes it, and the window takes keys again.
+    void KeyHelpListsEveryKey() {
+        const std::vector<KeyHelpLine> lines = KeyHelp(KeyHost::Qt);
+        for (Qt::Key key : {Qt::Key_F1, Qt::Key_Question}) {
+            QTest::keyClick(window.get(), key, Qt::NoModifier);
+            QTRY_VERIFY(window->KeyHelpShown() && window->KeyHelpShown()->isVisible());
+            const QTableWidget& table = window->KeyHelpShown()->Table();
+            QCOMPARE(table.rowCount(), static_cast<int>(lines.size()));
+            for (int row = 0; row < table.rowCount(); ++row) {
+                QCOMPARE(table.item(row, 0)->text().toStdString(), lines[row].keys);
+                QCOMPARE(table.item(row, 1)->text().toStdString(), lines[row].meaning);
+            }
+            QTest::keyClick(window->KeyHelpShown(), Qt::Key_Escape);
+            QTRY_VERIFY(window->KeyHelpShown() == nullptr);
+        }
+        QTest::keyClick(window.get(), Qt::Key_7);
+        QCOMPARE(window->Field(ID_FIELD_X)->text(), QString("7"));
     }
 
     // A paste longer than any entry is refused with the tone whatever its

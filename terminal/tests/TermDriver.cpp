@@ -13,12 +13,14 @@
 // In the terminal keys, "key:NAME" sends a key to the pane: the shared names
 // Numpad0 to Numpad9, Decimal, Add, Subtract, Multiply, Divide (what the
 // numeric keypad sends), Return, Back, Alt+A to Alt+F (Escape and the letter),
-// or any tmux key name. Other tokens go through the command line.
+// one character (sent as it is), or any tmux key name. Other tokens go through
+// the command line.
 //
 // The bell has neither pitch nor length: a bell prints "beep", and the
 // expected "beep F MS" lines are compared as "beep".
 #include "CellLayout.h"
 #include "HostAbout.h"
+#include "KeyHelp.h"
 #include "KeyTokens.h"
 #include "ScriptRuns.h"
 #include "SpokenNames.h"
@@ -192,9 +194,13 @@ class RunningTerm {
     }
 
     // Keys sent to the pane, then an empty command line (a comment) to know
-    // that they have been read.
+    // that they have been read. Keys that open a box or end the program leave
+    // no command line to type: the box is closed, or the end noted, instead.
     void Keys(const std::vector<std::string>& keys) {
         tmux.SendKeys(keys);
+        WaitFor(
+            tmux, [](const ScreenLines&) { return true; }, screen);
+        if (AboutShown(screen) || WarningShown(screen) || Ended(screen)) return Settle();
         CommandLine("#" + std::to_string(++syncs));
     }
 
@@ -302,6 +308,7 @@ std::vector<std::string> PaneKeys(std::string_view name) {
     if (auto found = kShared.find(name); found != kShared.end()) return found->second;
     if (name.starts_with("Alt+") && name.size() == 5)
         return {"Escape", std::string(name.substr(4))};
+    if (name.size() == 1) return {"-l", std::string(name)}; // not read as a tmux key name
     return {std::string(name)};
 }
 
@@ -540,6 +547,66 @@ std::string CheckBadToken(const std::string& term) {
     return Expect(StatusLine(run.screen).find("bad key 'sinn'") != std::string::npos,
                   "no message for the bad token: " + StatusLine(run.screen)) +
            Expect(ReadFields(run.screen).Get(ID_FIELD_X) == "5", "a key was pressed") + run.error;
+}
+
+bool KeyHelpShown(const ScreenLines& screen) {
+    return ScreenHas(screen, KeyHelpTitle());
+}
+
+// Whether a line of the screen shows `keys`, then blanks, then `meaning`.
+bool ShowsHelpLine(const ScreenLines& screen, const KeyHelpLine& line) {
+    for (const std::u32string& row : screen) {
+        const std::string text = Encode(row);
+        for (std::size_t at = text.find(line.keys); at != std::string::npos;
+             at = text.find(line.keys, at + 1)) {
+            const std::size_t meaning = text.find_first_not_of(' ', at + line.keys.size());
+            if (meaning > at + line.keys.size() + 1 && meaning != std::string::npos &&
+                text.compare(meaning, line.meaning.size(), line.meaning) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+// F1 and "?" show the key help: every line of the kit's help on one of its
+// pages, a key for the next, the last closed by a key; Escape closes it from
+// any page. F1 as xterm, rxvt and the Linux console send it. No key reaches
+// the keypad meanwhile.
+std::string CheckKeyHelp(const std::string& term) {
+    RunningTerm run("key-help", term, false);
+    run.CommandLine("5");
+    const std::vector<KeyHelpLine> lines = KeyHelp(KeyHost::Terminal);
+    std::vector<bool> shown(lines.size());
+    std::string problems;
+    run.tmux.SendKeys({"F1"});
+    int pages = 0;
+    while (WaitFor(run.tmux, KeyHelpShown, run.screen) && pages < 10) {
+        ++pages;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            shown[i] = shown[i] || ShowsHelpLine(run.screen, lines[i]);
+        const ScreenLines page = run.screen;
+        run.tmux.SendKeys({"Space"});
+        WaitFor(
+            run.tmux, [&page](const ScreenLines& s) { return !KeyHelpShown(s) || s != page; },
+            run.screen);
+        if (!KeyHelpShown(run.screen)) break;
+    }
+    problems += Expect(pages > 0, "F1 showed no key help");
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        problems += Expect(shown[i],
+                           "the key help does not show " + lines[i].keys + "  " + lines[i].meaning);
+    problems += Expect(WaitFor(run.tmux, KeypadShown, run.screen), "the last page did not close");
+    for (const auto& [bytes, name] :
+         {std::pair{"?", "?"}, std::pair{"\x1b[11~", "CSI 11 ~"}, std::pair{"\x1b[[A", "CSI [ A"},
+          std::pair{"\x1bOP", "SS3 P"}}) {
+        run.tmux.SendLiteral(bytes);
+        problems += Expect(WaitFor(run.tmux, KeyHelpShown, run.screen),
+                           std::string("no key help after ") + name);
+        run.tmux.SendKeys({"Escape"});
+        problems += Expect(WaitFor(run.tmux, KeypadShown, run.screen), "Escape did not close it");
+    }
+    problems += Expect(ReadFields(run.screen).Get(ID_FIELD_X) == "5", "a key reached the keypad");
+    return problems + run.error;
 }
 
 std::string CheckExit(const std::string& term) {
@@ -810,6 +877,7 @@ constexpr std::pair<std::string_view, Check> kChecks[] = {
     {"stop-and-continue", CheckStopAndContinue},
     {"dumb-terminal", CheckDumbTerminal},
     {"unknown-terminal", CheckUnknownTerminal},
+    {"key-help", CheckKeyHelp},
     {"focus-words", CheckFocusWords},
 };
 

@@ -34,6 +34,8 @@ std::string Describe(const InputEvent& event) {
         return "enter";
     case InputKind::Quit:
         return "quit";
+    case InputKind::Function:
+        return "F" + std::to_string(event.character);
     default:
         return "other";
     }
@@ -73,6 +75,10 @@ TEST(InputDecoder, ReadsTheBytesOfEveryTerminalAlike) {
          "a\x1b"
          "A",
          {altA, altA}},
+        {"F1 as xterm, rxvt and the Linux console send it",
+         "\x1bOP\x1b[11~\x1b[[A",
+         {"F1", "F1", "F1"}},
+        {"the Linux console's F2 and an Escape in its F1", "\x1b[[B\x1b[[\x1b[[A", {"none", "F1"}},
         {"Escape alone, once the time is up", "\x1b|", {"escape"}},
         {"Escape, then an arrow at once", "\x1b\x1b[A\x1bO\x1bOA", {"escape", up, up}},
         {"a sequence cut short gives nothing", "\x1b[1|\x1bO|", {}},

@@ -102,7 +102,8 @@ export async function LoadFresh(page, url) {
 }
 
 // Puppeteer's names for the keys of the shared pairs file; other names are
-// KeyboardEvent.code names already. "Alt+" and "Shift+" hold those keys.
+// KeyboardEvent.code names already, or one character, typed as puppeteer's US
+// layout types it. "Alt+", "Shift+" and "Ctrl+" hold those keys.
 const kSharedKeyNames = {
   Decimal: "NumpadDecimal",
   Add: "NumpadAdd",
@@ -128,15 +129,18 @@ async function PressNumpadDigit(page, digit) {
   await page.kalvoSession.send("Input.dispatchKeyEvent", { type: "keyUp", ...key });
 }
 
+const kModifierNames = { Ctrl: "Control" };
+
 export async function PressKeyToken(page, token) {
   const parts = token.slice("key:".length).split("+");
   let name = parts.pop();
+  if (name.length === 1 && parts.length === 0) return page.keyboard.press(name);
   const digit = /^Numpad([0-9])$/.exec(name);
   if (digit && parts.length === 0) return PressNumpadDigit(page, digit[1]);
   name = kSharedKeyNames[name] ?? (/^[A-Z]$/.test(name) ? `Key${name}` : name);
-  for (const modifier of parts) await page.keyboard.down(modifier);
+  for (const modifier of parts) await page.keyboard.down(kModifierNames[modifier] ?? modifier);
   await page.keyboard.press(name);
-  for (const modifier of parts.reverse()) await page.keyboard.up(modifier);
+  for (const modifier of parts.reverse()) await page.keyboard.up(kModifierNames[modifier] ?? modifier);
 }
 
 async function Press(page, press) {

@@ -33,6 +33,14 @@ const Fields = async (target = page) => FormatFields(await ReadFields(target));
 const Events = () => page.evaluate(() => window.kalvoEvents.splice(0));
 const Press = (code, target = page) => target.evaluate((c) => window.kalvoExports.PressCommand(c), code);
 
+// Ctrl with the letter, as a user copies and pastes; the letter alone is a
+// key of the key table.
+async function WithControl(code, command) {
+  await page.keyboard.down("Control");
+  await page.keyboard.press(code, { commands: [command] });
+  await page.keyboard.up("Control");
+}
+
 // The layout table as the module describes it to the page.
 function Layout(target = page) {
   return target.evaluate(() => {
@@ -403,10 +411,10 @@ describe("dialogs", () => {
 describe("clipboard", () => {
   before(() => browser.defaultBrowserContext().overridePermissions(url, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]));
 
-  const Copy = () => page.keyboard.press("KeyC", { commands: ["copy"] });
+  const Copy = () => WithControl("KeyC", "copy");
   const Paste = async (text) => {
     await page.evaluate((text) => navigator.clipboard.writeText(text), text);
-    await page.keyboard.press("KeyV", { commands: ["paste"] });
+    await WithControl("KeyV", "paste");
   };
 
   test("copying with nothing selected takes X's text without its padding", async () => {
@@ -441,6 +449,43 @@ describe("clipboard", () => {
   }
 });
 
+describe("key help", () => {
+  // The help as the module prints it from the key table.
+  const KeyHelp = () =>
+    page.evaluate(() => {
+      const module = window.kalvoExports;
+      const length = module.DescribeKeyHelp();
+      return JSON.parse(new TextDecoder().decode(new Uint8Array(module.memory.buffer, module.TextBuffer(), length)));
+    });
+  const Shown = () =>
+    page.evaluate(() => ({
+      open: document.getElementById("keys").open,
+      title: document.getElementById("keys-title").textContent,
+      note: document.getElementById("keys-note").textContent,
+      lines: [...document.querySelectorAll("#keys-lines tr")].map((row) => [...row.cells].map((cell) => cell.textContent)),
+    }));
+
+  for (const key of ["key:F1", "key:?"]) {
+    test(`${key.slice(4)} shows every key of the page and what it does; Escape closes it`, async () => {
+      await RunScript(page, "5");
+      const help = await KeyHelp();
+      assert.ok(help.lines.some((line) => line.keys === "F1, ?"));
+      await PressKeyToken(page, key);
+      assert.deepEqual(await Shown(), {
+        open: true,
+        title: help.title,
+        note: help.note,
+        lines: help.lines.map((line) => [line.keys, line.meaning]),
+      });
+      await PressKeyToken(page, "key:Digit7"); // the dialog takes the keys
+      await page.keyboard.press("Escape");
+      assert.equal((await Shown()).open, false);
+      await PressKeyToken(page, "key:Digit2");
+      assert.equal(await Fields(), FormatFields(await ReadFieldsAfter("5 2")));
+    });
+  }
+});
+
 describe("long pastes", () => {
   before(() => browser.defaultBrowserContext().overridePermissions(url, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]));
 
@@ -452,7 +497,7 @@ describe("long pastes", () => {
       const fields = await Fields();
       await Events();
       await page.evaluate((text) => navigator.clipboard.writeText(text), "7".repeat(digits));
-      await page.keyboard.press("KeyV", { commands: ["paste"] });
+      await WithControl("KeyV", "paste");
       assert.deepEqual((await Events()).map((event) => event.beep), [[300, 100]]);
       assert.equal(await Fields(), fields);
       await page.click(`button[data-code="${ID_5}"]`);

@@ -48,6 +48,7 @@ describe("key scripts through the page", () => {
 
 for (const [what, file] of [
   ["shared keyboard pairs", join(kScripts, "keyboard.pairs")],
+  ["the key table's pairs", join(kScripts, "typed-keys.pairs")],
   ["the page's keyboard pairs", new URL("keyboard.pairs", import.meta.url)],
 ]) {
   describe(what, () => {
