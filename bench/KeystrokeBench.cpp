@@ -16,7 +16,7 @@ HostWindow const kWindow = nullptr;
 constexpr std::array kDigitKeys{ID_1, ID_2, ID_3, ID_4, ID_5, ID_6, ID_7, ID_8, ID_9, ID_0};
 
 // The fields' texts, by address only.
-std::array<const char*, ID_FIELD_BASE - ID_FIELD_X + 1> fields;
+std::array<const char*, kFieldCount> fields;
 
 void StartUp() {
     fields = {};

@@ -49,7 +49,10 @@ echo "sum: expected $sum, kalvo-cli $cli_sum, dc $dc_sum, bc $bc_sum"
 if [ "$have_qalc" = 1 ]; then
     qalc_sum=$(qalc -t -f "$out/additions.qalc" | tail -n 1)
     echo "qalc, first $qalc_additions: expected $qsum, qalc $qalc_sum"
-    [ "$qalc_sum" = "$qsum" ] || { echo "sums differ"; exit 1; }
+    [ "$qalc_sum" = "$qsum" ] || {
+        echo "sums differ"
+        exit 1
+    }
 fi
 
 elapsed_us() { # INPUT COMMAND...: runs it on INPUT, prints its wall time in microseconds

@@ -48,7 +48,11 @@ start_once() {
         sleep 0.002
     done
     now=$(date +%s%N)
-    [ -n "$window" ] || { echo "bench: no window \"$window_name\" from $*" >&2; kill "$pid"; return 1; }
+    [ -n "$window" ] || {
+        echo "bench: no window \"$window_name\" from $*" >&2
+        kill "$pid"
+        return 1
+    }
     # Wine runs the program in a process of its own; the window names it.
     local owner
     owner=$(xdotool getwindowpid "$window" 2>/dev/null || echo "$pid")

@@ -70,7 +70,10 @@ program_pid() { # the launcher's child, the program being run
     until [ -n "$pids" ]; do pids=$(<"/proc/$pane_pid/task/$pane_pid/children"); done
     echo "${pids%% *}"
 }
-now_us() { local t=${EPOCHREALTIME/[.,]/}; echo "$t"; }
+now_us() {
+    local t=${EPOCHREALTIME/[.,]/}
+    echo "$t"
+}
 
 # NAME MARKER COMMAND: one run; appends "microseconds RSS-kB" to $out/NAME.runs.
 run_once() {

@@ -6,12 +6,12 @@
 // holds, from its link map.
 //   node bench/web-bench.mjs [LOADS]     (after cmake --build --preset wasm and
 //                                         npm ci in tests/web; default 21 loads each)
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { loadavg, tmpdir } from "node:os";
-import { join } from "node:path";
-import { gzipSync } from "node:zlib";
-import { ServeSite } from "../web/serve.mjs";
-import { LaunchBrowser, kBuild, kSinglePage, kSite } from "../tests/web/browser.mjs";
+import {mkdtempSync, readFileSync, rmSync, writeFileSync} from "node:fs";
+import {loadavg, tmpdir} from "node:os";
+import {join} from "node:path";
+import {gzipSync} from "node:zlib";
+import {ServeSite} from "../web/serve.mjs";
+import {LaunchBrowser, kBuild, kSinglePage, kSite} from "../tests/web/browser.mjs";
 
 const loads = Number(process.argv[2] ?? 21);
 const median = (values) => {
@@ -27,11 +27,47 @@ const kFirstKey = 1029; // the "1" key
 // `size` bytes with bytes that do not compress.
 function TrivialModule(size) {
   const code = [
-    0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00,
-    0x01, 0x07, 0x01, 0x60, 0x02, 0x7f, 0x7f, 0x01, 0x7f, // type: (i32, i32) -> i32
-    0x03, 0x02, 0x01, 0x00,
-    0x07, 0x07, 0x01, 0x03, 0x61, 0x64, 0x64, 0x00, 0x00, // export "add"
-    0x0a, 0x09, 0x01, 0x07, 0x00, 0x20, 0x00, 0x20, 0x01, 0x6a, 0x0b,
+    0x00,
+    0x61,
+    0x73,
+    0x6d,
+    0x01,
+    0x00,
+    0x00,
+    0x00,
+    0x01,
+    0x07,
+    0x01,
+    0x60,
+    0x02,
+    0x7f,
+    0x7f,
+    0x01,
+    0x7f, // type: (i32, i32) -> i32
+    0x03,
+    0x02,
+    0x01,
+    0x00,
+    0x07,
+    0x07,
+    0x01,
+    0x03,
+    0x61,
+    0x64,
+    0x64,
+    0x00,
+    0x00, // export "add"
+    0x0a,
+    0x09,
+    0x01,
+    0x07,
+    0x00,
+    0x20,
+    0x00,
+    0x20,
+    0x01,
+    0x6a,
+    0x0b,
   ];
   const leb = (n) => {
     const bytes = [];
@@ -43,9 +79,11 @@ function TrivialModule(size) {
   };
   let padding = Math.max(0, size - code.length - 8);
   const header = () => [0x00, ...leb(padding + 2), 0x01, 0x70]; // custom section "p"
-  while (code.length + header().length + padding > size && padding > 0) --padding;
+  while (code.length + header().length + padding > size && padding > 0)
+    --padding;
   let seed = 7;
-  const filler = Array.from({ length: padding }, () => (seed = (seed * 1103515245 + 12345) >>> 0) >>> 24);
+  const filler =
+    Array.from({ length: padding }, () => (seed = (seed * 1103515245 + 12345) >>> 0) >>> 24);
   return Buffer.from([...code, ...header(), ...filler]);
 }
 
@@ -69,7 +107,8 @@ performance.mark("kalvo-interactive");
   const html = page.replace(/<script type="module">[\s\S]*<\/script>\n<\/body>/, () => script);
   if (html === page) throw new Error("index.html: no page script to replace");
   writeFileSync(join(floor, "index.html"), html);
-  writeFileSync(join(floor, "kalvo.wasm"), TrivialModule(readFileSync(join(kSite, "kalvo.wasm")).length));
+  writeFileSync(
+    join(floor, "kalvo.wasm"), TrivialModule(readFileSync(join(kSite, "kalvo.wasm")).length));
   return floor;
 }
 
@@ -79,7 +118,10 @@ function PressWhenReady(code) {
   new PerformanceObserver((list) => {
     if (!list.getEntries().some((entry) => entry.name === "kalvo-interactive")) return;
     document.querySelector(`button[data-code="${code}"]`).click();
-    window.kalvoFirstPress = { at: performance.now(), x: document.getElementById("field-1201").value };
+    window.kalvoFirstPress = {
+      at: performance.now(),
+      x: document.getElementById("field-1201").value
+    };
   }).observe({ entryTypes: ["mark"] });
 }
 
@@ -90,7 +132,8 @@ async function Load(browser, url) {
   const page = await context.newPage();
   const responses = [];
   page.on("response", async (response) => {
-    if (response.url().startsWith("http")) responses.push({ url: response.url(), body: response.buffer() });
+    if (response.url().startsWith("http"))
+      responses.push({ url: response.url(), body: response.buffer() });
   });
   await page.evaluateOnNewDocument(PressWhenReady, kFirstKey);
   await page.goto(url);
@@ -139,13 +182,17 @@ const kalvoServer = await ServeSite(kSite, 0);
 const floorServer = await ServeSite(floor, 0);
 const address = (server) => `http://127.0.0.1:${server.address().port}/`;
 const browser = await LaunchBrowser();
-const times = { kalvo: [], floor: [] };
+const times = {
+  kalvo: [],
+  floor: []
+};
 let bodies = [];
 const loadBefore = loadavg().map((value) => value.toFixed(2)).join(" ");
 try {
   for (let i = 0; i < loads; ++i) {
     const kalvo = await Load(browser, address(kalvoServer));
-    if (kalvo.press.x.trim() !== "1") throw new Error(`the first press showed "${kalvo.press.x}", not 1`);
+    if (kalvo.press.x.trim() !== "1")
+      throw new Error(`the first press showed "${kalvo.press.x}", not 1`);
     times.kalvo.push(kalvo.press.at);
     bodies = kalvo.responses;
     times.floor.push((await Load(browser, address(floorServer))).press.at);
@@ -161,7 +208,8 @@ const loadAfter = loadavg().map((value) => value.toFixed(2)).join(" ");
 console.log(`## Navigation to the first press computed, ${loads} fresh loads each, in turns`);
 console.log(`load average before: ${loadBefore}, after: ${loadAfter}`);
 for (const [name, values] of Object.entries(times))
-  console.log(`${name}: median ${median(values).toFixed(1)} ms, min ${Math.min(...values).toFixed(1)} ms, max ${Math.max(...values).toFixed(1)} ms`);
+  console.log(`${name}: median ${median(values).toFixed(1)} ms, min ${
+    Math.min(...values).toFixed(1)} ms, max ${Math.max(...values).toFixed(1)} ms`);
 console.log(`kalvo / floor: ${(median(times.kalvo) / median(times.floor)).toFixed(2)}\n`);
 
 console.log("| Response | Bytes | Gzipped (-9) |\n|---|---:|---:|");
@@ -173,15 +221,18 @@ for (const { url, body } of bodies) {
   packed += gzip(bytes);
   console.log(`| ${new URL(url).pathname} | ${bytes.length} | ${gzip(bytes)} |`);
 }
-console.log(`| **all the page loads** | **${raw}** (${kb(raw)} KB) | **${packed}** (${kb(packed)} KB) |`);
+console.log(
+  `| **all the page loads** | **${raw}** (${kb(raw)} KB) | **${packed}** (${kb(packed)} KB) |`);
 const single = readFileSync(kSinglePage);
 console.log(`| kalvo.html (single file, not served) | ${single.length} | ${gzip(single)} |\n`);
 
 const { bySection, largest } = ModuleContents();
 console.log("| Module section | By origin (bytes) |\n|---|---|");
 for (const [section, totals] of bySection) {
-  const parts = [...totals].sort((a, b) => b[1] - a[1]).map(([origin, bytes]) => `${origin} ${bytes}`);
+  const parts =
+    [...totals].sort((a, b) => b[1] - a[1]).map(([origin, bytes]) => `${origin} ${bytes}`);
   console.log(`| ${section} | ${parts.join(", ")} |`);
 }
 console.log("\n| Largest pieces | Section | Origin | Bytes |\n|---|---|---|---:|");
-for (const piece of largest) console.log(`| \`${piece.symbol}\` | ${piece.section} | ${piece.origin} | ${piece.bytes} |`);
+for (const piece of largest)
+  console.log(`| \`${piece.symbol}\` | ${piece.section} | ${piece.origin} | ${piece.bytes} |`);

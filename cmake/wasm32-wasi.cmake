@@ -19,3 +19,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # not find the headers and libraries where Debian installs them.
 set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions -Wno-deprecated")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld -Wl,--gc-sections -Wl,--strip-all")
+# The native compiler that builds the generators the build runs (the icon).
+set(KALVO_HOST_CXX c++ CACHE STRING "Native C++ compiler for build-time tools")

@@ -14,7 +14,6 @@ ConsoleWindow& Console(HostWindow window) {
 } // namespace
 
 void PressKey(ConsoleWindow& window, KeyCode code) {
-    if (window.closed) return;
     PressCommand(&window, code);
 }
 
@@ -50,10 +49,9 @@ void HostOpenAbout(HostWindow window) {
     Console(window).print(FormatAbout());
 }
 
-// A closed window takes no more messages: what it had posted is dropped.
 void HostCloseWindow(HostWindow window) {
     ConsoleWindow& console = Console(window);
     console.print(FormatClose());
     console.closed = true;
-    DropPostedCommands();
+    MarkWindowClosed();
 }

@@ -5,7 +5,7 @@
 #include "KeyTokens.h"
 #include "Transcript.h"
 #include "kalvo/CalcState.h"
-#include "kalvo/CommandCodes.h"
+#include "kalvo/Host.h"
 
 #include <string_view>
 
@@ -15,7 +15,7 @@ using PrintLine = void (*)(std::string_view text);
 struct ConsoleWindow {
     PrintLine print; // event lines go here as they happen
     // The seven field texts as last written.
-    char fields[ID_FIELD_BASE - ID_FIELD_X + 1][kTextSize] = {};
+    char fields[kFieldCount][kTextSize] = {};
     bool closed = false; // "close" was printed: no further key is pressed
 };
 

@@ -1,5 +1,6 @@
 // kalvo-cli [OPTION]... [KEY]...: the calculator driven by key tokens from the
 // arguments or standard input, printing events and the seven fields.
+#include "Arguments.h"
 #include "CommandLine.h"
 #include "ConsoleHost.h"
 #include "KeyInput.h"
@@ -20,9 +21,6 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
-// After windows.h, which it needs.
-#include <shellapi.h>
 #else
 #include <unistd.h>
 #endif
@@ -342,27 +340,6 @@ int Run(const std::vector<std::string>& arguments) {
     return status;
 }
 
-// The arguments as UTF-8, whatever the system's code page.
-std::vector<std::string> Arguments(int argc, char** argv) {
-    std::vector<std::string> arguments;
-#ifdef _WIN32
-    (void)argc;
-    (void)argv;
-    int count = 0;
-    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    for (int i = 1; wide != nullptr && i < count; ++i) {
-        const int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
-        std::string argument(size > 0 ? size - 1 : 0, '\0');
-        WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, argument.data(), size, nullptr, nullptr);
-        arguments.push_back(std::move(argument));
-    }
-    LocalFree(wide);
-#else
-    arguments.assign(argv + 1, argv + argc);
-#endif
-    return arguments;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -374,12 +351,12 @@ int main(int argc, char** argv) {
 #endif
 #ifdef __cpp_exceptions
     try {
-        return Run(Arguments(argc, argv));
+        return Run(Utf8Arguments(argc, argv));
     } catch (const std::bad_alloc&) {
         std::fputs("kalvo-cli: out of memory\n", stderr);
         return kExitInputFailed;
     }
 #else
-    return Run(Arguments(argc, argv)); // built without exceptions, running out of memory aborts
+    return Run(Utf8Arguments(argc, argv)); // built without exceptions, running out of memory aborts
 #endif
 }

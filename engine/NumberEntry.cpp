@@ -11,8 +11,6 @@ constexpr int kMaxEntry = kTextSize - 1;
 constexpr int kExponentDigits = 3;
 constexpr char kExponentText[] = "e+000";
 constexpr int kMaxBeforeExponent = kMaxEntry - (sizeof kExponentText - 1);
-constexpr unsigned kRefusalHz = 300;
-constexpr unsigned kRefusalMs = 100;
 
 // Counted here rather than by strlen: the entry is short, and a digit typed
 // costs little more than this count.
@@ -187,7 +185,7 @@ void ChangeSign(HostWindow window) {
 
 void OpenExponent(HostWindow window) {
     if (!calc.decMode) {
-        HostBeep(window, kRefusalHz, kRefusalMs);
+        HostBeep(window, kRefusalFrequency, kRefusalMilliseconds);
         return;
     }
     if (!calc.entering) {

@@ -34,7 +34,6 @@ const CalcState& calc = CurrentState();
 
 HostWindow const kWindow = reinterpret_cast<HostWindow>(static_cast<std::uintptr_t>(0x4B41));
 
-constexpr int kFieldCount = ID_FIELD_BASE - ID_FIELD_X + 1;
 constexpr int kDecimalXWidth = 20; // X in decimal, with no entry open, after its fallback
 // How many posted commands one key can set off: ID_ALT_ENTER sent directly
 // leaves ALT armed and posts "enter", whose ALT rule posts ID_ALT_ENTER, which

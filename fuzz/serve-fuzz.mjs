@@ -3,24 +3,40 @@
 // (seconds, default 10). After every batch the server must still run and
 // serve a normal request. Exits 1, printing the last batch, when it does not.
 //   node fuzz/serve-fuzz.mjs [SECONDS]
-import { spawn } from "node:child_process";
-import { mkdtemp, rm, writeFile } from "node:fs/promises";
-import { connect } from "node:net";
-import { tmpdir } from "node:os";
-import { dirname, join, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
+import {spawn} from "node:child_process";
+import {mkdtemp, rm, writeFile} from "node:fs/promises";
+import {connect} from "node:net";
+import {tmpdir} from "node:os";
+import {dirname, join, resolve} from "node:path";
+import {fileURLToPath} from "node:url";
 
 const kServer = resolve(dirname(fileURLToPath(import.meta.url)), "../web/serve.mjs");
 const kSeconds = Number(process.argv[2] ?? 10);
 const kBatch = 20;
 
 const kTargets = [
-  "/", "/index.html", "http://[/", "http://a:99999/", "//[/", "*", "http://127.0.0.1/",
-  "/%2e%2e/", "/..%2f", "//", "http://a@b:1/", "http://[::1]:80/", "/?q=%ff#x", "",
+  "/",
+  "/index.html",
+  "http://[/",
+  "http://a:99999/",
+  "//[/",
+  "*",
+  "http://127.0.0.1/",
+  "/%2e%2e/",
+  "/..%2f",
+  "//",
+  "http://a@b:1/",
+  "http://[::1]:80/",
+  "/?q=%ff#x",
+  "",
 ];
 const kMethods = ["GET", "HEAD", "POST", "OPTIONS", "CONNECT", "G\u0000T", "get"];
-const kHeaders = ["Host: 127.0.0.1", "Host: [", "Content-Length: 5", "Transfer-Encoding: chunked",
-                  "Expect: 100-continue", "Connection: close", "X: " + "y".repeat(20000)];
+const kHeaders = [
+  "Host: 127.0.0.1", "Host: [", "Content-Length: 5", "Transfer-Encoding: chunked",
+  "Expect: 100-continue", "Connection: close",
+  "X: " +
+    "y".repeat(20000)
+];
 
 let seed = 0x9e3779b9;
 function Random(n) {
@@ -33,11 +49,14 @@ const Pick = (list) => list[Random(list.length)];
 
 // A request from the pieces above, a few of its bytes then changed at random.
 function Request() {
-  let text = `${Pick(kMethods)} ${Pick(kTargets)}${Random(4) === 0 ? Pick(kTargets) : ""} HTTP/1.${Random(3)}\r\n`;
-  for (let i = Random(4); i > 0; --i) text += `${Pick(kHeaders)}\r\n`;
+  let text = `${Pick(kMethods)} ${Pick(kTargets)}${Random(4) === 0 ? Pick(kTargets) : ""} HTTP/1.${
+    Random(3)}\r\n`;
+  for (let i = Random(4); i > 0; --i)
+    text += `${Pick(kHeaders)}\r\n`;
   text += "\r\n";
   const bytes = Buffer.from(text, "latin1");
-  for (let i = Random(4); i > 0; --i) bytes[Random(bytes.length)] = Random(256);
+  for (let i = Random(4); i > 0; --i)
+    bytes[Random(bytes.length)] = Random(256);
   return bytes;
 }
 
@@ -55,7 +74,8 @@ function Send(port, bytes) {
 
 const site = await mkdtemp(join(tmpdir(), "kalvo-serve-fuzz-"));
 await writeFile(join(site, "index.html"), "<!doctype html><title>Kalvo</title>\n");
-const server = spawn(process.execPath, [kServer, site, "0"], { stdio: ["ignore", "pipe", "inherit"] });
+const server =
+  spawn(process.execPath, [kServer, site, "0"], { stdio: ["ignore", "pipe", "inherit"] });
 const port = await new Promise((found, fail) => {
   let text = "";
   server.stdout.on("data", (bytes) => {
@@ -74,7 +94,8 @@ while (Date.now() < end && !failure) {
   requests += batch.length;
   const normal = await Send(port, "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
   if (server.exitCode !== null || !normal.startsWith("HTTP/1.1 200"))
-    failure = batch.map((bytes) => JSON.stringify(bytes.toString("latin1").slice(0, 300))).join("\n");
+    failure =
+      batch.map((bytes) => JSON.stringify(bytes.toString("latin1").slice(0, 300))).join("\n");
 }
 server.kill();
 await rm(site, { recursive: true, force: true });

@@ -1,10 +1,12 @@
 // The keyboard map as data: the keys that act on the keypad, and the command
 // code each gives, exactly as a click on its button would. The Win32 resource
-// script's accelerator table holds the same map.
+// script's accelerator table is written from this map.
 #pragma once
 
 #include "kalvo/CommandCodes.h"
 
+#include <cstddef>
+#include <iterator>
 #include <optional>
 
 // A key as the calculator sees it, apart from how a platform names it.
@@ -66,6 +68,15 @@ constexpr KeyBinding kKeyMap[] = {
     {LogicalKey::AltE, ID_HEX_E},
     {LogicalKey::AltF, ID_HEX_F},
 };
+
+// Whether a host's table of names for the keys (elements with a `key`) lists
+// every key of kKeyMap once, in its order.
+template <typename Names> constexpr bool NamesEveryKey(const Names& names) {
+    if (std::size(names) != std::size(kKeyMap)) return false;
+    for (std::size_t i = 0; i < std::size(kKeyMap); ++i)
+        if (names[i].key != kKeyMap[i].key) return false;
+    return true;
+}
 
 // The command code of `key`.
 int CodeForKey(LogicalKey key);

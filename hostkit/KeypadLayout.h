@@ -1,14 +1,14 @@
 // The keypad window and the About box as data, in dialog units: a horizontal
 // unit is a quarter of the font's average character width, a vertical unit an
 // eighth of its height. Every drawn host places its widgets from these tables;
-// the resource script holds the same templates for the Win32 dialog manager.
+// the Win32 resource script is written from them at build time.
 #pragma once
 
 #include "kalvo/Commands.h"
+#include "kalvo/Host.h"
 
 #include <array>
 
-constexpr int kFieldCount = ID_FIELD_BASE - ID_FIELD_X + 1;
 // Every button but "alt" and "enter" has its shifted command's caption above it.
 constexpr int kShiftedCaptionCount = kButtonCount - 2;
 
@@ -118,7 +118,7 @@ constexpr AboutLayout kAboutLayout{
     {91, 29, 165, 135},
     {8, 8, 0, 0},
     {{
-        {"Kalvo Version 1.07", {38, 12, 86, 8}},
+        {"Kalvo Version " KALVO_VERSION, {38, 12, 86, 8}},
         {"Kalvo for Microsoft Windows NT 3.1", {4, 35, 160, 8}},
         {"A Reverse Polish Notation calculator", {4, 44, 160, 8}},
     }},

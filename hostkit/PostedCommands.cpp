@@ -8,6 +8,7 @@ namespace {
 int posted[kPostedCapacity];
 int first = 0;
 int count = 0;
+bool closed = false; // since the window closed, until the calculator starts again
 
 } // namespace
 
@@ -18,6 +19,7 @@ void HostPostCommand(HostWindow, int code) {
 }
 
 void StartCalculator(HostWindow window) {
+    closed = false;
     DropPostedCommands();
     InitCalculator(window);
     HostPostCommand(window, ID_ENTER);
@@ -25,6 +27,7 @@ void StartCalculator(HostWindow window) {
 }
 
 bool PressCommand(HostWindow window, int code) {
+    if (closed) return false;
     const bool handled = DispatchCommand(window, code);
     while (DispatchPosted(window)) {}
     return handled;
@@ -49,4 +52,13 @@ int NextPosted() {
 
 void DropPostedCommands() {
     first = count = 0;
+}
+
+void MarkWindowClosed() {
+    closed = true;
+    DropPostedCommands();
+}
+
+bool IsWindowClosed() {
+    return closed;
 }

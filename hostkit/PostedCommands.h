@@ -19,7 +19,8 @@ constexpr int kPostedCapacity = 2;
 void StartCalculator(HostWindow window);
 
 // Runs `code` through DispatchCommand, then what it posted, in order, before
-// returning. Reports whether `code` was a command.
+// returning. Reports whether `code` was a command. Once the window has closed
+// it runs nothing and returns false.
 bool PressCommand(HostWindow window, int code);
 
 // Runs the oldest posted command; false when none waits. For hosts that look
@@ -32,5 +33,11 @@ int PostedCount();
 // The code DispatchPosted runs next; 0 when none waits.
 int NextPosted();
 
-// Forgets what was posted: a closed window takes no more messages.
+// Forgets what was posted.
 void DropPostedCommands();
+
+// The window has closed ("exit", or the frame's close button): a closed window
+// takes no more messages, so what it had posted is dropped and PressCommand
+// takes no key until StartCalculator starts the calculator again.
+void MarkWindowClosed();
+bool IsWindowClosed();

@@ -82,6 +82,17 @@ std::optional<int> ReadRawCode(std::string_view token) {
     return code;
 }
 
+// The press for one token that is a caption or "@N", or nothing.
+std::optional<KeyPress> FindKeyToken(std::string_view token) {
+    if (const Command* command = FindCaption(token)) {
+        KeyKind kind = IsPrimaryCode(command->code) ? KeyKind::Button : KeyKind::Command;
+        return KeyPress{kind, command->code, std::string(token)};
+    }
+    if (std::optional<int> code = ReadRawCode(token))
+        return KeyPress{KeyKind::Command, *code, std::string(token)};
+    return std::nullopt;
+}
+
 bool IsDigitRunChar(char c) {
     return (c >= '0' && c <= '9') || c == '.' || (c >= 'A' && c <= 'F');
 }
@@ -114,16 +125,6 @@ std::vector<std::string> SplitTokens(std::string_view text, bool comments) {
         }
     }
     return tokens;
-}
-
-std::optional<KeyPress> FindKeyToken(std::string_view token) {
-    if (const Command* command = FindCaption(token)) {
-        KeyKind kind = IsPrimaryCode(command->code) ? KeyKind::Button : KeyKind::Command;
-        return KeyPress{kind, command->code, std::string(token)};
-    }
-    if (std::optional<int> code = ReadRawCode(token))
-        return KeyPress{KeyKind::Command, *code, std::string(token)};
-    return std::nullopt;
 }
 
 bool ReadKeyToken(std::string_view token, std::vector<KeyPress>& presses,

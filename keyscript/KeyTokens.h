@@ -61,9 +61,6 @@ bool ReadKeyToken(std::string_view token, std::vector<KeyPress>& presses,
 ParsedKeys ParseKeys(const std::vector<std::string>& tokens,
                      const HostTokenReader& hostTokens = nullptr);
 
-// The press for one token that is a caption or "@N", or nothing.
-std::optional<KeyPress> FindKeyToken(std::string_view token);
-
 // Every command code and raw code fits in 16 bits.
 using KeyCode = std::uint16_t;
 

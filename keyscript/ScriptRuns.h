@@ -28,8 +28,16 @@ struct ScriptHost {
     std::string adjustedNote = {};       // said with "ok" when `adjust` changed the text
 };
 
-// The file's bytes; false, with `text` empty, when it cannot be read.
-bool ReadWholeFile(const std::filesystem::path& path, std::string& text);
+// The expected transcript without its beep lines, for a host whose beeps
+// leave nothing to read back.
+std::string WithoutBeeps(const std::string& expected);
+// The expected transcript with "beep F MS" as "beep", for a host whose bell
+// has neither pitch nor length.
+std::string WithPlainBeeps(const std::string& expected);
+
+// kalvo-cli, the reference, with `keys` on its standard input: started
+// directly (no shell), its output, and an error unless it exited with 0.
+HostRun RunKalvoCli(const std::string& cli, const std::string& keys);
 
 // The script in `keys` through every host, each compared with `expected`.
 // True when every run printed what was expected.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "KeyTokens.h"
+#include "kalvo/Host.h"
 
 #include <array>
 #include <string>
@@ -10,7 +11,7 @@
 
 struct CalcState;
 
-// The texts of the seven fields, ID_FIELD_X to ID_FIELD_BASE, as last written ("" until then).
+// The texts of the fields, ID_FIELD_X to ID_FIELD_BASE, as last written ("" until then).
 class FieldTexts {
   public:
     // Keeps `text` for `field`; other identifiers are ignored.
@@ -18,7 +19,7 @@ class FieldTexts {
     const std::string& Get(int field) const;
 
   private:
-    std::array<std::string, 7> texts;
+    std::array<std::string, kFieldCount> texts;
 };
 
 // Output lines, each ending in "\n".

@@ -7,6 +7,7 @@
 #include "KeyHelpDialog.h"
 #include "KeypadAccessibility.h"
 #include "KeypadLayout.h"
+#include "Paste.h"
 #include "PostedCommands.h"
 #include "ProgramIcon.h"
 #include "SpokenNames.h"
@@ -28,8 +29,6 @@
 namespace {
 
 // A paste that cannot be typed sounds the tone of a refused key.
-constexpr unsigned kRefusedPasteFrequency = 300;
-constexpr unsigned kRefusedPasteMilliseconds = 100;
 
 int FieldIndex(int field) {
     return field - ID_FIELD_X;
@@ -169,14 +168,7 @@ void KalvoWindow::CopyX() {
 }
 
 void KalvoWindow::PasteNumber() {
-    PastedKeys keys{};
-    if (!ReadPastedNumber(QGuiApplication::clipboard()->text().toStdString(), CurrentEntryStatus(),
-                          keys)) {
-        Beep(kRefusedPasteFrequency, kRefusedPasteMilliseconds);
-        return;
-    }
-    for (int i = 0; i < keys.count; ++i)
-        PressCommand(AsHost(this), keys.codes[i]);
+    ::PasteNumber(AsHost(this), QGuiApplication::clipboard()->text().toStdString());
 }
 
 bool KalvoWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -225,9 +217,8 @@ void KalvoWindow::ShowKeyHelp() {
     keyHelp->activateWindow();
 }
 
-// The window takes no more commands once closed, whether by "exit" or by its
-// frame's close button.
+// Whether by "exit" or by its frame's close button.
 void KalvoWindow::closeEvent(QCloseEvent* event) {
-    DropPostedCommands();
+    MarkWindowClosed();
     event->accept();
 }

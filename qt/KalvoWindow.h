@@ -5,6 +5,7 @@
 
 #include "DialogUnits.h"
 #include "KeyBindings.h"
+#include "KeypadLayout.h"
 #include "kalvo/Commands.h"
 
 #include <QFont>
@@ -33,7 +34,9 @@ class KalvoWindow : public QWidget {
     // The field with identifier ID_FIELD_X to ID_FIELD_BASE, or null.
     QLineEdit* Field(int field) const;
     // The shifted captions and the four stack labels, in the layout's order.
-    const std::array<QLabel*, 33>& ShiftedCaptions() const { return shiftedCaptions; }
+    const std::array<QLabel*, kShiftedCaptionCount>& ShiftedCaptions() const {
+        return shiftedCaptions;
+    }
     const std::array<QLabel*, 4>& StackLabels() const { return stackLabels; }
 
     // How many times the template's size the layout is drawn at now.
@@ -83,6 +86,6 @@ class KalvoWindow : public QWidget {
     QSize templateSize;          // the smallest client size, at scale 1
     std::array<QPushButton*, kButtonCount> buttons{};
     std::array<QLineEdit*, 7> fields{};
-    std::array<QLabel*, 33> shiftedCaptions{};
+    std::array<QLabel*, kShiftedCaptionCount> shiftedCaptions{};
     std::array<QLabel*, 4> stackLabels{};
 };

@@ -1,10 +1,13 @@
-// Writes a Windows .ico file, or a PNG image or raw RGBA pixels of any square
-// size, from a text picture: a palette of up to 16 letters with their colours
-// and a grid of those letters, "." transparent. Runs on the build machine: standard C++ only.
+// Writes a Windows .ico file, a PNG image or raw RGBA pixels of any square
+// size, or an SVG picture from a text picture: a palette of up to 16 letters
+// with their colours and a grid of those letters, "." transparent. Every
+// host's icon is drawn from this one reading of the picture. Runs on the build
+// machine: standard C++ only.
 //
 // Usage: MakeIcon PICTURE.txt OUTPUT.ico
 //        MakeIcon PICTURE.txt OUTPUT.png SIDE
 //        MakeIcon PICTURE.txt OUTPUT.rgba SIDE    (8-bit RGBA rows, top first)
+//        MakeIcon PICTURE.txt OUTPUT.svg
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -226,6 +229,38 @@ bool BuildPng(const Picture& picture, int side, std::string& png) {
     return true;
 }
 
+// One square per pixel, runs of one colour along a row as one rectangle, drawn
+// with crisp edges so that the picture stays sharp when scaled.
+bool BuildSvg(const Picture& picture, std::string& svg) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const std::string side = std::to_string(kSide);
+    svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + side + " " + side +
+          "\" width=\"" + side + "\" height=\"" + side + "\" shape-rendering=\"crispEdges\">";
+    for (int y = 0; y < kSide; ++y) {
+        const std::string& row = picture.rows[y];
+        for (int x = 0; x < kSide;) {
+            const char letter = row[x];
+            int end = x + 1;
+            while (end < kSide && row[end] == letter)
+                ++end;
+            if (letter != kTransparent) {
+                const int index = PaletteIndex(picture, letter);
+                if (index < 0)
+                    return Fail(std::string("letter '") + letter + "' is not in the palette");
+                std::string colour = "#";
+                for (int shift = 20; shift >= 0; shift -= 4)
+                    colour += kHex[(picture.colours[index] >> shift) & 0xF];
+                svg += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
+                       "\" width=\"" + std::to_string(end - x) + "\" height=\"1\" fill=\"" +
+                       colour + "\"/>";
+            }
+            x = end;
+        }
+    }
+    svg += "</svg>\n";
+    return true;
+}
+
 bool Write(const char* path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -242,7 +277,8 @@ int main(int argc, char** argv) {
     if (argc != (png || raw ? 4 : 3)) {
         std::cerr << "usage: MakeIcon PICTURE.txt OUTPUT.ico\n"
                      "       MakeIcon PICTURE.txt OUTPUT.png SIDE\n"
-                     "       MakeIcon PICTURE.txt OUTPUT.rgba SIDE\n";
+                     "       MakeIcon PICTURE.txt OUTPUT.rgba SIDE\n"
+                     "       MakeIcon PICTURE.txt OUTPUT.svg\n";
         return 2;
     }
     std::ifstream in(argv[1]);
@@ -258,6 +294,7 @@ int main(int argc, char** argv) {
         return built && Write(argv[2], image) ? 0 : 1;
     }
     std::string image;
+    if (output.ends_with(".svg")) return BuildSvg(picture, image) && Write(argv[2], image) ? 0 : 1;
     if (!BuildImage(picture, image)) return 1;
 
     std::string file;

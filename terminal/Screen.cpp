@@ -165,6 +165,13 @@ void DrawOkButton(const CellRect& cells) {
     }
 }
 
+// The warning box with its frame, for a text.
+CellRect WarningFrame(std::string_view text) {
+    const int width = std::max(Width(text), Width(kKeypadLayout.title) + 2) + 6;
+    constexpr int kHeight = 5; // frame, text, blank, OK, frame
+    return {(kKeypadCells.width - width) / 2, (kKeypadCells.height - kHeight) / 2, width, kHeight};
+}
+
 void DrawWarning(const TerminalWindow& window) {
     const CellRect frame = WarningFrame(window.boxText);
     Fill(frame);
@@ -311,12 +318,6 @@ int KeyHelpPageCount() {
 
 bool KeypadFits() {
     return COLS >= kKeypadCells.width && LINES >= kKeypadCells.height;
-}
-
-CellRect WarningFrame(std::string_view text) {
-    const int width = std::max(Width(text), Width(kKeypadLayout.title) + 2) + 6;
-    constexpr int kHeight = 5; // frame, text, blank, OK, frame
-    return {(kKeypadCells.width - width) / 2, (kKeypadCells.height - kHeight) / 2, width, kHeight};
 }
 
 CellRect OkButtonCells(const TerminalWindow& window) {

@@ -14,9 +14,6 @@ bool StartColours();
 // than the keypad gets the size it needs instead.
 void DrawScreen(const TerminalWindow& window);
 
-// The warning box with its frame, for a text.
-CellRect WarningFrame(std::string_view text);
-
 // The OK button of the box that `window` shows.
 CellRect OkButtonCells(const TerminalWindow& window);
 

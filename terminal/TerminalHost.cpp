@@ -3,6 +3,7 @@
 #include "ClipboardText.h"
 #include "KeyBindings.h"
 #include "KeyTokens.h"
+#include "Paste.h"
 #include "PostedCommands.h"
 #include "Screen.h"
 #include "SpokenNames.h"
@@ -27,7 +28,7 @@ TerminalWindow& Window(HostWindow window) {
 }
 
 void Press(TerminalWindow& window, int code) {
-    if (window.closed || window.quit) return;
+    if (window.quit) return;
     PressCommand(&window, code);
 }
 
@@ -52,17 +53,6 @@ void CopyX(TerminalWindow& window) {
     const std::string_view text = CopiedText(window.fields.Get(ID_FIELD_X));
     WriteToTerminal("\x1b]52;c;" + Base64(text) + "\a");
     window.message = "X sent to the terminal's clipboard: " + std::string(text);
-}
-
-// A number typed key by key; anything else is refused with the bell.
-void PasteNumber(TerminalWindow& window, std::string_view text) {
-    PastedKeys keys;
-    if (!ReadPastedNumber(text, CurrentEntryStatus(), keys)) {
-        beep();
-        return;
-    }
-    for (int i = 0; i < keys.count; ++i)
-        Press(window, keys.codes[i]);
 }
 
 // Every token is checked before any key is pressed.
@@ -212,7 +202,7 @@ void ActOnKeypad(TerminalWindow& window, const InputEvent& event) {
         break;
     }
     case InputKind::Paste:
-        PasteNumber(window, event.text);
+        PasteNumber(&window, event.text);
         break;
     default:
         break;
@@ -282,8 +272,7 @@ void HostOpenAbout(HostWindow window) {
     RunBox(Window(window), BoxKind::About);
 }
 
-// A closed window takes no more messages: what it had posted is dropped.
 void HostCloseWindow(HostWindow window) {
     Window(window).closed = true;
-    DropPostedCommands();
+    MarkWindowClosed();
 }

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 declare -A groups=(
-    [base]="cmake g++ make googletest libgtest-dev python3 python3-mpmath clang-format scdoc"
+    [base]="cmake g++ make googletest libgtest-dev python3 python3-mpmath clang-format shfmt scdoc"
     [win32]="g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64 fonts-wine xvfb x11-utils imagemagick nsis"
     [bench]="clang libclang-rt-14-dev libbenchmark-dev dc"
     # ncurses-term, kitty-terminfo and foot-terminfo: the TERM entries of the
@@ -22,7 +22,10 @@ wanted=(base "$@")
 [ $# -eq 0 ] && wanted=("${order[@]}")
 packages=()
 for group in "${wanted[@]}"; do
-    [ -n "${groups[$group]+set}" ] || { echo "install-deps: no group '$group'" >&2; exit 2; }
+    [ -n "${groups[$group]+set}" ] || {
+        echo "install-deps: no group '$group'" >&2
+        exit 2
+    }
     read -ra list <<<"${groups[$group]}"
     packages+=("${list[@]}")
 done

@@ -43,7 +43,10 @@ for _ in $(seq 200); do
     [ -n "$window" ] && break
     sleep 0.1
 done
-[ -n "$window" ] || { echo "screenshot: no Kalvo window appeared" >&2; exit 1; }
+[ -n "$window" ] || {
+    echo "screenshot: no Kalvo window appeared" >&2
+    exit 1
+}
 
 # The window is ready once two pictures in a row are the same.
 previous=$(mktemp --suffix=.png)
@@ -57,7 +60,10 @@ for _ in $(seq 50); do
     [ -s "$current" ] && cmp -s "$previous" "$current" && break
     cp "$current" "$previous"
 done
-[ -s "$current" ] || { echo "screenshot: the Kalvo window could not be read" >&2; exit 1; }
+[ -s "$current" ] || {
+    echo "screenshot: the Kalvo window could not be read" >&2
+    exit 1
+}
 mkdir -p "$(dirname "$output")"
 cp "$current" "$output"
 echo "screenshot: $output"

@@ -9,6 +9,7 @@
 #include "KeyHelp.h"
 #include "KeyMap.h"
 #include "KeypadLayout.h"
+#include "Paste.h"
 #include "PostedCommands.h"
 #include "SpokenNames.h"
 #include "kalvo/Commands.h"
@@ -29,10 +30,6 @@ KALVO_IMPORT("HostCloseWindow") void PageCloseWindow();
 }
 
 namespace {
-
-// The tone the calculator gives a key it refuses, for a refused paste.
-constexpr unsigned kRefusedPasteHz = 300;
-constexpr unsigned kRefusedPasteMs = 100;
 
 // Texts cross the boundary here: the page writes a pasted text or a field's
 // text into it, the module writes the layout description and copied text.
@@ -129,6 +126,39 @@ void WriteControls(JsonWriter& json, std::string_view name, const auto& controls
     json.Close(']');
 }
 
+// KeyboardEvent.code of each logical key; the letters count only with Alt held down.
+struct KeyEventCode {
+    LogicalKey key;
+    const char* code;
+};
+constexpr KeyEventCode kKeyEventCodes[] = {
+    {LogicalKey::Numpad0, "Numpad0"},
+    {LogicalKey::Numpad1, "Numpad1"},
+    {LogicalKey::Numpad2, "Numpad2"},
+    {LogicalKey::Numpad3, "Numpad3"},
+    {LogicalKey::Numpad4, "Numpad4"},
+    {LogicalKey::Numpad5, "Numpad5"},
+    {LogicalKey::Numpad6, "Numpad6"},
+    {LogicalKey::Numpad7, "Numpad7"},
+    {LogicalKey::Numpad8, "Numpad8"},
+    {LogicalKey::Numpad9, "Numpad9"},
+    {LogicalKey::NumpadPoint, "NumpadDecimal"},
+    {LogicalKey::NumpadAdd, "NumpadAdd"},
+    {LogicalKey::NumpadSubtract, "NumpadSubtract"},
+    {LogicalKey::NumpadMultiply, "NumpadMultiply"},
+    {LogicalKey::NumpadDivide, "NumpadDivide"},
+    {LogicalKey::Enter, "Enter"},
+    {LogicalKey::Backspace, "Backspace"},
+    {LogicalKey::AltA, "KeyA"},
+    {LogicalKey::AltB, "KeyB"},
+    {LogicalKey::AltC, "KeyC"},
+    {LogicalKey::AltD, "KeyD"},
+    {LogicalKey::AltE, "KeyE"},
+    {LogicalKey::AltF, "KeyF"},
+};
+
+static_assert(NamesEveryKey(kKeyEventCodes));
+
 // The fields' names as the transcript prints them.
 struct FieldName {
     int id;
@@ -188,9 +218,8 @@ void HostOpenAbout(HostWindow) {
     PageOpenAbout();
 }
 
-// A closed window takes no more messages: what it had posted is dropped.
 void HostCloseWindow(HostWindow) {
-    DropPostedCommands();
+    MarkWindowClosed();
     PageCloseWindow();
 }
 
@@ -254,10 +283,14 @@ KALVO_EXPORT("DescribeLayout") std::size_t DescribeLayout() {
     WriteTexts(json, "contactLines", about.contactLines);
     json.Close('}');
 
-    json.Key("keyMap"); // codes in LogicalKey order
+    json.Key("keyMap"); // in LogicalKey order: the key's KeyboardEvent.code and its command
     json.Open('[');
-    for (const KeyBinding& binding : kKeyMap)
-        json.Number(binding.code);
+    for (std::size_t i = 0; i < std::size(kKeyMap); ++i) {
+        json.Open('{');
+        WriteTextMember(json, "key", kKeyEventCodes[i].code);
+        WriteNumberMember(json, "code", kKeyMap[i].code);
+        json.Close('}');
+    }
     json.Close(']');
     json.Close('}');
     return json.Length();
@@ -336,13 +369,9 @@ KALVO_EXPORT("CopiedText") std::size_t PageCopiedText(std::size_t length) {
 // Types the number pasted into TextBuffer (`length` bytes) as its keys, or
 // beeps and changes nothing. A text longer than the buffer is refused.
 KALVO_EXPORT("PasteNumber") bool PastePageNumber(std::size_t length) {
-    PastedKeys keys;
-    if (length > kTextBufferSize ||
-        !ReadPastedNumber({textBuffer, length}, CurrentEntryStatus(), keys)) {
-        HostBeep(nullptr, kRefusedPasteHz, kRefusedPasteMs);
+    if (length > kTextBufferSize) {
+        HostBeep(nullptr, kRefusalFrequency, kRefusalMilliseconds);
         return false;
     }
-    for (int i = 0; i < keys.count; ++i)
-        PressCommand(nullptr, keys.codes[i]);
-    return true;
+    return PasteNumber(nullptr, {textBuffer, length});
 }

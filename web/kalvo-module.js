@@ -5,9 +5,7 @@
 const kWasiModule = "wasi_snapshot_preview1";
 
 function TrapStub(name) {
-  return () => {
-    throw new Error(`the calculator called ${kWasiModule}.${name}`);
-  };
+  return () => { throw new Error(`the calculator called ${kWasiModule}.${name}`); };
 }
 
 // `source`: the compiled module or the module's bytes, or a promise of
@@ -39,7 +37,11 @@ export async function LoadCalculator(source, host) {
 // What PressTypedKey reports: the browser acts on the key (it is none of the
 // table's, or copy, paste or a focus key), the key is done, or the page shows
 // the key help.
-export const kTypedKey = { BrowsersOwn: 0, Done: 1, KeyHelp: 2 };
+export const kTypedKey = {
+  BrowsersOwn: 0,
+  Done: 1,
+  KeyHelp: 2
+};
 
 const decoder = new TextDecoder();
 const encoder = new TextEncoder();
@@ -52,22 +54,19 @@ class Calculator {
     this.bufferSize = exports.TextBufferSize();
   }
 
-  bytes(pointer, length) {
-    return new Uint8Array(this.exports.memory.buffer, pointer, length);
-  }
+  bytes(pointer, length) { return new Uint8Array(this.exports.memory.buffer, pointer, length); }
 
   // A NUL-terminated UTF-8 text in the module's memory.
   ReadText(pointer) {
     const memory = new Uint8Array(this.exports.memory.buffer);
     let end = pointer;
-    while (memory[end] !== 0) ++end;
+    while (memory[end] !== 0)
+      ++end;
     return decoder.decode(memory.subarray(pointer, end));
   }
 
   // The first `length` bytes of the text buffer.
-  ReadBuffer(length) {
-    return decoder.decode(this.bytes(this.buffer, length));
-  }
+  ReadBuffer(length) { return decoder.decode(this.bytes(this.buffer, length)); }
 
   // Writes `text` into the text buffer; returns its length in bytes, or one
   // more than the buffer holds when it does not fit.
@@ -76,40 +75,29 @@ class Calculator {
     return read < text.length ? this.bufferSize + 1 : written;
   }
 
-  Layout() {
-    return JSON.parse(this.ReadBuffer(this.exports.DescribeLayout()));
-  }
+  Layout() { return JSON.parse(this.ReadBuffer(this.exports.DescribeLayout())); }
 
-  StartCalculator() {
-    this.exports.StartCalculator();
-  }
+  StartCalculator() { this.exports.StartCalculator(); }
 
-  PressCommand(code) {
-    return this.exports.PressCommand(code) !== 0;
-  }
+  PressCommand(code) { return this.exports.PressCommand(code) !== 0; }
 
   // The LogicalKey index of the main keyboard's character, or -1.
   KeypadKeyForCharacter(character) {
-    return character.length === 1 ? this.exports.KeypadKeyForCharacter(character.charCodeAt(0)) : -1;
+    return character.length === 1 ? this.exports.KeypadKeyForCharacter(character.charCodeAt(0))
+                                  : -1;
   }
 
   // Presses what a key of the key table runs now, by its name there.
   // Returns kTypedKey.BrowsersOwn, .Done or .KeyHelp.
-  PressTypedKey(name) {
-    return this.exports.PressTypedKey(this.WriteBuffer(name));
-  }
+  PressTypedKey(name) { return this.exports.PressTypedKey(this.WriteBuffer(name)); }
 
   // { title, note, lines: [{ keys, meaning, hostAction }] }
-  KeyHelp() {
-    return JSON.parse(this.ReadBuffer(this.exports.DescribeKeyHelp()));
-  }
+  KeyHelp() { return JSON.parse(this.ReadBuffer(this.exports.DescribeKeyHelp())); }
 
   CopiedText(fieldText) {
     return this.ReadBuffer(this.exports.CopiedText(this.WriteBuffer(fieldText)));
   }
 
   // Types the number, or beeps and changes nothing; reports which.
-  PasteNumber(text) {
-    return this.exports.PasteNumber(this.WriteBuffer(text)) !== 0;
-  }
+  PasteNumber(text) { return this.exports.PasteNumber(this.WriteBuffer(text)) !== 0; }
 }

@@ -1,20 +1,7 @@
 // The web page's host: performs the host operations on the keypad window that
 // make-page.mjs rendered from the module's layout tables, and turns clicks,
 // keys and the clipboard into command codes.
-import { LoadCalculator, kTypedKey } from "./kalvo-module.js";
-
-// KeyboardEvent.code of each LogicalKey, in the enumeration's order (the key
-// map's order); the letters count only with Alt held down.
-const kKeyCodes = [
-  "Numpad0", "Numpad1", "Numpad2", "Numpad3", "Numpad4",
-  "Numpad5", "Numpad6", "Numpad7", "Numpad8", "Numpad9",
-  "NumpadDecimal", "NumpadAdd", "NumpadSubtract", "NumpadMultiply", "NumpadDivide",
-  "Enter", "Backspace",
-  "KeyA", "KeyB", "KeyC", "KeyD", "KeyE", "KeyF",
-];
-const kLastDigitKey = 9;
-const kFirstAltKey = kKeyCodes.indexOf("KeyA");
-const kEnterKey = kKeyCodes.indexOf("Enter");
+import {LoadCalculator, kTypedKey} from "./kalvo-module.js";
 
 // Windows computes dialog units from the average width of the letters A to Z
 // and a to z, the text of the page's font sample.
@@ -29,8 +16,12 @@ const warningText = document.getElementById("warning-text");
 const about = document.getElementById("about");
 const keyHelp = document.getElementById("keys");
 // Field id → its <output>.
-const fields = new Map([...keypad.querySelectorAll("output[id^=field-]")].map((output) => [Number(output.id.slice(6)), output]));
+const fields = new Map([...keypad.querySelectorAll("output[id^=field-]")].map(
+  (output) => [Number(output.id.slice(6)), output]));
 let layout = null;
+// KeyboardEvent.code of each LogicalKey, from the module's key map; the
+// letters count only with Alt held down.
+let keyCodes = [];
 let calculator = null;
 let audio = null;
 
@@ -61,7 +52,8 @@ function SetPageSize(unitWidth) {
   const root = document.documentElement.style;
   root.setProperty("--page-em-w", box.width / fontSize);
   root.setProperty("--page-em-h", box.height / fontSize);
-  const aboutWidth = parseFloat(document.getElementById("about-client").style.getPropertyValue("--w"));
+  const aboutWidth =
+    parseFloat(document.getElementById("about-client").style.getPropertyValue("--w"));
   root.setProperty("--about-em-w", aboutWidth * unitWidth + 1);
 }
 
@@ -87,9 +79,7 @@ const host = {
     oscillator.start(start);
     oscillator.stop(start + milliseconds / 1000);
   },
-  HostOpenAbout() {
-    about.showModal();
-  },
+  HostOpenAbout() { about.showModal(); },
   HostCloseWindow() {
     keypadWindow.hidden = true;
     ended.hidden = false;
@@ -97,30 +87,33 @@ const host = {
   },
 };
 
-function Running() {
-  return !keypadWindow.hidden && !warning.open && !about.open && !keyHelp.open;
-}
+function Running() { return !keypadWindow.hidden && !warning.open && !about.open && !keyHelp.open; }
 
 // A fresh window: empty fields, then the calculator's start-up.
 function Start() {
-  for (const output of fields.values()) output.value = "";
+  for (const output of fields.values())
+    output.value = "";
   ended.hidden = true;
   keypadWindow.hidden = false;
   calculator.StartCalculator();
 }
 
+// The first of the letters that count with Alt.
+function FirstAltKey() { return keyCodes.findIndex((code) => code.startsWith("Key")); }
+
 // The LogicalKey of a key event, or -1.
 function LogicalKeyOf(event) {
   if (event.ctrlKey || event.metaKey) return -1;
   if (event.altKey) {
-    const key = kKeyCodes.indexOf(event.code, kFirstAltKey);
+    const key = keyCodes.indexOf(event.code, FirstAltKey());
     return event.shiftKey ? -1 : key;
   }
-  if (event.code === "NumpadEnter") return kEnterKey;
-  const key = kKeyCodes.indexOf(event.code);
+  if (event.code === "NumpadEnter") return keyCodes.indexOf("Enter");
+  const key = keyCodes.indexOf(event.code);
   // Keypad digits count with Num Lock on, when they type their digit.
-  if (key >= 0 && key <= kLastDigitKey) return event.key === String(key) ? key : -1;
-  if (key >= 0 && key < kFirstAltKey) return key;
+  const digit = /^Numpad([0-9])$/.exec(event.code);
+  if (key >= 0 && digit) return event.key === digit[1] ? key : -1;
+  if (key >= 0 && key < FirstAltKey()) return key;
   return calculator.KeypadKeyForCharacter(event.key);
 }
 
@@ -144,19 +137,19 @@ function OnKeyDown(event) {
     // Enter is the calculator's "enter" even on a focused button, which
     // would otherwise be clicked.
     event.preventDefault();
-    calculator.PressCommand(layout.keyMap[key]);
+    calculator.PressCommand(layout.keyMap[key].code);
     return;
   }
   const name = TypedKeyNameOf(event);
   if (!name) return;
   switch (calculator.PressTypedKey(name)) {
-    case kTypedKey.Done:
-      event.preventDefault();
-      break;
-    case kTypedKey.KeyHelp:
-      event.preventDefault();
-      keyHelp.showModal();
-      break;
+  case kTypedKey.Done:
+    event.preventDefault();
+    break;
+  case kTypedKey.KeyHelp:
+    event.preventDefault();
+    keyHelp.showModal();
+    break;
   }
 }
 
@@ -184,13 +177,15 @@ function OnPaste(event) {
 // has them all inside.
 function KeepForOffline() {
   if (document.getElementById("kalvo-wasm") || !("serviceWorker" in navigator)) return;
-  navigator.serviceWorker.register("kalvo-worker.js").catch((error) => console.warn(`Kalvo works online only: ${error}`));
+  navigator.serviceWorker.register("kalvo-worker.js")
+    .catch((error) => console.warn(`Kalvo works online only: ${error}`));
 }
 
 async function Main() {
   SetDialogUnits();
   calculator = await LoadCalculator(window.kalvoModule, host);
   layout = calculator.Layout();
+  keyCodes = layout.keyMap.map((binding) => binding.key);
   keypad.addEventListener("click", OnClick);
   document.addEventListener("keydown", OnKeyDown);
   document.addEventListener("copy", OnCopy);

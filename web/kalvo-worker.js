@@ -15,10 +15,7 @@ const kFiles = [
 
 self.addEventListener("install", (event) => {
   event.waitUntil(
-    caches
-      .open(kCache)
-      .then((cache) => cache.addAll(kFiles))
-      .then(() => self.skipWaiting()),
+    caches.open(kCache).then((cache) => cache.addAll(kFiles)).then(() => self.skipWaiting()),
   );
 });
 

@@ -2,17 +2,16 @@
 // page (make-page.mjs inlines all else) with the WebAssembly module inlined
 // too, in <script id="kalvo-wasm">, compiled from there instead of fetched.
 //   node make-single-page.mjs SITE_DIRECTORY OUTPUT.html
-import { readFileSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
+import {readFileSync, writeFileSync} from "node:fs";
+import {join} from "node:path";
 
 const [site, output] = process.argv.slice(2);
 const html = readFileSync(join(site, "index.html"), "utf8");
 const fetchScript = /<script>\n  \/\/ The module compiles[\s\S]*?<\/script>/;
 if (!fetchScript.test(html)) throw new Error("index.html: no script compiles kalvo.wasm");
-const embedded =
-  `<script type="application/octet-stream" id="kalvo-wasm">` +
-  `${readFileSync(join(site, "kalvo.wasm")).toString("base64")}</script>\n` +
-  `<script>
+const embedded = `<script type="application/octet-stream" id="kalvo-wasm">` +
+                 `${readFileSync(join(site, "kalvo.wasm")).toString("base64")}</script>\n` +
+                 `<script>
   window.kalvoModule = (() => {
     const text = atob(document.getElementById("kalvo-wasm").textContent);
     const bytes = new Uint8Array(text.length);

@@ -1,9 +1,9 @@
 // Serves the built page's files on 127.0.0.1 and nothing else: only the names
 // of the files in the site directory, never a path below or above it.
 //   node serve.mjs SITE_DIRECTORY [PORT]     (port 0 picks a free one)
-import { createServer } from "node:http";
-import { readdirSync, readFileSync } from "node:fs";
-import { extname, join, resolve } from "node:path";
+import {createServer} from "node:http";
+import {readdirSync, readFileSync} from "node:fs";
+import {extname, join, resolve} from "node:path";
 
 const kTypes = {
   ".html": "text/html; charset=utf-8",

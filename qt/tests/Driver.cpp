@@ -1,19 +1,13 @@
-// Runs key scripts against the keypad window, built in this process as the
-// program builds it, and prints what kalvo-cli prints for them.
+// The Qt window's session for the drivers' shared main (HostSession.h): the
+// keypad window built in this process as the program builds it.
 //
-//   kalvo-qt-driver [--xtest] [--trace] [KEY ...]
-//       one script, keys from the arguments or standard input, output as kalvo-cli's
-//   kalvo-qt-driver [--xtest] --scripts DIR
-//       every DIR/*.keys through the window, each compared with DIR/*.expected
-//   kalvo-qt-driver [--xtest] --cli KALVO-CLI --pairs FILE
-//       each line "WINDOW KEYS | KALVO-CLI KEYS": both outputs must be equal
+//   kalvo-qt-driver [--xtest] ...   the shared main's options
 //
 // Keys are kalvo-cli's tokens: a primary caption clicks its button, a shifted
 // caption or @N runs its code as a posted command runs. The window takes these
 // tokens besides:
-//   key:NAME      a key press: Numpad0 to Numpad9, Decimal, Add, Subtract,
-//                 Multiply, Divide, KeypadEnter, Return, Back, Space, Alt+A to
-//                 Alt+F, Ctrl+C, Ctrl+V, a main-keyboard 0-9 . + - * /, or
+//   key:NAME      a key press: a shared key name (SharedKeys.h), KeypadEnter,
+//                 Space, Ctrl+C, Ctrl+V, a main-keyboard 0-9 . + - * /, or
 //                 a key of the key table by its name there ("s", "~", "F1")
 //   numlock:on, numlock:off   Num Lock's state for the keypad keys after it
 //   clipboard:TEXT            puts TEXT on the clipboard
@@ -22,11 +16,11 @@
 // real key events from the X server's XTEST extension (through xdotool), on
 // the display that DISPLAY names. Each run starts with Num Lock on.
 #include "AboutBox.h"
+#include "Arguments.h"
+#include "HostSession.h"
 #include "KalvoWindow.h"
 #include "KeyBindings.h"
-#include "KeyTokens.h"
-#include "ScriptRuns.h"
-#include "Transcript.h"
+#include "SharedKeys.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -41,13 +35,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <iostream>
-#include <sstream>
 
 namespace {
 
-struct NamedKey {
-    std::string_view name;
+struct QtKey {
     int key; // Qt's key, with `modifiers`
     Qt::KeyboardModifiers modifiers;
     int numLockOffKey; // a keypad digit's or point's key with Num Lock off; 0 for other keys
@@ -57,50 +48,67 @@ struct NamedKey {
 constexpr Qt::KeyboardModifiers kNone = Qt::NoModifier;
 constexpr Qt::KeyboardModifiers kKeypad = Qt::KeypadModifier;
 
-constexpr NamedKey kNamedKeys[] = {
-    {"Numpad0", Qt::Key_0, kKeypad, Qt::Key_Insert, "KP_0"},
-    {"Numpad1", Qt::Key_1, kKeypad, Qt::Key_End, "KP_1"},
-    {"Numpad2", Qt::Key_2, kKeypad, Qt::Key_Down, "KP_2"},
-    {"Numpad3", Qt::Key_3, kKeypad, Qt::Key_PageDown, "KP_3"},
-    {"Numpad4", Qt::Key_4, kKeypad, Qt::Key_Left, "KP_4"},
-    {"Numpad5", Qt::Key_5, kKeypad, Qt::Key_Clear, "KP_5"},
-    {"Numpad6", Qt::Key_6, kKeypad, Qt::Key_Right, "KP_6"},
-    {"Numpad7", Qt::Key_7, kKeypad, Qt::Key_Home, "KP_7"},
-    {"Numpad8", Qt::Key_8, kKeypad, Qt::Key_Up, "KP_8"},
-    {"Numpad9", Qt::Key_9, kKeypad, Qt::Key_PageUp, "KP_9"},
-    {"Decimal", Qt::Key_Period, kKeypad, Qt::Key_Delete, "KP_Decimal"},
-    {"Add", Qt::Key_Plus, kKeypad, 0, "KP_Add"},
-    {"Subtract", Qt::Key_Minus, kKeypad, 0, "KP_Subtract"},
-    {"Multiply", Qt::Key_Asterisk, kKeypad, 0, "KP_Multiply"},
-    {"Divide", Qt::Key_Slash, kKeypad, 0, "KP_Divide"},
-    {"KeypadEnter", Qt::Key_Enter, kKeypad, 0, "KP_Enter"},
-    {"Return", Qt::Key_Return, kNone, 0, "Return"},
-    {"Back", Qt::Key_Backspace, kNone, 0, "BackSpace"},
-    {"Space", Qt::Key_Space, kNone, 0, "space"},
-    {"Alt+A", Qt::Key_A, Qt::AltModifier, 0, "alt+a"},
-    {"Alt+B", Qt::Key_B, Qt::AltModifier, 0, "alt+b"},
-    {"Alt+C", Qt::Key_C, Qt::AltModifier, 0, "alt+c"},
-    {"Alt+D", Qt::Key_D, Qt::AltModifier, 0, "alt+d"},
-    {"Alt+E", Qt::Key_E, Qt::AltModifier, 0, "alt+e"},
-    {"Alt+F", Qt::Key_F, Qt::AltModifier, 0, "alt+f"},
-    {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, 0, "ctrl+c"},
-    {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, 0, "ctrl+v"},
-    {"0", Qt::Key_0, kNone, 0, "0"},
-    {"1", Qt::Key_1, kNone, 0, "1"},
-    {"2", Qt::Key_2, kNone, 0, "2"},
-    {"3", Qt::Key_3, kNone, 0, "3"},
-    {"4", Qt::Key_4, kNone, 0, "4"},
-    {"5", Qt::Key_5, kNone, 0, "5"},
-    {"6", Qt::Key_6, kNone, 0, "6"},
-    {"7", Qt::Key_7, kNone, 0, "7"},
-    {"8", Qt::Key_8, kNone, 0, "8"},
-    {"9", Qt::Key_9, kNone, 0, "9"},
-    {".", Qt::Key_Period, kNone, 0, "period"},
-    {"+", Qt::Key_Plus, Qt::ShiftModifier, 0, "plus"},
-    {"-", Qt::Key_Minus, kNone, 0, "minus"},
-    {"*", Qt::Key_Asterisk, Qt::ShiftModifier, 0, "asterisk"},
-    {"/", Qt::Key_Slash, kNone, 0, "slash"},
+// The shared key names' keys, in LogicalKey's order.
+constexpr QtKey kSharedKeys[] = {
+    {Qt::Key_0, kKeypad, Qt::Key_Insert, "KP_0"},
+    {Qt::Key_1, kKeypad, Qt::Key_End, "KP_1"},
+    {Qt::Key_2, kKeypad, Qt::Key_Down, "KP_2"},
+    {Qt::Key_3, kKeypad, Qt::Key_PageDown, "KP_3"},
+    {Qt::Key_4, kKeypad, Qt::Key_Left, "KP_4"},
+    {Qt::Key_5, kKeypad, Qt::Key_Clear, "KP_5"},
+    {Qt::Key_6, kKeypad, Qt::Key_Right, "KP_6"},
+    {Qt::Key_7, kKeypad, Qt::Key_Home, "KP_7"},
+    {Qt::Key_8, kKeypad, Qt::Key_Up, "KP_8"},
+    {Qt::Key_9, kKeypad, Qt::Key_PageUp, "KP_9"},
+    {Qt::Key_Period, kKeypad, Qt::Key_Delete, "KP_Decimal"},
+    {Qt::Key_Plus, kKeypad, 0, "KP_Add"},
+    {Qt::Key_Minus, kKeypad, 0, "KP_Subtract"},
+    {Qt::Key_Asterisk, kKeypad, 0, "KP_Multiply"},
+    {Qt::Key_Slash, kKeypad, 0, "KP_Divide"},
+    {Qt::Key_Return, kNone, 0, "Return"},
+    {Qt::Key_Backspace, kNone, 0, "BackSpace"},
+    {Qt::Key_A, Qt::AltModifier, 0, "alt+a"},
+    {Qt::Key_B, Qt::AltModifier, 0, "alt+b"},
+    {Qt::Key_C, Qt::AltModifier, 0, "alt+c"},
+    {Qt::Key_D, Qt::AltModifier, 0, "alt+d"},
+    {Qt::Key_E, Qt::AltModifier, 0, "alt+e"},
+    {Qt::Key_F, Qt::AltModifier, 0, "alt+f"},
 };
+static_assert(std::size(kSharedKeys) == static_cast<int>(LogicalKey::AltF) + 1);
+
+// The window's own key names.
+struct NamedKey {
+    std::string_view name;
+    QtKey key;
+};
+constexpr NamedKey kHostKeys[] = {
+    {"KeypadEnter", {Qt::Key_Enter, kKeypad, 0, "KP_Enter"}},
+    {"Space", {Qt::Key_Space, kNone, 0, "space"}},
+    {"Ctrl+C", {Qt::Key_C, Qt::ControlModifier, 0, "ctrl+c"}},
+    {"Ctrl+V", {Qt::Key_V, Qt::ControlModifier, 0, "ctrl+v"}},
+    {"0", {Qt::Key_0, kNone, 0, "0"}},
+    {"1", {Qt::Key_1, kNone, 0, "1"}},
+    {"2", {Qt::Key_2, kNone, 0, "2"}},
+    {"3", {Qt::Key_3, kNone, 0, "3"}},
+    {"4", {Qt::Key_4, kNone, 0, "4"}},
+    {"5", {Qt::Key_5, kNone, 0, "5"}},
+    {"6", {Qt::Key_6, kNone, 0, "6"}},
+    {"7", {Qt::Key_7, kNone, 0, "7"}},
+    {"8", {Qt::Key_8, kNone, 0, "8"}},
+    {"9", {Qt::Key_9, kNone, 0, "9"}},
+    {".", {Qt::Key_Period, kNone, 0, "period"}},
+    {"+", {Qt::Key_Plus, Qt::ShiftModifier, 0, "plus"}},
+    {"-", {Qt::Key_Minus, kNone, 0, "minus"}},
+    {"*", {Qt::Key_Asterisk, Qt::ShiftModifier, 0, "asterisk"}},
+    {"/", {Qt::Key_Slash, kNone, 0, "slash"}},
+};
+
+const QtKey* FindKey(std::string_view name) {
+    if (const auto shared = SharedKeyNamed(name)) return &kSharedKeys[static_cast<int>(*shared)];
+    for (const NamedKey& key : kHostKeys)
+        if (name == key.name) return &key.key;
+    return nullptr;
+}
 
 // A key that no part of the window uses: sent after each XTEST key, its
 // arrival shows that the keys before it have been handled.
@@ -110,23 +118,22 @@ constexpr int kKeyTimeoutMilliseconds = 10000;
 
 struct HostAction {
     enum class Kind { Key, TypedKey, NumLock, Clipboard, Close } kind;
-    const NamedKey* key = nullptr;
+    const QtKey* key = nullptr;
     bool on = false;
     std::string text = {};
 };
 
 std::optional<HostAction> ReadHostAction(std::string_view token) {
-    constexpr std::string_view kKeyPrefix = "key:", kClipboardPrefix = "clipboard:";
+    constexpr std::string_view kClipboardPrefix = "clipboard:";
     if (token == "close") return HostAction{HostAction::Kind::Close};
     if (token == "numlock:on" || token == "numlock:off")
         return HostAction{HostAction::Kind::NumLock, nullptr, token == "numlock:on"};
     if (token.starts_with(kClipboardPrefix))
         return HostAction{HostAction::Kind::Clipboard, nullptr, false,
                           std::string(token.substr(kClipboardPrefix.size()))};
-    if (!token.starts_with(kKeyPrefix)) return std::nullopt;
-    token.remove_prefix(kKeyPrefix.size());
-    for (const NamedKey& key : kNamedKeys)
-        if (token == key.name) return HostAction{HostAction::Kind::Key, &key};
+    if (!token.starts_with(kKeyTokenPrefix)) return std::nullopt;
+    token.remove_prefix(kKeyTokenPrefix.size());
+    if (const QtKey* key = FindKey(token)) return HostAction{HostAction::Kind::Key, key};
     for (const TypedKey& key : AllTypedKeys())
         if (token == key.name)
             return HostAction{HostAction::Kind::TypedKey, nullptr, false, std::string(token)};
@@ -249,9 +256,19 @@ class XTestKeyboard : public QObject {
 // One window from start to end, and what it reported on the way: the bell,
 // warning boxes, the About box (each answered with a click on its OK, as a
 // user would) and the window's closing, in kalvo-cli's event lines.
-class WindowRun : public QObject {
+class QtSession : public QObject, public HostSession {
   public:
-    explicit WindowRun(XTestKeyboard* xtest) : xtest(xtest) {
+    explicit QtSession(XTestKeyboard* xtest) : xtest(xtest) {}
+    ~QtSession() override { qApp->removeEventFilter(this); }
+
+    std::optional<int> ReadHostToken(std::string_view token) override {
+        auto action = ReadHostAction(token);
+        if (!action) return std::nullopt;
+        actions.push_back(std::move(*action));
+        return static_cast<int>(actions.size() - 1);
+    }
+
+    bool Start(std::string& startError) override {
         connect(&window, &KalvoWindow::beeped, this,
                 [this](unsigned frequency, unsigned milliseconds) {
                     events += FormatBeep(frequency, milliseconds);
@@ -260,36 +277,32 @@ class WindowRun : public QObject {
         window.show();
         window.activateWindow();
         if (!QTest::qWaitForWindowActive(&window)) error = "the window never became active";
-    }
-    ~WindowRun() override { qApp->removeEventFilter(this); }
-
-    bool Closed() const { return closed; }
-
-    void Press(const KeyPress& press, const std::vector<HostAction>& actions) {
-        switch (press.kind) {
-        case KeyKind::Button:
-            QTest::mouseClick(window.Button(press.code), Qt::LeftButton);
-            break;
-        case KeyKind::Command:
-            window.RunCommand(press.code);
-            break;
-        case KeyKind::Host:
-            Act(actions[press.code]);
-            break;
-        }
+        // Every run starts with Num Lock on.
+        if (xtest && error.empty()) xtest->SetNumLock(true, error);
+        startError = error;
+        return error.empty();
     }
 
-    // What happened since the last call.
-    std::string TakeEvents() { return std::exchange(events, {}); }
+    bool Running() override { return !closed; }
 
-    FieldTexts Fields() const {
+    void Click(const KeyPress& press) override {
+        QTest::mouseClick(window.Button(press.code), Qt::LeftButton);
+    }
+    void SendCode(const KeyPress& press) override { window.RunCommand(press.code); }
+    void PressHostKey(const KeyPress& press) override { Act(actions[press.code]); }
+
+    // Qt delivers every event of a step before the step returns.
+    std::string Settle(std::string& settleError) override {
+        if (!error.empty()) settleError = error;
+        return std::exchange(events, {});
+    }
+
+    FieldTexts Fields() override {
         FieldTexts fields;
         for (int field = ID_FIELD_X; field <= ID_FIELD_BASE; ++field)
             fields.Set(field, window.Field(field)->text().toStdString());
         return fields;
     }
-
-    std::string error;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -366,105 +379,26 @@ class WindowRun : public QObject {
 
     KalvoWindow window;
     XTestKeyboard* xtest;
+    std::vector<HostAction> actions; // the host tokens' actions, by ReadHostToken's values
     std::string events;
+    std::string error;
     bool closed = false;
     bool numLock = true; // the keypad types digits unless a script turns Num Lock off
 };
-
-// The keys through a new window, printed as kalvo-cli prints them.
-HostRun RunWindow(const std::vector<std::string>& tokens, XTestKeyboard* xtest, bool trace) {
-    HostRun run;
-    std::vector<HostAction> actions;
-    ParsedKeys parsed = ParseKeys(tokens, [&](std::string_view token) -> std::optional<int> {
-        auto action = ReadHostAction(token);
-        if (!action) return std::nullopt;
-        actions.push_back(std::move(*action));
-        return static_cast<int>(actions.size() - 1);
-    });
-    if (!parsed.ok()) {
-        run.error = FormatBadKey("kalvo-qt-driver", parsed);
-        return run;
-    }
-    WindowRun window(xtest);
-    // Every run starts with Num Lock on.
-    if (xtest) xtest->SetNumLock(true, window.error);
-    for (const KeyPress& press : parsed.presses) {
-        if (window.Closed() || !window.error.empty()) break;
-        if (trace) run.output += FormatTraceKey(press);
-        window.Press(press, actions);
-        run.output += window.TakeEvents();
-        if (trace) run.output += FormatFields(window.Fields());
-    }
-    run.output += window.TakeEvents();
-    run.output += FormatFields(window.Fields());
-    run.error = window.error;
-    return run;
-}
-
-// kalvo-cli with `keys` on its standard input.
-HostRun RunCli(const std::string& cli, const std::string& keys) {
-    HostRun run;
-    QProcess process;
-    process.start(QString::fromStdString(cli), {});
-    process.write(keys.data(), static_cast<qint64>(keys.size()));
-    process.closeWriteChannel();
-    if (!process.waitForFinished() || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        run.error = "kalvo-cli failed: " + process.readAllStandardError().toStdString();
-    run.output = process.readAllStandardOutput().toStdString();
-    return run;
-}
-
-void Print(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
-}
-
-ScriptHost WindowHost(XTestKeyboard* xtest, bool comments) {
-    return {"through the window", [xtest, comments](const std::string& keys) {
-                return RunWindow(SplitTokens(keys, comments), xtest, false);
-            }};
-}
-
-int Usage() {
-    std::fputs("usage: kalvo-qt-driver [--xtest] [--trace] [KEY ...]\n"
-               "       kalvo-qt-driver [--xtest] --scripts DIR\n"
-               "       kalvo-qt-driver [--xtest] --cli KALVO-CLI --pairs FILE\n",
-               stderr);
-    return 2;
-}
 
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    std::string cli, scripts, pairs;
-    bool trace = false, useXTest = false, keysFromArguments = false;
-    std::vector<std::string> tokens;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (argument == "--cli" && hasValue) {
-            cli = argv[++i];
-        } else if (argument == "--scripts" && hasValue) {
-            scripts = argv[++i];
-        } else if (argument == "--pairs" && hasValue) {
-            pairs = argv[++i];
-        } else if (argument == "--trace") {
-            trace = true;
-        } else if (argument == "--xtest") {
-            useXTest = true;
-        } else if (argument.starts_with("--")) {
-            return Usage();
-        } else {
-            keysFromArguments = true;
-            for (std::string& token : SplitTokens(argument, false))
-                tokens.push_back(std::move(token));
-        }
+    constexpr std::string_view kProgram = "kalvo-qt-driver";
+    DriverOptions options;
+    if (!ReadDriverOptions(kProgram, Utf8Arguments(argc, argv), {{"--xtest", false}}, options)) {
+        PrintDriverUsage(kProgram, "[--xtest]");
+        return 2;
     }
     XTestKeyboard keyboard;
     XTestKeyboard* xtest = nullptr;
-    if (useXTest) {
+    if (options.host.contains("--xtest")) {
         std::string error;
         if (QGuiApplication::platformName() != "xcb" || !keyboard.Start(error)) {
             std::fputs(
@@ -475,23 +409,7 @@ int main(int argc, char** argv) {
         }
         xtest = &keyboard;
     }
-    if (!pairs.empty())
-        return cli.empty() ? Usage()
-                           : RunKeyboardPairs(
-                                 pairs, WindowHost(xtest, false), "kalvo-cli",
-                                 [&cli](const std::string& keys) { return RunCli(cli, keys); });
-    if (!scripts.empty()) return RunKeyScripts(scripts, {WindowHost(xtest, true)});
-
-    if (!keysFromArguments) {
-        std::ostringstream text;
-        text << std::cin.rdbuf();
-        tokens = SplitTokens(text.str(), true);
-    }
-    const HostRun run = RunWindow(tokens, xtest, trace);
-    Print(run.output);
-    if (!run.error.empty()) {
-        std::fputs(("kalvo-qt-driver: " + run.error + "\n").c_str(), stderr);
-        return run.output.empty() ? 2 : 1;
-    }
-    return 0;
+    const SessionWay window{"through the window",
+                            [xtest] { return std::make_unique<QtSession>(xtest); }};
+    return RunDriver(kProgram, options, {window});
 }

@@ -14,7 +14,11 @@ check() {
     "$kalvo" &
     local pid=$!
     window=$(timeout "$timeout_seconds" xdotool search --sync --onlyvisible --pid "$pid" --name '^Kalvo$' | head -n 1)
-    [ -n "$window" ] || { echo "FAIL $what: no window"; kill "$pid"; return 1; }
+    [ -n "$window" ] || {
+        echo "FAIL $what: no window"
+        kill "$pid"
+        return 1
+    }
     xdotool windowfocus --sync "$window"
     # Until the window has taken the focus, a key may reach no button: the
     # action is repeated until the program ends, for as long as the limit.
@@ -22,10 +26,17 @@ check() {
         $action "$window" 2>/dev/null || true # fails once the window has gone
         timeout 1 tail --pid="$pid" -f /dev/null && break
     done
-    kill -0 "$pid" 2>/dev/null && { echo "FAIL $what: still running"; kill "$pid"; return 1; }
+    kill -0 "$pid" 2>/dev/null && {
+        echo "FAIL $what: still running"
+        kill "$pid"
+        return 1
+    }
     status=0
     wait "$pid" || status=$?
-    [ "$status" -eq 0 ] || { echo "FAIL $what: exit status $status"; return 1; }
+    [ "$status" -eq 0 ] || {
+        echo "FAIL $what: exit status $status"
+        return 1
+    }
     echo "ok   $what"
 }
 

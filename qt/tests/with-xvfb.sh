@@ -13,10 +13,16 @@ xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null || true; rm -f "$display_file"' EXIT
 for _ in $(seq $((start_limit * 20))); do
     [ -s "$display_file" ] && break
-    kill -0 "$xvfb" 2>/dev/null || { echo "with-xvfb: Xvfb did not start" >&2; exit 1; }
+    kill -0 "$xvfb" 2>/dev/null || {
+        echo "with-xvfb: Xvfb did not start" >&2
+        exit 1
+    }
     sleep 0.05
 done
-[ -s "$display_file" ] || { echo "with-xvfb: Xvfb took no connections" >&2; exit 1; }
+[ -s "$display_file" ] || {
+    echo "with-xvfb: Xvfb took no connections" >&2
+    exit 1
+}
 
 export DISPLAY=":$(cat "$display_file")" QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY

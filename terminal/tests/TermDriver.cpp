@@ -1,31 +1,27 @@
-// Runs kalvo-term in tmux and prints what kalvo-cli prints for the same keys,
-// read back from the screen.
+// kalvo-term's sessions for the drivers' shared main (HostSession.h): the
+// program in tmux, the fields read back from the screen.
 //
-//   kalvo-term-driver --term KALVO-TERM --keys FILE.keys --expected FILE.expected
-//       the script twice: every token typed on the command line (":" then the
+//   kalvo-term-driver --term KALVO-TERM ...   the shared main's options; key
+//       scripts run twice: every key typed on the command line (":" then its
 //       token), and with primary captions clicked with the mouse at their keys
-//   kalvo-term-driver --term KALVO-TERM --cli KALVO-CLI --pairs FILE
-//       each line "TERMINAL KEYS | KALVO-CLI KEYS": both outputs must be equal
 //   kalvo-term-driver --term KALVO-TERM --check NAME
 //       one behaviour of the terminal itself (names in kChecks); "warning"
 //       takes the test build kalvo-term-no-base
 //
-// In the terminal keys, "key:NAME" sends a key to the pane: the shared names
-// Numpad0 to Numpad9, Decimal, Add, Subtract, Multiply, Divide (what the
-// numeric keypad sends), Return, Back, Alt+A to Alt+F (Escape and the letter),
-// one character (sent as it is), or any tmux key name. Other tokens go through
-// the command line.
+// "key:NAME" sends a key to the pane: a shared key name (SharedKeys.h; the
+// numeric keypad's keys as the keypad sends them, Alt+A to Alt+F as Escape and
+// the letter), one character (sent as it is), or any tmux key name.
 //
 // The bell has neither pitch nor length: a bell prints "beep", and the
 // expected "beep F MS" lines are compared as "beep".
+#include "Arguments.h"
 #include "CellLayout.h"
 #include "HostAbout.h"
+#include "HostSession.h"
 #include "KeyHelp.h"
-#include "KeyTokens.h"
-#include "ScriptRuns.h"
+#include "SharedKeys.h"
 #include "SpokenNames.h"
 #include "Tmux.h"
-#include "Transcript.h"
 
 #include <signal.h>
 
@@ -34,16 +30,14 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <map>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace {
 
 constexpr char32_t kFieldFill = U'\u00B7';
 constexpr std::string_view kWarningTitle = "\u2500 Kalvo \u2500";
-constexpr std::string_view kTooSmall = "at least 70 columns by 24 lines";
 constexpr std::string_view kBeepLine = "beep\n";
 
 std::string Line(const ScreenLines& screen, int line) {
@@ -221,7 +215,7 @@ class RunningTerm {
         }
     }
 
-    std::string Finish() { return output + FormatFields(fields); }
+    const FieldTexts& Fields() const { return fields; }
 
   private:
     bool clicks;
@@ -259,96 +253,55 @@ class RunningTerm {
     }
 };
 
-std::string WithPlainBeeps(const std::string& text) {
-    std::istringstream lines(text);
-    std::string kept, line;
-    while (std::getline(lines, line))
-        kept += (line.starts_with("beep ") ? std::string("beep") : line) + "\n";
-    return kept;
-}
-
-constexpr std::string_view kPlainBeepsNote = "its beeps compared as \"beep\"";
-
-// The keys typed on the command line, or with primary captions clicked.
-HostRun RunTokens(const std::string& term, const std::vector<std::string>& tokens, bool clicks) {
-    RunningTerm run(clicks ? "clicks" : "commands", term, clicks);
-    std::vector<KeyPress> presses;
-    for (const std::string& token : tokens) {
-        presses.clear();
-        if (!ReadKeyToken(token, presses)) return {"", "bad key " + token};
-        for (const KeyPress& press : presses) {
-            if (run.ended || !run.error.empty()) break;
-            run.Press(press);
-        }
-    }
-    return {run.Finish(), run.error};
-}
-
-int RunScript(const std::string& term, const std::string& keysPath,
-              const std::string& expectedPath) {
-    std::vector<ScriptHost> hosts;
-    for (bool clicks : {false, true})
-        hosts.push_back({clicks ? "with clicks" : "on the command line",
-                         [&term, clicks](const std::string& keys) {
-                             return RunTokens(term, SplitTokens(keys, true), clicks);
-                         },
-                         WithPlainBeeps, std::string(kPlainBeepsNote)});
-    return RunKeyScript(keysPath, expectedPath, hosts) ? 0 : 1;
-}
-
-// The tmux keys for a "key:NAME" token.
+// The tmux keys of a key name.
 std::vector<std::string> PaneKeys(std::string_view name) {
-    static const std::map<std::string_view, std::vector<std::string>> kShared = {
-        {"Numpad0", {"KP0"}},  {"Numpad1", {"KP1"}},  {"Numpad2", {"KP2"}}, {"Numpad3", {"KP3"}},
-        {"Numpad4", {"KP4"}},  {"Numpad5", {"KP5"}},  {"Numpad6", {"KP6"}}, {"Numpad7", {"KP7"}},
-        {"Numpad8", {"KP8"}},  {"Numpad9", {"KP9"}},  {"Decimal", {"KP."}}, {"Add", {"KP+"}},
-        {"Subtract", {"KP-"}}, {"Multiply", {"KP*"}}, {"Divide", {"KP/"}},  {"Return", {"Enter"}},
-        {"Back", {"BSpace"}},
+    // The shared names' keys, in LogicalKey's order.
+    static const std::vector<std::string> kShared[] = {
+        {"KP0"},         {"KP1"},         {"KP2"},         {"KP3"},         {"KP4"},
+        {"KP5"},         {"KP6"},         {"KP7"},         {"KP8"},         {"KP9"},
+        {"KP."},         {"KP+"},         {"KP-"},         {"KP*"},         {"KP/"},
+        {"Enter"},       {"BSpace"},      {"Escape", "A"}, {"Escape", "B"}, {"Escape", "C"},
+        {"Escape", "D"}, {"Escape", "E"}, {"Escape", "F"},
     };
-    if (auto found = kShared.find(name); found != kShared.end()) return found->second;
-    if (name.starts_with("Alt+") && name.size() == 5)
-        return {"Escape", std::string(name.substr(4))};
+    static_assert(std::size(kShared) == static_cast<int>(LogicalKey::AltF) + 1);
+    if (const auto shared = SharedKeyNamed(name)) return kShared[static_cast<int>(*shared)];
     if (name.size() == 1) return {"-l", std::string(name)}; // not read as a tmux key name
     return {std::string(name)};
 }
 
-HostRun RunCli(const std::string& cli, const std::vector<std::string>& tokens) {
-    std::string command = "'" + cli + "'";
-    for (const std::string& token : tokens)
-        command += " '" + token + "'";
-    command += " </dev/null";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    HostRun run;
-    char buffer[4096];
-    std::size_t count;
-    while (pipe != nullptr && (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.output.append(buffer, count);
-    if (pipe != nullptr) pclose(pipe);
-    return run;
-}
+// One kalvo-term in its own tmux: keys on the command line, or with primary
+// captions clicked.
+class TermSession : public HostSession {
+  public:
+    TermSession(std::string term, bool clicks) : term(std::move(term)), clicks(clicks) {}
 
-// The terminal keys: "key:NAME" to the pane, other tokens on the command line.
-HostRun RunTerminalKeys(const std::string& term, const std::string& keys) {
-    RunningTerm run("pairs", term, false);
-    for (const std::string& token : SplitTokens(keys, true)) {
-        if (run.ended || !run.error.empty()) break;
-        if (token.starts_with("key:"))
-            run.Keys(PaneKeys(std::string_view(token).substr(4)));
-        else
-            run.CommandLine(token);
+    std::optional<int> ReadHostToken(std::string_view token) override {
+        if (!token.starts_with(kKeyTokenPrefix)) return std::nullopt;
+        paneKeys.push_back(PaneKeys(token.substr(kKeyTokenPrefix.size())));
+        return static_cast<int>(paneKeys.size() - 1);
     }
-    return {run.Finish(), run.error};
-}
 
-int RunPairs(const std::string& term, const std::string& cli, const std::string& path) {
-    const ScriptHost terminal{
-        "through the terminal",
-        [&term](const std::string& keys) { return RunTerminalKeys(term, keys); }, WithPlainBeeps,
-        std::string(kPlainBeepsNote)};
-    return RunKeyboardPairs(path, terminal, "kalvo-cli", [&cli](const std::string& keys) {
-        return RunCli(cli, SplitTokens(keys, true));
-    });
-}
+    bool Start(std::string& error) override {
+        run = std::make_unique<RunningTerm>(clicks ? "clicks" : "commands", term, clicks);
+        error = run->error;
+        return error.empty();
+    }
+    bool Running() override { return !run->ended; }
+    void Click(const KeyPress& press) override { run->Press(press); }
+    void SendCode(const KeyPress& press) override { run->CommandLine(press.text); }
+    void PressHostKey(const KeyPress& press) override { run->Keys(paneKeys[press.code]); }
+    std::string Settle(std::string& error) override {
+        if (!run->error.empty()) error = run->error;
+        return std::exchange(run->output, {});
+    }
+    FieldTexts Fields() override { return run->Fields(); }
+
+  private:
+    std::string term;
+    bool clicks;
+    std::vector<std::vector<std::string>> paneKeys; // by ReadHostToken's values
+    std::unique_ptr<RunningTerm> run;
+};
 
 // The behaviours of the terminal itself. Each returns what went wrong, or "".
 using Check = std::string (*)(const std::string& term);
@@ -446,11 +399,13 @@ std::string CheckAsciiLocale(const std::string& term) {
 
 std::string CheckResize(const std::string& term) {
     RunningTerm run("resize", term, false);
+    const std::string tooSmall = "at least " + std::to_string(kKeypadCells.width) + " columns by " +
+                                 std::to_string(kKeypadCells.height) + " lines";
     run.CommandLine("5");
     run.tmux.Run({"resize-window", "-t", "kalvo", "-x", "60", "-y", "20"});
     std::string problems = Expect(
         WaitFor(
-            run.tmux, [](const ScreenLines& s) { return ScreenHas(s, kTooSmall); }, run.screen),
+            run.tmux, [&](const ScreenLines& s) { return ScreenHas(s, tooSmall); }, run.screen),
         "no word of the size needed");
     run.tmux.Run({"resize-window", "-t", "kalvo", "-x", "80", "-y", "24"});
     problems += Expect(WaitFor(run.tmux, KeypadShown, run.screen), "the keypad did not come back");
@@ -677,8 +632,13 @@ std::string CheckEveryKeyClicked(const std::string& term) {
     for (const LayoutControl& button : kKeypadLayout.buttons)
         (button.id == ID_EXIT ? last : tokens.emplace_back()) = CaptionToken(button);
     tokens.push_back(last);
-    const HostRun clicked = RunTokens(term, tokens, true);
-    const HostRun cli = RunCli(cliProgram, tokens);
+    const SessionWay clicks{"with clicks",
+                            [&term] { return std::make_unique<TermSession>(term, true); }};
+    const HostRun clicked = RunSession(clicks, tokens, false);
+    std::string keys;
+    for (const std::string& token : tokens)
+        keys += token + "\n";
+    const HostRun cli = RunKalvoCli(cliProgram, keys);
     return Expect(WithPlainBeeps(clicked.output) == WithPlainBeeps(cli.output),
                   "clicks gave\n" + clicked.output + "kalvo-cli gave\n" + cli.output) +
            Expect(clicked.error.empty(), clicked.error);
@@ -884,29 +844,39 @@ constexpr std::pair<std::string_view, Check> kChecks[] = {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::map<std::string, std::string> options;
-    for (int i = 1; i + 1 < argc; i += 2)
-        options[argv[i]] = argv[i + 1];
+    constexpr std::string_view kProgram = "kalvo-term-driver";
+    DriverOptions options;
+    if (!ReadDriverOptions(kProgram, Utf8Arguments(argc, argv),
+                           {{"--term", true}, {"--check", true}, {"--env", true}}, options) ||
+        !options.host.contains("--term")) {
+        PrintDriverUsage(kProgram, "--term KALVO-TERM");
+        std::cerr << "       kalvo-term-driver --term KALVO-TERM --check NAME\n";
+        return 2;
+    }
     unsetenv("TMUX");
+    const std::string term = options.host.at("--term");
+    programEnvironment = options.host["--env"];
+    cliProgram = options.cli;
     try {
-        const std::string term = options["--term"];
-        programEnvironment = options["--env"];
-        cliProgram = options["--cli"];
-        if (options.count("--keys"))
-            return RunScript(term, options["--keys"], options["--expected"]);
-        if (options.count("--pairs")) return RunPairs(term, options["--cli"], options["--pairs"]);
-        for (const auto& [name, check] : kChecks) {
-            if (name != options["--check"]) continue;
-            const std::string problems = check(term);
-            if (problems.empty()) return 0;
-            std::cout << "FAIL " << name << "\n" << problems;
-            return 1;
+        if (const auto check = options.host.find("--check"); check != options.host.end()) {
+            for (const auto& [name, run] : kChecks) {
+                if (name != check->second) continue;
+                const std::string problems = run(term);
+                if (problems.empty()) return 0;
+                std::cout << "FAIL " << name << "\n" << problems;
+                return 1;
+            }
+            std::cerr << "kalvo-term-driver: no check " << check->second << "\n";
+            return 2;
         }
+        std::vector<SessionWay> ways;
+        for (const bool clicks : {false, true})
+            ways.push_back({clicks ? "with clicks" : "on the command line",
+                            [term, clicks] { return std::make_unique<TermSession>(term, clicks); },
+                            WithPlainBeeps, "its beeps compared as \"beep\""});
+        return RunDriver(kProgram, options, ways);
     } catch (const std::exception& failure) {
         std::cout << "FAIL " << failure.what() << "\n";
         return 1;
     }
-    std::cerr << "usage: kalvo-term-driver --term KALVO-TERM (--keys F --expected F | --cli C "
-                 "--pairs F | --check NAME)\n";
-    return 2;
 }

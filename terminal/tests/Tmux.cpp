@@ -1,5 +1,8 @@
 #include "Tmux.h"
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,9 +15,24 @@ namespace {
 
 constexpr auto kPollInterval = std::chrono::milliseconds(5);
 constexpr auto kPatience = std::chrono::seconds(20);
-// A screen counts as drawn once it has stayed the same this long: curses may
-// write one update in several pieces, which a busy machine can spread out.
-constexpr auto kSettleTime = std::chrono::milliseconds(30);
+
+// The system calls in which a program sleeps waiting for input.
+bool WaitsForInput(long call) {
+    switch (call) {
+#ifdef SYS_poll
+    case SYS_poll:
+#endif
+#ifdef SYS_select
+    case SYS_select:
+#endif
+    case SYS_ppoll:
+    case SYS_pselect6:
+    case SYS_read:
+        return true;
+    default:
+        return false;
+    }
+}
 
 std::string Quoted(std::string_view text) {
     std::string quoted = "'";
@@ -148,6 +166,28 @@ int Tmux::Bells() {
     return std::stoi(Format("#{@bells}"));
 }
 
+bool Tmux::ProgramIdle() {
+    const int id = ProgramId();
+    if (id <= 0) return false; // not started yet
+    const std::string process = "/proc/" + std::to_string(id);
+    std::ifstream stat(process + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true; // ended
+    const std::size_t name = line.rfind(')');
+    const char state = name != std::string::npos && name + 2 < line.size() ? line[name + 2] : '?';
+    if (state == 'Z' || state == 'T') return true; // ended, or stopped: it writes nothing
+    if (state != 'S') return false;
+    long call = -1;
+    if (std::ifstream(process + "/syscall") >> call; call >= 0 && !WaitsForInput(call))
+        return false;
+    const int terminal = open((process + "/fd/0").c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (terminal < 0) return true; // ended meanwhile
+    int unread = 0;
+    const bool readAll = ioctl(terminal, FIONREAD, &unread) == 0 && unread == 0;
+    close(terminal);
+    return readAll;
+}
+
 int Tmux::ProgramId() {
     std::ifstream in(pidFile);
     int id = 0;
@@ -190,17 +230,18 @@ bool WaitFor(Tmux& tmux, const std::function<bool(const ScreenLines&)>& ready,
              ScreenLines& screen) {
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     ScreenLines previous;
-    auto readySince = deadline; // when the screen last became ready, or no time
+    bool idleBefore = false; // the program was idle before `previous` was captured
     for (;;) {
+        const bool idle = tmux.ProgramIdle();
         screen = tmux.Capture();
-        const auto now = std::chrono::steady_clock::now();
-        if (!ready(screen) || screen != previous)
-            readySince = ready(screen) ? now : deadline;
-        else if (now - readySince >= kSettleTime)
-            return true;
-        if (now > deadline) return false;
+        // Drawn: the program had read its input and written its screen before
+        // one capture, and a whole round trip through tmux later the pane
+        // still shows the same, so tmux had read all of it.
+        if (idle && idleBefore && screen == previous && ready(screen)) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        idleBefore = idle;
         previous = screen;
-        std::this_thread::sleep_for(kPollInterval);
+        if (!idle) std::this_thread::sleep_for(kPollInterval);
     }
 }
 

@@ -35,6 +35,10 @@ class Tmux {
     void SendLiteral(std::string_view text);             // bytes as they are
     int Bells();                                         // bells the pane has rung
     int ProgramId();                                     // kalvo-term's process id
+    // Whether kalvo-term has read all that was sent to it and is asleep waiting
+    // for more, so that it has written all it will; true once it has ended or
+    // while it is stopped.
+    bool ProgramIdle();
 
   private:
     std::string socket;
@@ -45,7 +49,8 @@ std::u32string Decode(std::string_view utf8);
 std::string Encode(std::u32string_view text);
 
 // Polls the screen until `ready` holds on two captures in a row that are the
-// same, or until the time is up; returns the last capture and whether it held.
+// same, each taken while kalvo-term was idle (ProgramIdle), or until the time
+// is up; returns the last capture and whether it held.
 bool WaitFor(Tmux& tmux, const std::function<bool(const ScreenLines&)>& ready, ScreenLines& screen);
 
 // Whether any line holds `text`.

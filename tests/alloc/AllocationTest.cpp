@@ -120,7 +120,6 @@ void* realloc(void* block, std::size_t size) {
 namespace {
 
 HostWindow const kWindow = nullptr;
-constexpr int kFieldCount = ID_FIELD_BASE - ID_FIELD_X + 1;
 
 // What a window keeps, in fixed storage; posted commands wait in the host
 // kit's queue, which is fixed too.

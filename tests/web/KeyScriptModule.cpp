@@ -2,6 +2,7 @@
 // script's tokens into presses and writes the transcript lines exactly as
 // kalvo-cli writes them. Texts pass through TextBuffer.
 #include "KeyTokens.h"
+#include "SharedKeys.h"
 #include "Transcript.h"
 
 #include <cstddef>
@@ -43,6 +44,13 @@ std::optional<int> ReadPageToken(std::string_view token) {
 
 KALVO_EXPORT("TextBuffer") char* TextBuffer() {
     return textBuffer;
+}
+
+// The LogicalKey of the shared key name in TextBuffer (`length` bytes, no
+// "key:"), or -1.
+KALVO_EXPORT("SharedKeyNamed") int PageSharedKeyNamed(std::size_t length) {
+    const auto key = SharedKeyNamed(Input(length));
+    return key ? static_cast<int>(*key) : -1;
 }
 
 KALVO_EXPORT("TextBufferSize") std::size_t TextBufferSize() {

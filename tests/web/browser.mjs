@@ -1,12 +1,12 @@
 // The tests' and the benchmark's browser: Debian's Chromium, headless, with a
 // fresh profile, driven by puppeteer-core; and the built page served as the
 // README's server serves it.
-import { mkdtemp, rm } from "node:fs/promises";
-import { tmpdir } from "node:os";
-import { dirname, join, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
+import {mkdtemp, rm} from "node:fs/promises";
+import {tmpdir} from "node:os";
+import {dirname, join, resolve} from "node:path";
+import {fileURLToPath} from "node:url";
 import puppeteer from "puppeteer-core";
-import { ServeSite } from "../../web/serve.mjs";
+import {ServeSite} from "../../web/serve.mjs";
 
 const kRoot = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 export const kBuild = process.env.KALVO_WASM_BUILD ?? join(kRoot, "build/wasm");

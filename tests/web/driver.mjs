@@ -3,7 +3,6 @@
 // shifted captions and @N go to the module as command codes (as the Wine
 // driver posts them), "key:NAME" tokens are key events. An About box or
 // warning that opens is closed with its OK button.
-import { readFileSync } from "node:fs";
 import {
   FormatAbout,
   FormatBeep,
@@ -12,7 +11,7 @@ import {
   FormatWarning,
   KeyKind,
   ReadScript,
-  kFieldIds,
+  SharedKeyNamed,
 } from "./keyscript.mjs";
 
 // What the tests watch, installed before the page's own script runs: the
@@ -22,7 +21,7 @@ function Observe() {
   window.kalvoEvents = [];
   window.kalvoFieldTexts = {};
   const instantiate = WebAssembly.instantiate;
-  WebAssembly.instantiate = async function (...args) {
+  WebAssembly.instantiate = async function(...args) {
     const host = args[1]?.host;
     if (host?.HostSetFieldText) {
       const setFieldText = host.HostSetFieldText;
@@ -69,14 +68,14 @@ function Observe() {
     true,
   );
   const showModal = HTMLDialogElement.prototype.showModal;
-  HTMLDialogElement.prototype.showModal = function () {
+  HTMLDialogElement.prototype.showModal = function() {
     window.kalvoEvents.push({ dialog: this.id, text: this.querySelector("p")?.textContent ?? "" });
     return showModal.call(this);
   };
 }
 
 // Loads the page with the observers; `module` replaces kalvo.wasm's bytes.
-export async function OpenPage(browser, url, { module } = {}) {
+export async function OpenPage(browser, url, {module} = {}) {
   const page = await browser.newPage();
   // Every load from the server, as the tests expect it; offline.test.mjs tests the worker.
   await page.setBypassServiceWorker(true);
@@ -86,10 +85,12 @@ export async function OpenPage(browser, url, { module } = {}) {
   await page.evaluateOnNewDocument(Observe);
   if (module) {
     await page.setRequestInterception(true);
-    page.on("request", (request) =>
-      request.url().endsWith("/kalvo.wasm")
-        ? request.respond({ status: 200, contentType: "application/wasm", body: module })
-        : request.continue(),
+    page.on(
+      "request",
+      (request) =>
+        request.url().endsWith("/kalvo.wasm")
+          ? request.respond({ status: 200, contentType: "application/wasm", body: module })
+          : request.continue(),
     );
   }
   await LoadFresh(page, url);
@@ -100,19 +101,6 @@ export async function LoadFresh(page, url) {
   await page.goto(url);
   await page.waitForFunction(() => performance.getEntriesByName("kalvo-interactive").length > 0);
 }
-
-// Puppeteer's names for the keys of the shared pairs file; other names are
-// KeyboardEvent.code names already, or one character, typed as puppeteer's US
-// layout types it. "Alt+", "Shift+" and "Ctrl+" hold those keys.
-const kSharedKeyNames = {
-  Decimal: "NumpadDecimal",
-  Add: "NumpadAdd",
-  Subtract: "NumpadSubtract",
-  Multiply: "NumpadMultiply",
-  Divide: "NumpadDivide",
-  Return: "Enter",
-  Back: "Backspace",
-};
 
 // Puppeteer's keyboard layout has the keypad's digits with Num Lock off (End,
 // ArrowDown, ...); these are the same keys with Num Lock on, sent as the
@@ -129,80 +117,130 @@ async function PressNumpadDigit(page, digit) {
   await page.kalvoSession.send("Input.dispatchKeyEvent", { type: "keyUp", ...key });
 }
 
-const kModifierNames = { Ctrl: "Control" };
+const kModifierNames = {
+  Ctrl: "Control"
+};
 
+// A "key:NAME" token as a real key event: a shared key name as the page's key
+// map names its key (KeyboardEvent.code, a letter with Alt held down); one
+// character, typed as puppeteer's US layout types it; any other name is a
+// KeyboardEvent.code name or a letter, "Alt+", "Shift+" and "Ctrl+" holding
+// those keys.
 export async function PressKeyToken(page, token) {
-  const parts = token.slice("key:".length).split("+");
-  let name = parts.pop();
-  if (name.length === 1 && parts.length === 0) return page.keyboard.press(name);
-  const digit = /^Numpad([0-9])$/.exec(name);
-  if (digit && parts.length === 0) return PressNumpadDigit(page, digit[1]);
-  name = kSharedKeyNames[name] ?? (/^[A-Z]$/.test(name) ? `Key${name}` : name);
-  for (const modifier of parts) await page.keyboard.down(kModifierNames[modifier] ?? modifier);
-  await page.keyboard.press(name);
-  for (const modifier of parts.reverse()) await page.keyboard.up(kModifierNames[modifier] ?? modifier);
-}
-
-async function Press(page, press) {
-  switch (press.kind) {
-    case KeyKind.Button:
-      await page.click(`button[data-code="${press.code}"]`);
-      break;
-    case KeyKind.Command:
-      await page.evaluate((code) => window.kalvoExports.PressCommand(code), press.code);
-      break;
-    case KeyKind.Host:
-      await PressKeyToken(page, press.token);
-      break;
+  const name = token.slice("key:".length);
+  const shared = SharedKeyNamed(name);
+  let parts = name.split("+");
+  if (shared >= 0) {
+    const code = (await DescribeLayout(page)).keyMap[shared].key;
+    const digit = /^Numpad([0-9])$/.exec(code);
+    if (digit) return PressNumpadDigit(page, digit[1]);
+    parts = code.startsWith("Key") ? ["Alt", code] : [code];
+  } else if (name.length === 1) {
+    return page.keyboard.press(name);
   }
+  const key = parts.pop();
+  for (const modifier of parts)
+    await page.keyboard.down(kModifierNames[modifier] ?? modifier);
+  await page.keyboard.press(/^[A-Z]$/.test(key) ? `Key${key}` : key);
+  for (const modifier of parts.reverse())
+    await page.keyboard.up(kModifierNames[modifier] ?? modifier);
 }
 
-// Events since the last call, and whether the calculator has ended.
-function TakeEvents(page) {
-  return page.evaluate(() => ({
-    events: window.kalvoEvents.splice(0),
-    ended: document.getElementById("window").hidden,
-  }));
-}
+// The page's calculator in the shape of every host's driver session
+// (keyscript/HostSession.h): clicks, command codes, key events, and what
+// happened after each, the boxes answered with their OK buttons.
+export class PageSession {
+  constructor(page) {
+    this.page = page;
+    this.ended = false;
+  }
 
-// The module's field texts, once each field shows its text without padding;
-// on a page opened without the observers, the texts shown.
-export async function ReadFields(page) {
-  const fields = await page.evaluate(
-    (ids) =>
-      ids.map((id) => {
-        const shown = document.getElementById(`field-${id}`).value;
-        return [window.kalvoFieldTexts ? (window.kalvoFieldTexts[id] ?? "") : shown, shown];
-      }),
-    kFieldIds,
-  );
-  for (const [text, shown] of fields)
-    if (shown !== text.trim()) throw new Error(`a field shows "${shown}" for "${text}"`);
-  return new Map(kFieldIds.map((id, i) => [id, fields[i][0]]));
-}
+  // A fresh calculator: the page loaded again.
+  Start(url) { return LoadFresh(this.page, url); }
+  Running() { return !this.ended; }
+  Click(press) { return this.page.click(`button[data-code="${press.code}"]`); }
+  SendCode(press) {
+    return this.page.evaluate((code) => window.kalvoExports.PressCommand(code), press.code);
+  }
+  PressHostKey(press) { return PressKeyToken(this.page, press.token); }
 
-// Runs a script's text on the page's current calculator; returns the transcript.
-export async function RunScript(page, text) {
-  let output = "";
-  for (const press of ReadScript(text)) {
-    await Press(page, press);
-    const { events, ended } = await TakeEvents(page);
+  // Events since the last call, as kalvo-cli's lines.
+  async Settle() {
+    const { events, ended } = await this.page.evaluate(() => ({
+      events: window.kalvoEvents.splice(0),
+      ended: document.getElementById("window").hidden,
+    }));
+    let output = "";
     for (const event of events) {
       if (event.beep) {
         output += FormatBeep(...event.beep);
       } else if (event.dialog === "about") {
         output += FormatAbout();
-        await page.click("#about .dialog-button");
+        await this.page.click("#about .dialog-button");
       } else if (event.dialog === "warning") {
         output += FormatWarning(event.text);
-        await page.click("#warning .dialog-button");
+        await this.page.click("#warning .dialog-button");
       }
     }
     if (ended) {
       output += FormatClose();
+      this.ended = true;
+    }
+    await this.page.waitForFunction(() => !document.querySelector("dialog[open]"));
+    return output;
+  }
+
+  Fields() { return ReadFields(this.page); }
+}
+
+// A script's text through a session that has started; returns the transcript.
+export async function RunSession(session, text) {
+  let output = "";
+  for (const press of ReadScript(text)) {
+    if (!session.Running()) break;
+    switch (press.kind) {
+    case KeyKind.Button:
+      await session.Click(press);
+      break;
+    case KeyKind.Command:
+      await session.SendCode(press);
+      break;
+    case KeyKind.Host:
+      await session.PressHostKey(press);
       break;
     }
+    output += await session.Settle();
   }
-  await page.waitForFunction(() => !document.querySelector("dialog[open]"));
-  return output + FormatFields(await ReadFields(page));
+  return output + FormatFields(await session.Fields());
 }
+
+// The JSON that the module's export `describer` writes for the page.
+export function ReadModuleJson(page, describer) {
+  return page.evaluate((describer) => {
+    const module = window.kalvoExports;
+    const length = module[describer]();
+    return JSON.parse(
+      new TextDecoder().decode(new Uint8Array(module.memory.buffer, module.TextBuffer(), length)));
+  }, describer);
+}
+
+// The layout table as the module describes it to the page.
+export const DescribeLayout = (page) => ReadModuleJson(page, "DescribeLayout");
+
+// The module's field texts, once each field shows its text without padding;
+// on a page opened without the observers, the texts shown. Field id → text,
+// for every field the page built from the module's layout.
+export async function ReadFields(page) {
+  const fields = await page.evaluate(
+    () => Array.from(document.querySelectorAll("#keypad output[id^='field-']"), (output) => {
+      const id = Number(output.id.slice("field-".length));
+      const text = window.kalvoFieldTexts ? (window.kalvoFieldTexts[id] ?? "") : output.value;
+      return [id, text, output.value];
+    }));
+  for (const [, text, shown] of fields)
+    if (shown !== text.trim()) throw new Error(`a field shows "${shown}" for "${text}"`);
+  return new Map(fields.map(([id, text]) => [id, text]));
+}
+
+// Runs a script's text on the page's current calculator; returns the transcript.
+export function RunScript(page, text) { return RunSession(new PageSession(page), text); }

@@ -2,11 +2,11 @@
 // kalvo-cli.wasm as a program, under node's WASI: its arguments are this
 // process's, and its standard input and output go through files, since node's
 // pipes may refuse a write (EAGAIN) that a program's output would see as failed.
-import { closeSync, mkdtempSync, openSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
-import { WASI } from "node:wasi";
-import { kCliModule } from "./browser.mjs";
+import {closeSync, mkdtempSync, openSync, readFileSync, rmSync, writeFileSync} from "node:fs";
+import {tmpdir} from "node:os";
+import {join} from "node:path";
+import {WASI} from "node:wasi";
+import {kCliModule} from "./browser.mjs";
 
 const scratch = mkdtempSync(join(tmpdir(), "kalvo-cli-wasm-"));
 try {

@@ -1,14 +1,15 @@
 // The key-script library built for WebAssembly (kalvo-keyscript.wasm), run in
 // node: reads scripts into presses and writes transcript lines with the very
 // code kalvo-cli uses, so that the page's output can be compared byte for byte.
-import { readFileSync } from "node:fs";
-import { WASI } from "node:wasi";
-import { kKeyScriptModule } from "./browser.mjs";
+import {readFileSync} from "node:fs";
+import {WASI} from "node:wasi";
+import {kKeyScriptModule} from "./browser.mjs";
 
-export const KeyKind = { Button: 0, Command: 1, Host: 2 };
-
-// The seven fields, addressed as the page addresses its <output>s.
-export const kFieldIds = [1201, 1202, 1203, 1204, 1205, 1206, 1207];
+export const KeyKind = {
+  Button: 0,
+  Command: 1,
+  Host: 2
+};
 
 // The C++ library links libc's WASI imports, though it reads and writes no file.
 const wasi = new WASI({ version: "preview1", args: [], env: {} });
@@ -35,7 +36,7 @@ function Read(length) {
 // The presses of a script's text: {kind, code, token}; throws on a bad token.
 export function ReadScript(text) {
   const count = lib.ReadScript(Write(text));
-  if (count < 0) throw new Error(`bad key token at position ${-count} in: ${text}`);
+  if (count < 0) throw new Error(`bad key token at position ${- count} in: ${text}`);
   return Array.from({ length: count }, (_, i) => ({
     kind: lib.PressKind(i),
     code: lib.PressCode(i),
@@ -46,9 +47,13 @@ export function ReadScript(text) {
 // texts: field id → text.
 export function FormatFields(texts) {
   lib.ClearFields();
-  for (const [field, text] of texts) lib.SetField(field, Write(text));
+  for (const [field, text] of texts)
+    lib.SetField(field, Write(text));
   return Read(lib.WriteFields());
 }
+
+// The LogicalKey of a shared key name (without "key:"), or -1.
+export const SharedKeyNamed = (name) => lib.SharedKeyNamed(Write(name));
 
 export const FormatBeep = (frequency, milliseconds) => Read(lib.WriteBeep(frequency, milliseconds));
 export const FormatWarning = (text) => Read(lib.WriteWarning(Write(text)));

@@ -1,14 +1,14 @@
 // The page as an installable web app: its manifest and icons, and the service
 // worker that lets it start with the network off after one visit; the
 // single-file page is no web app. And the server's one line on a busy port.
-import { after, before, test } from "node:test";
+import {after, before, test} from "node:test";
 import assert from "node:assert/strict";
-import { spawnSync } from "node:child_process";
-import { readFileSync } from "node:fs";
-import { createServer } from "node:net";
-import { fileURLToPath } from "node:url";
-import { LaunchBrowser, StartServer, kSinglePage, kSite } from "./browser.mjs";
-import { ReadFields } from "./driver.mjs";
+import {spawnSync} from "node:child_process";
+import {readFileSync} from "node:fs";
+import {createServer} from "node:net";
+import {fileURLToPath} from "node:url";
+import {LaunchBrowser, StartServer, kSinglePage, kSite} from "./browser.mjs";
+import {ReadFields} from "./driver.mjs";
 
 const kServe = fileURLToPath(new URL("../../web/serve.mjs", import.meta.url));
 const ID_FIELD_X = 1201;
@@ -25,13 +25,14 @@ after(async () => {
   server?.close();
 });
 
-const Interactive = () => page.waitForFunction(() => performance.getEntriesByName("kalvo-interactive").length > 0);
+const Interactive = () =>
+  page.waitForFunction(() => performance.getEntriesByName("kalvo-interactive").length > 0);
 
 test("the manifest names the page and its icons in their sizes", async () => {
   await page.goto(url);
   await Interactive();
   const { manifest, icons } = await page.evaluate(async () => {
-    const link = document.querySelector('link[rel="manifest"]');
+    const link = document.querySelector("link[rel=\"manifest\"]");
     const manifest = await (await fetch(link.href)).json();
     const icons = [];
     for (const icon of manifest.icons) {
@@ -72,7 +73,8 @@ test("after one visit the page starts and computes with the network off", async 
   await page.setOfflineMode(true);
   await page.reload();
   await Interactive();
-  for (const code of kTwoEnterThreePlus) await page.click(`button[data-code="${code}"]`);
+  for (const code of kTwoEnterThreePlus)
+    await page.click(`button[data-code="${code}"]`);
   assert.equal((await ReadFields(page)).get(ID_FIELD_X).trim(), "5.0000");
 });
 
@@ -86,10 +88,12 @@ test("a busy port is one line naming the way to choose another", async () => {
   const holder = createServer();
   await new Promise((done) => holder.listen(0, "127.0.0.1", done));
   try {
-    const run = spawnSync(process.execPath, [kServe, kSite, String(holder.address().port)], { encoding: "utf8" });
+    const run = spawnSync(
+      process.execPath, [kServe, kSite, String(holder.address().port)], { encoding: "utf8" });
     assert.equal(run.status, 1);
     assert.equal(run.stdout, "");
-    assert.match(run.stderr, /^serve\.mjs: port \d+ is in use; choose another with KALVO_PORT=N [^\n]*\n$/);
+    assert.match(
+      run.stderr, /^serve\.mjs: port \d+ is in use; choose another with KALVO_PORT=N [^\n]*\n$/);
   } finally {
     holder.close();
   }

@@ -2,13 +2,21 @@
 // captions, scaling with the viewport down to a phone's, clicks and touches,
 // the accessibility tree, the About and warning boxes, copy and paste, exit
 // and restart, the beep, and the single-file page from the disk.
-import { after, before, beforeEach, describe, test } from "node:test";
+import {after, before, beforeEach, describe, test} from "node:test";
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
-import { pathToFileURL } from "node:url";
-import { LaunchBrowser, StartServer, kScripts, kSinglePage, kTestModule } from "./browser.mjs";
-import { LoadFresh, OpenPage, PressKeyToken, ReadFields, RunScript } from "./driver.mjs";
-import { FormatFields } from "./keyscript.mjs";
+import {readFileSync} from "node:fs";
+import {pathToFileURL} from "node:url";
+import {LaunchBrowser, StartServer, kScripts, kSinglePage, kTestModule} from "./browser.mjs";
+import {
+  DescribeLayout,
+  LoadFresh,
+  OpenPage,
+  PressKeyToken,
+  ReadFields,
+  ReadModuleJson,
+  RunScript
+} from "./driver.mjs";
+import {FormatFields} from "./keyscript.mjs";
 
 const ID_EXIT = 1001;
 const ID_ALT = 1011;
@@ -31,7 +39,10 @@ beforeEach(() => LoadFresh(page, url));
 
 const Fields = async (target = page) => FormatFields(await ReadFields(target));
 const Events = () => page.evaluate(() => window.kalvoEvents.splice(0));
-const Press = (code, target = page) => target.evaluate((c) => window.kalvoExports.PressCommand(c), code);
+const Press = (code, target = page) =>
+  target.evaluate((c) => window.kalvoExports.PressCommand(c), code);
+
+const Layout = (target = page) => DescribeLayout(target);
 
 // Ctrl with the letter, as a user copies and pastes; the letter alone is a
 // key of the key table.
@@ -39,15 +50,6 @@ async function WithControl(code, command) {
   await page.keyboard.down("Control");
   await page.keyboard.press(code, { commands: [command] });
   await page.keyboard.up("Control");
-}
-
-// The layout table as the module describes it to the page.
-function Layout(target = page) {
-  return target.evaluate(() => {
-    const module = window.kalvoExports;
-    const length = module.DescribeLayout();
-    return JSON.parse(new TextDecoder().decode(new Uint8Array(module.memory.buffer, module.TextBuffer(), length)));
-  });
 }
 
 // Boxes of `selector`'s elements relative to `client`, in CSS pixels.
@@ -73,11 +75,8 @@ function Boxes(selector, client, target = page) {
         return {
           text: element.textContent,
           rect: [box.left - origin.left, box.top - origin.top, box.width, box.height],
-          fits:
-            text.left >= inner.left - kSlack &&
-            text.right <= inner.right + kSlack &&
-            text.top >= inner.top - kSlack &&
-            text.bottom <= inner.bottom + kSlack,
+          fits: text.left >= inner.left - kSlack && text.right <= inner.right + kSlack &&
+                  text.top >= inner.top - kSlack && text.bottom <= inner.bottom + kSlack,
         };
       });
     },
@@ -95,8 +94,9 @@ async function CheckPlaced(selector, client, controls, size, textOf, target = pa
   assert.equal(boxes.length, controls.length, selector);
   controls.forEach((control, i) => {
     const expected = control.rect.map((value, axis) => value * scale[axis % 2]);
-    boxes[i].rect.forEach((value, axis) =>
-      assert.ok(Math.abs(value - expected[axis]) < 1, `${selector} ${i} "${boxes[i].text}": ${boxes[i].rect} ≠ ${expected}`),
+    boxes[i].rect.forEach(
+      (value, axis) => assert.ok(Math.abs(value - expected[axis]) < 1,
+        `${selector} ${i} "${boxes[i].text}": ${boxes[i].rect} ≠ ${expected}`),
     );
     if (textOf) {
       assert.equal(boxes[i].text, textOf(control));
@@ -110,7 +110,8 @@ describe("layout", () => {
     const layout = await Layout();
     const size = layout.window.rect.slice(2);
     await CheckPlaced("#keypad .key", "#keypad", layout.buttons, size, (button) => button.caption);
-    await CheckPlaced("#keypad .shifted", "#keypad", layout.shiftedCaptions, size, (caption) => caption.caption);
+    await CheckPlaced(
+      "#keypad .shifted", "#keypad", layout.shiftedCaptions, size, (caption) => caption.caption);
     await CheckPlaced("#keypad .label", "#keypad", layout.labels, size, (label) => label.text);
     await CheckPlaced("#keypad .field", "#keypad", layout.fields, size, null);
     assert.equal(await page.title(), layout.title);
@@ -121,10 +122,13 @@ describe("layout", () => {
     await Press(ID_ABOUT);
     const about = layout.about;
     const size = about.window.rect.slice(2);
-    await CheckPlaced("#about .centred", "#about-client", about.centredTexts, size, (text) => text.text);
-    await CheckPlaced("#about .contact", "#about-client", about.contactLines, size, (text) => text.text);
+    await CheckPlaced(
+      "#about .centred", "#about-client", about.centredTexts, size, (text) => text.text);
+    await CheckPlaced(
+      "#about .contact", "#about-client", about.contactLines, size, (text) => text.text);
     await CheckPlaced("#about .note", "#about-client", [about.note], size, (note) => note.text);
-    await CheckPlaced("#about .dialog-button", "#about-client", [about.okButton], size, (ok) => ok.text);
+    await CheckPlaced(
+      "#about .dialog-button", "#about-client", [about.okButton], size, (ok) => ok.text);
     const icon = await page.$eval("#about .icon", (image) => [image.complete, image.naturalWidth]);
     assert.deepEqual(icon, [true, 32]);
     assert.equal(about.centredTexts[1].text, "Kalvo in the browser");
@@ -151,34 +155,39 @@ describe("scaling", () => {
   before(async () => (scaled = await OpenPage(browser, url)));
   after(() => scaled?.close());
 
-  const FontSize = () => scaled.evaluate(() => parseFloat(getComputedStyle(document.body).fontSize));
-  const PageBox = () =>
-    scaled.evaluate(() => {
-      const box = document.querySelector("main").getBoundingClientRect();
-      return [box.width, box.height];
-    });
+  const FontSize = () =>
+    scaled.evaluate(() => parseFloat(getComputedStyle(document.body).fontSize));
+  const PageBox = () => scaled.evaluate(() => {
+    const box = document.querySelector("main").getBoundingClientRect();
+    return [box.width, box.height];
+  });
   // Each key's box in the viewport, and its code.
-  const Keys = () =>
-    scaled.$$eval("#keypad .key", (keys) =>
-      keys.map((key) => {
-        const box = key.getBoundingClientRect();
-        return { code: key.dataset.code, left: box.left, top: box.top, width: box.width, height: box.height };
-      }),
-    );
+  const Keys = () => scaled.$$eval(
+    "#keypad .key",
+    (keys) => keys.map((key) => {
+      const box = key.getBoundingClientRect();
+      return {
+        code: key.dataset.code,
+        left: box.left,
+        top: box.top,
+        width: box.width,
+        height: box.height
+      };
+    }),
+  );
   // The codes of the buttons that the clicks from now on reach; the clicks
   // themselves run nothing.
-  const RecordClicks = () =>
-    scaled.evaluate(() => {
-      window.kalvoClicks = [];
-      document.addEventListener(
-        "click",
-        (event) => {
-          window.kalvoClicks.push(event.target.closest("button")?.dataset.code ?? null);
-          event.stopPropagation();
-        },
-        true,
-      );
-    });
+  const RecordClicks = () => scaled.evaluate(() => {
+    window.kalvoClicks = [];
+    document.addEventListener(
+      "click",
+      (event) => {
+        window.kalvoClicks.push(event.target.closest("button")?.dataset.code ?? null);
+        event.stopPropagation();
+      },
+      true,
+    );
+  });
   const Clicked = () => scaled.evaluate(() => window.kalvoClicks.splice(0));
 
   const KeypadShape = async () => {
@@ -191,63 +200,81 @@ describe("scaling", () => {
   async function CheckLayout(what) {
     const layout = await Layout(scaled);
     const size = layout.window.rect.slice(2);
-    const placed = (selector, controls, textOf) => CheckPlaced(selector, "#keypad", controls, size, textOf, scaled);
+    const placed = (selector, controls, textOf) =>
+      CheckPlaced(selector, "#keypad", controls, size, textOf, scaled);
     await placed("#keypad .key", layout.buttons, (button) => button.caption);
     await placed("#keypad .shifted", layout.shiftedCaptions, (caption) => caption.caption);
     await placed("#keypad .label", layout.labels, (label) => label.text);
     await placed("#keypad .field", layout.fields, null);
     const shape = await KeypadShape();
     baseShape ??= shape;
-    assert.ok(Math.abs(shape / baseShape - 1) < 0.01, `${what}: the keypad's width to height is ${shape}, not ${baseShape}`);
+    assert.ok(Math.abs(shape / baseShape - 1) < 0.01,
+      `${what}: the keypad's width to height is ${shape}, not ${baseShape}`);
   }
 
-  test("from the dialog font's size the page grows with the viewport, placed, captioned and clicked as at 1x", async () => {
-    await scaled.setViewport({ width: 120, height: 120 });
-    const baseFont = await FontSize();
-    const base = await PageBox();
-    await RecordClicks();
-    for (const scale of [1, 1.5, 3]) {
-      await scaled.setViewport({ width: Math.ceil((base[0] * scale) / 0.99) + 1, height: Math.ceil((base[1] * scale) / 0.99) + 1 });
-      const font = await FontSize();
-      assert.ok(font >= baseFont * scale * 0.99 && font <= baseFont * scale * 1.03, `${scale}x: font ${font}, not ${scale} x ${baseFont}`);
-      await CheckLayout(`${scale}x`);
+  test(
+    "from the dialog font's size the page grows with the viewport, placed, captioned and clicked as at 1x",
+    async () => {
+      await scaled.setViewport({ width: 120, height: 120 });
+      const baseFont = await FontSize();
+      const base = await PageBox();
+      await RecordClicks();
+      for (const scale of [1, 1.5, 3]) {
+        await scaled.setViewport({
+          width: Math.ceil((base[0] * scale) / 0.99) + 1,
+          height: Math.ceil((base[1] * scale) / 0.99) + 1
+        });
+        const font = await FontSize();
+        assert.ok(font >= baseFont * scale * 0.99 && font <= baseFont * scale * 1.03,
+          `${scale}x: font ${font}, not ${scale} x ${baseFont}`);
+        await CheckLayout(`${scale}x`);
+        const keys = await Keys();
+        for (const key of keys)
+          for (const [x, y] of [[0.5, 0.5], [0.05, 0.1], [0.95, 0.9]])
+            await scaled.mouse.click(key.left + x * key.width, key.top + y * key.height);
+        assert.deepEqual(
+          await Clicked(), keys.flatMap((key) => [key.code, key.code, key.code]), `${scale}x`);
+      }
+      await scaled.setViewport({ width: 60, height: 60 });
+      assert.equal(await FontSize(), baseFont, "smaller than the dialog font");
+    });
+
+  test(
+    "on a phone the keypad fills the screen, every key takes touches 40 CSS pixels square, nothing needs hover",
+    async () => {
+      await scaled.setViewport(
+        { width: 360, height: 640, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+      await LoadFresh(scaled, url);
+      const [width, height] = await PageBox();
+      assert.ok(width <= 360 && height <= 640 && (width > 0.9 * 360 || height > 0.9 * 640),
+        `the page is ${width}x${height}`);
+      await CheckLayout("phone");
+      const missed = await scaled.$$eval(
+        "#keypad .key",
+        (keys) => keys.flatMap((key) => {
+          const box = key.getBoundingClientRect();
+          const [x, y] = [box.left + box.width / 2, box.top + box.height / 2];
+          const misses = [];
+          for (let dx = -19.5; dx <= 19.5; dx += 3.9)
+            for (let dy = -19.5; dy <= 19.5; dy += 3.9)
+              if (document.elementFromPoint(x + dx, y + dy)?.closest("button") !== key)
+                misses.push(`${key.textContent} ${dx},${dy}`);
+          return misses;
+        }),
+      );
+      assert.deepEqual(missed, []);
+      const hover = await scaled.evaluate(
+        () => [...document.styleSheets]
+                .flatMap((sheet) => [...sheet.cssRules].map((rule) => rule.cssText))
+                .filter((text) => text.includes(":hover")),
+      );
+      assert.deepEqual(hover, []);
+      await RecordClicks();
       const keys = await Keys();
       for (const key of keys)
-        for (const [x, y] of [[0.5, 0.5], [0.05, 0.1], [0.95, 0.9]])
-          await scaled.mouse.click(key.left + x * key.width, key.top + y * key.height);
-      assert.deepEqual(await Clicked(), keys.flatMap((key) => [key.code, key.code, key.code]), `${scale}x`);
-    }
-    await scaled.setViewport({ width: 60, height: 60 });
-    assert.equal(await FontSize(), baseFont, "smaller than the dialog font");
-  });
-
-  test("on a phone the keypad fills the screen, every key takes touches 40 CSS pixels square, nothing needs hover", async () => {
-    await scaled.setViewport({ width: 360, height: 640, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
-    await LoadFresh(scaled, url);
-    const [width, height] = await PageBox();
-    assert.ok(width <= 360 && height <= 640 && (width > 0.9 * 360 || height > 0.9 * 640), `the page is ${width}x${height}`);
-    await CheckLayout("phone");
-    const missed = await scaled.$$eval("#keypad .key", (keys) =>
-      keys.flatMap((key) => {
-        const box = key.getBoundingClientRect();
-        const [x, y] = [box.left + box.width / 2, box.top + box.height / 2];
-        const misses = [];
-        for (let dx = -19.5; dx <= 19.5; dx += 3.9)
-          for (let dy = -19.5; dy <= 19.5; dy += 3.9)
-            if (document.elementFromPoint(x + dx, y + dy)?.closest("button") !== key) misses.push(`${key.textContent} ${dx},${dy}`);
-        return misses;
-      }),
-    );
-    assert.deepEqual(missed, []);
-    const hover = await scaled.evaluate(() =>
-      [...document.styleSheets].flatMap((sheet) => [...sheet.cssRules].map((rule) => rule.cssText)).filter((text) => text.includes(":hover")),
-    );
-    assert.deepEqual(hover, []);
-    await RecordClicks();
-    const keys = await Keys();
-    for (const key of keys) await scaled.touchscreen.tap(key.left + key.width / 2, key.top + key.height / 2);
-    assert.deepEqual(await Clicked(), keys.map((key) => key.code));
-  });
+        await scaled.touchscreen.tap(key.left + key.width / 2, key.top + key.height / 2);
+      assert.deepEqual(await Clicked(), keys.map((key) => key.code));
+    });
 
   test("on a phone the About box fits the screen, its texts whole", async () => {
     await LoadFresh(scaled, url);
@@ -256,9 +283,13 @@ describe("scaling", () => {
       const rect = dialog.getBoundingClientRect();
       return [rect.left, rect.top, rect.right, rect.bottom];
     });
-    assert.ok(box[0] >= 0 && box[1] >= 0 && box[2] <= 360 && box[3] <= 640, `the About box is at ${box}`);
-    const texts = await Boxes("#about .centred, #about .note, #about .contact, #about .dialog-button", "#about-client", scaled);
-    for (const text of texts) assert.ok(text.fits, `"${text.text}" is clipped`);
+    assert.ok(
+      box[0] >= 0 && box[1] >= 0 && box[2] <= 360 && box[3] <= 640, `the About box is at ${box}`);
+    const texts =
+      await Boxes("#about .centred, #about .note, #about .contact, #about .dialog-button",
+        "#about-client", scaled);
+    for (const text of texts)
+      assert.ok(text.fits, `"${text.text}" is clipped`);
     await scaled.keyboard.press("Escape");
     assert.equal(await scaled.$eval("#about", (dialog) => dialog.open), false);
   });
@@ -275,66 +306,81 @@ describe("scaling", () => {
 });
 
 describe("accessibility", () => {
-  test("an application of buttons named and described in words, fields named and read unpadded", async () => {
-    await RunScript(page, "1 2 5 enter");
-    const tree = await page.accessibility.snapshot({ interestingOnly: false });
-    const nodes = [];
-    const walk = (node) => {
-      nodes.push(node);
-      node.children?.forEach(walk);
-    };
-    walk(tree);
-    const find = (role, name) => nodes.find((node) => node.role === role && node.name === name);
-    assert.ok(find("application", "Kalvo"), "the window is an application named Kalvo");
-    const buttons = [
-      ["square root", "square root; with alt: x squared"],
-      ["swap X and Y", "swap X and Y; with alt: swap X and Z"],
-      ["change sign", "change sign; with alt: fixed decimals; then a digit gives the number of decimals"],
-      ["enter exponent", "enter exponent; with alt: exponent notation; then a digit gives the number of decimals"],
-      ["divide", "divide; with alt: polar to rectangular"],
-      ["alternate function", "alternate function; the next key runs the command printed above it"],
-    ];
-    for (const [name, description] of buttons) assert.equal(find("button", name)?.description, description, name);
-    const layout = await Layout();
-    assert.deepEqual(
-      nodes.filter((node) => node.role === "button").map((node) => node.name),
-      layout.buttons.map((button) => button.spoken),
-    );
-    // Each field's text is its one child, without the padding.
-    const fields = [
-      ["X", "125.0000"],
-      ["Y", "125.0000"],
-      ["Z", "0.0000"],
-      ["T", "0.0000"],
-      ["Alternate function indicator", undefined],
-      ["Angle mode", "DEG"],
-      ["Number base", "DEC"],
-    ];
-    for (const [name, text] of fields) {
-      const field = find("status", name);
-      assert.ok(field, `field "${name}"`);
-      assert.equal(field.children?.map((child) => child.name).join(""), text, name);
-    }
-    // The shifted captions are in no one's text but the buttons' descriptions.
-    const texts = nodes.filter((node) => node.role === "StaticText").map((node) => node.name);
-    for (const caption of layout.shiftedCaptions) assert.ok(!texts.includes(caption.caption), caption.caption);
-    const live = await page.$$eval("output", (outputs) => outputs.map((output) => [output.dataset.field, output.getAttribute("aria-live")]));
-    assert.deepEqual(live.filter(([, value]) => value === "polite"), [["X", "polite"]]);
-  });
-
-  test("Tab reaches the buttons with a visible focus ring; Space clicks the focused one, Enter stays enter", async () => {
-    await page.keyboard.press("Tab");
-    const focused = await page.evaluate(() => {
-      const element = document.activeElement;
-      return { code: element.dataset.code, outline: getComputedStyle(element).outlineStyle };
+  test("an application of buttons named and described in words, fields named and read unpadded",
+    async () => {
+      await RunScript(page, "1 2 5 enter");
+      const tree = await page.accessibility.snapshot({ interestingOnly: false });
+      const nodes = [];
+      const walk = (node) => {
+        nodes.push(node);
+        node.children?.forEach(walk);
+      };
+      walk(tree);
+      const find = (role, name) => nodes.find((node) => node.role === role && node.name === name);
+      assert.ok(find("application", "Kalvo"), "the window is an application named Kalvo");
+      const buttons = [
+        ["square root", "square root; with alt: x squared"],
+        ["swap X and Y", "swap X and Y; with alt: swap X and Z"],
+        [
+          "change sign",
+          "change sign; with alt: fixed decimals; then a digit gives the number of decimals"
+        ],
+        [
+          "enter exponent",
+          "enter exponent; with alt: exponent notation; then a digit gives the number of decimals"
+        ],
+        ["divide", "divide; with alt: polar to rectangular"],
+        [
+          "alternate function", "alternate function; the next key runs the command printed above it"
+        ],
+      ];
+      for (const [name, description] of buttons)
+        assert.equal(find("button", name)?.description, description, name);
+      const layout = await Layout();
+      assert.deepEqual(
+        nodes.filter((node) => node.role === "button").map((node) => node.name),
+        layout.buttons.map((button) => button.spoken),
+      );
+      // Each field's text is its one child, without the padding.
+      const fields = [
+        ["X", "125.0000"],
+        ["Y", "125.0000"],
+        ["Z", "0.0000"],
+        ["T", "0.0000"],
+        ["Alternate function indicator", undefined],
+        ["Angle mode", "DEG"],
+        ["Number base", "DEC"],
+      ];
+      for (const [name, text] of fields) {
+        const field = find("status", name);
+        assert.ok(field, `field "${name}"`);
+        assert.equal(field.children?.map((child) => child.name).join(""), text, name);
+      }
+      // The shifted captions are in no one's text but the buttons' descriptions.
+      const texts = nodes.filter((node) => node.role === "StaticText").map((node) => node.name);
+      for (const caption of layout.shiftedCaptions)
+        assert.ok(!texts.includes(caption.caption), caption.caption);
+      const live = await page.$$eval("output",
+        (outputs) =>
+          outputs.map((output) => [output.dataset.field, output.getAttribute("aria-live")]));
+      assert.deepEqual(live.filter(([, value]) => value === "polite"), [["X", "polite"]]);
     });
-    assert.ok(focused.code, "Tab focuses a keypad button");
-    assert.notEqual(focused.outline, "none");
-    await page.focus(`button[data-code="${ID_7}"]`);
-    await page.keyboard.press("Space");
-    await page.keyboard.press("Enter");
-    assert.equal(await Fields(), FormatFields(await ReadFieldsAfter("7 enter")));
-  });
+
+  test(
+    "Tab reaches the buttons with a visible focus ring; Space clicks the focused one, Enter stays enter",
+    async () => {
+      await page.keyboard.press("Tab");
+      const focused = await page.evaluate(() => {
+        const element = document.activeElement;
+        return { code: element.dataset.code, outline: getComputedStyle(element).outlineStyle };
+      });
+      assert.ok(focused.code, "Tab focuses a keypad button");
+      assert.notEqual(focused.outline, "none");
+      await page.focus(`button[data-code="${ID_7}"]`);
+      await page.keyboard.press("Space");
+      await page.keyboard.press("Enter");
+      assert.equal(await Fields(), FormatFields(await ReadFieldsAfter("7 enter")));
+    });
 });
 
 // The fields that kalvo-cli's tokens give on a fresh page (then the page is fresh again).
@@ -347,19 +393,22 @@ async function ReadFieldsAfter(tokens) {
 }
 
 describe("dialogs", () => {
-  test("alt exit opens the About box titled Kalvo; no key reaches the calculator until OK", async () => {
-    await page.click(`button[data-code="${ID_5}"]`);
-    await page.click(`button[data-code="${ID_ALT}"]`);
-    await page.click(`button[data-code="${ID_EXIT}"]`);
-    assert.deepEqual(await Events(), [{ dialog: "about", text: (await Layout()).about.centredTexts[0].text }]);
-    const about = await page.$eval("#about", (dialog) => [dialog.open, dialog.getAttribute("aria-label")]);
-    assert.deepEqual(about, [true, "Kalvo"]);
-    await PressKeyToken(page, "key:Numpad7");
-    await page.keyboard.press("Backspace");
-    await page.click("#about .dialog-button");
-    assert.equal(await page.$eval("#about", (dialog) => dialog.open), false);
-    assert.equal(await Fields(), FormatFields(await ReadFieldsAfter("5 alt exit")));
-  });
+  test("alt exit opens the About box titled Kalvo; no key reaches the calculator until OK",
+    async () => {
+      await page.click(`button[data-code="${ID_5}"]`);
+      await page.click(`button[data-code="${ID_ALT}"]`);
+      await page.click(`button[data-code="${ID_EXIT}"]`);
+      assert.deepEqual(
+        await Events(), [{ dialog: "about", text: (await Layout()).about.centredTexts[0].text }]);
+      const about =
+        await page.$eval("#about", (dialog) => [dialog.open, dialog.getAttribute("aria-label")]);
+      assert.deepEqual(about, [true, "Kalvo"]);
+      await PressKeyToken(page, "key:Numpad7");
+      await page.keyboard.press("Backspace");
+      await page.click("#about .dialog-button");
+      assert.equal(await page.$eval("#about", (dialog) => dialog.open), false);
+      assert.equal(await Fields(), FormatFields(await ReadFieldsAfter("5 alt exit")));
+    });
 
   test("Escape closes the About box, and neither it nor a digit reaches the keypad", async () => {
     await RunScript(page, "5 alt exit");
@@ -409,7 +458,8 @@ describe("dialogs", () => {
 });
 
 describe("clipboard", () => {
-  before(() => browser.defaultBrowserContext().overridePermissions(url, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]));
+  before(() => browser.defaultBrowserContext().overridePermissions(
+           url, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]));
 
   const Copy = () => WithControl("KeyC", "copy");
   const Paste = async (text) => {
@@ -451,61 +501,59 @@ describe("clipboard", () => {
 
 describe("key help", () => {
   // The help as the module prints it from the key table.
-  const KeyHelp = () =>
-    page.evaluate(() => {
-      const module = window.kalvoExports;
-      const length = module.DescribeKeyHelp();
-      return JSON.parse(new TextDecoder().decode(new Uint8Array(module.memory.buffer, module.TextBuffer(), length)));
-    });
-  const Shown = () =>
-    page.evaluate(() => ({
-      open: document.getElementById("keys").open,
-      title: document.getElementById("keys-title").textContent,
-      note: document.getElementById("keys-note").textContent,
-      lines: [...document.querySelectorAll("#keys-lines tr")].map((row) => [...row.cells].map((cell) => cell.textContent)),
-    }));
+  const KeyHelp = () => ReadModuleJson(page, "DescribeKeyHelp");
+  const Shown = () => page.evaluate(() => ({
+    open: document.getElementById("keys").open,
+    title: document.getElementById("keys-title").textContent,
+    note: document.getElementById("keys-note").textContent,
+    lines: [...document.querySelectorAll("#keys-lines tr")].map(
+      (row) => [...row.cells].map((cell) => cell.textContent)),
+  }));
 
   for (const key of ["key:F1", "key:?"]) {
-    test(`${key.slice(4)} shows every key of the page and what it does; Escape closes it`, async () => {
-      await RunScript(page, "5");
-      const help = await KeyHelp();
-      assert.ok(help.lines.some((line) => line.keys === "F1, ?"));
-      await PressKeyToken(page, key);
-      assert.deepEqual(await Shown(), {
-        open: true,
-        title: help.title,
-        note: help.note,
-        lines: help.lines.map((line) => [line.keys, line.meaning]),
+    test(`${key.slice(4)} shows every key of the page and what it does; Escape closes it`,
+      async () => {
+        await RunScript(page, "5");
+        const help = await KeyHelp();
+        assert.ok(help.lines.some((line) => line.keys === "F1, ?"));
+        await PressKeyToken(page, key);
+        assert.deepEqual(await Shown(), {
+          open: true,
+          title: help.title,
+          note: help.note,
+          lines: help.lines.map((line) => [line.keys, line.meaning]),
+        });
+        await PressKeyToken(page, "key:Digit7"); // the dialog takes the keys
+        await page.keyboard.press("Escape");
+        assert.equal((await Shown()).open, false);
+        await PressKeyToken(page, "key:Digit2");
+        assert.equal(await Fields(), FormatFields(await ReadFieldsAfter("5 2")));
       });
-      await PressKeyToken(page, "key:Digit7"); // the dialog takes the keys
-      await page.keyboard.press("Escape");
-      assert.equal((await Shown()).open, false);
-      await PressKeyToken(page, "key:Digit2");
-      assert.equal(await Fields(), FormatFields(await ReadFieldsAfter("5 2")));
-    });
   }
 });
 
 describe("long pastes", () => {
-  before(() => browser.defaultBrowserContext().overridePermissions(url, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]));
+  before(() => browser.defaultBrowserContext().overridePermissions(
+           url, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]));
 
   // Refused with the tone, the calculator as it was; its buttons, keys and
   // "exit" still work.
   for (const digits of [37, 1000, 10000, 100000]) {
-    test(`a paste of ${digits} digits is refused with a beep, and the calculator goes on`, async () => {
-      await RunScript(page, "42");
-      const fields = await Fields();
-      await Events();
-      await page.evaluate((text) => navigator.clipboard.writeText(text), "7".repeat(digits));
-      await WithControl("KeyV", "paste");
-      assert.deepEqual((await Events()).map((event) => event.beep), [[300, 100]]);
-      assert.equal(await Fields(), fields);
-      await page.click(`button[data-code="${ID_5}"]`);
-      await page.keyboard.press("Enter");
-      assert.equal(await Fields(), FormatFields(await ReadFieldsAfter("42 5 enter")));
-      await page.click(`button[data-code="${ID_EXIT}"]`);
-      assert.equal(await page.$eval("#window", (element) => element.hidden), true);
-    });
+    test(`a paste of ${digits} digits is refused with a beep, and the calculator goes on`,
+      async () => {
+        await RunScript(page, "42");
+        const fields = await Fields();
+        await Events();
+        await page.evaluate((text) => navigator.clipboard.writeText(text), "7".repeat(digits));
+        await WithControl("KeyV", "paste");
+        assert.deepEqual((await Events()).map((event) => event.beep), [[300, 100]]);
+        assert.equal(await Fields(), fields);
+        await page.click(`button[data-code="${ID_5}"]`);
+        await page.keyboard.press("Enter");
+        assert.equal(await Fields(), FormatFields(await ReadFieldsAfter("42 5 enter")));
+        await page.click(`button[data-code="${ID_EXIT}"]`);
+        assert.equal(await page.$eval("#window", (element) => element.hidden), true);
+      });
   }
 });
 
@@ -518,7 +566,8 @@ describe("exit, restart and the beep", () => {
       ended: document.getElementById("ended").innerText,
       focus: document.activeElement.id,
     }));
-    assert.deepEqual(ended, { window: true, ended: "Kalvo has ended.\n\nStart Kalvo again", focus: "restart" });
+    assert.deepEqual(
+      ended, { window: true, ended: "Kalvo has ended.\n\nStart Kalvo again", focus: "restart" });
     await PressKeyToken(page, "key:Numpad7");
     await page.keyboard.press("Enter"); // the focused restart button
     assert.equal(await page.$eval("#window", (element) => element.hidden), false);
@@ -528,7 +577,7 @@ describe("exit, restart and the beep", () => {
   test("exp outside decimal sounds 300 Hz for 100 ms through Web Audio", async () => {
     await RunScript(page, "hex");
     await Events();
-    await page.click('button[data-code="1018"]');
+    await page.click("button[data-code=\"1018\"]");
     assert.deepEqual(await Events(), [{ beep: [300, 100], type: "square", connected: 1 }]);
   });
 });
@@ -559,7 +608,8 @@ describe("loading", () => {
     const status = async (path) => (await fetch(new URL(path, url))).status;
     assert.equal(await status("/"), 200);
     assert.equal(await status("/kalvo.wasm"), 200);
-    for (const path of ["/../CMakeCache.txt", "/%2e%2e/kalvo.html", "/..%2fkalvo.html", "/web/site/index.html", "/nothing"])
+    for (const path of ["/../CMakeCache.txt", "/%2e%2e/kalvo.html", "/..%2fkalvo.html",
+           "/web/site/index.html", "/nothing"])
       assert.equal(await status(path), 404, path);
     const response = await fetch(new URL("/kalvo.wasm", url));
     assert.equal(response.headers.get("content-type"), "application/wasm");

@@ -1,11 +1,12 @@
 // Saves a picture of the page's keypad window, at twice the CSS pixel density,
 // as docs/kalvo-web.png (or the file given).
 //   node tests/web/screenshot.mjs [OUTPUT.png]     (after cmake --build --preset wasm)
-import { LaunchBrowser, StartServer } from "./browser.mjs";
-import { LoadFresh } from "./driver.mjs";
-import { fileURLToPath } from "node:url";
+import {LaunchBrowser, StartServer} from "./browser.mjs";
+import {LoadFresh} from "./driver.mjs";
+import {fileURLToPath} from "node:url";
 
-const output = process.argv[2] ?? fileURLToPath(new URL("../../docs/kalvo-web.png", import.meta.url));
+const output =
+  process.argv[2] ?? fileURLToPath(new URL("../../docs/kalvo-web.png", import.meta.url));
 const browser = await LaunchBrowser();
 const { server, url } = await StartServer();
 try {

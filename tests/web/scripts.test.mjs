@@ -1,15 +1,14 @@
 // The shared key scripts through the page in Chromium, and the shared and the
-// page's own keyboard pairs as real key events.
-import { after, before, describe, test } from "node:test";
+// page's own keyboard pairs as real key events against kalvo-cli.
+import {after, before, describe, test} from "node:test";
 import assert from "node:assert/strict";
-import { readdirSync, readFileSync } from "node:fs";
-import { join } from "node:path";
-import { LaunchBrowser, StartServer, kScripts } from "./browser.mjs";
-import { LoadFresh, OpenPage, RunScript } from "./driver.mjs";
+import {readdirSync, readFileSync} from "node:fs";
+import {join} from "node:path";
+import {LaunchBrowser, StartServer, kScripts} from "./browser.mjs";
+import {OpenPage, PageSession, RunSession} from "./driver.mjs";
+import {RunKalvoCli} from "./reference.mjs";
 
-const scripts = readdirSync(kScripts)
-  .filter((name) => name.endsWith(".keys"))
-  .sort();
+const scripts = readdirSync(kScripts).filter((name) => name.endsWith(".keys")).sort();
 
 function ReadPairs(path) {
   return readFileSync(path, "utf8")
@@ -29,10 +28,19 @@ after(async () => {
   server?.close();
 });
 
+// The keys through a fresh page.
 async function Run(text) {
-  await LoadFresh(page, url);
-  const output = await RunScript(page, text);
+  const session = new PageSession(page);
+  await session.Start(url);
+  const output = await RunSession(session, text);
   assert.deepEqual(page.kalvoErrors, []);
+  return output;
+}
+
+// The keys through kalvo-cli, which must succeed.
+function Reference(text) {
+  const { status, output } = RunKalvoCli(text);
+  assert.equal(status, 0, `kalvo-cli failed on ${text}`);
   return output;
 }
 
@@ -46,15 +54,14 @@ describe("key scripts through the page", () => {
   }
 });
 
-for (const [what, file] of [
-  ["shared keyboard pairs", join(kScripts, "keyboard.pairs")],
-  ["the key table's pairs", join(kScripts, "typed-keys.pairs")],
-  ["the page's keyboard pairs", new URL("keyboard.pairs", import.meta.url)],
+for (const [what, file] of [["shared keyboard pairs", join(kScripts, "keyboard.pairs")],
+       ["the key table's pairs", join(kScripts, "typed-keys.pairs")],
+       ["the page's keyboard pairs", new URL("keyboard.pairs", import.meta.url)],
 ]) {
   describe(what, () => {
     for (const [keys, tokens] of ReadPairs(file)) {
       test(keys.trim(), async () => {
-        assert.equal(await Run(keys), await Run(tokens), `keys: ${keys}| ${tokens}`);
+        assert.equal(await Run(keys), Reference(tokens), `keys: ${keys}| ${tokens}`);
       });
     }
   });

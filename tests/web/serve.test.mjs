@@ -1,13 +1,13 @@
 // The page's server as `tools/run.sh web` starts it, a process of its own:
 // a request whose target is no URL gets a 400 and the server goes on serving.
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
-import { mkdtemp, rm, writeFile } from "node:fs/promises";
-import { connect } from "node:net";
-import { tmpdir } from "node:os";
-import { dirname, join, resolve } from "node:path";
-import { after, before, test } from "node:test";
-import { fileURLToPath } from "node:url";
+import {spawn} from "node:child_process";
+import {mkdtemp, rm, writeFile} from "node:fs/promises";
+import {connect} from "node:net";
+import {tmpdir} from "node:os";
+import {dirname, join, resolve} from "node:path";
+import {after, before, test} from "node:test";
+import {fileURLToPath} from "node:url";
 
 const kServer = resolve(dirname(fileURLToPath(import.meta.url)), "../../web/serve.mjs");
 
@@ -50,6 +50,7 @@ test("a request whose target is no URL gets a 400, and the server goes on servin
     assert.ok(status === 400, `${target}: ${status}`);
     assert.equal(server.exitCode, null, `${target} ended the server`);
   }
-  assert.equal(await StatusFor("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"), 200);
+  assert.equal(
+    await StatusFor("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"), 200);
   assert.equal((await fetch(`http://127.0.0.1:${port}/index.html`)).status, 200);
 });

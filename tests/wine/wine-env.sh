@@ -47,7 +47,10 @@ ensure_prefix() {
         echo "wine-env: creating the Wine prefix $WINEPREFIX"
         mkdir -p "$WINEPREFIX"
         timeout "$start_limit" wine wineboot -i >"$build/wineboot.log" 2>&1 ||
-            { cat "$build/wineboot.log" >&2; exit 1; }
+            {
+                cat "$build/wineboot.log" >&2
+                exit 1
+            }
         touch "$WINEPREFIX/.ready"
     fi
     flock -u 9
@@ -89,7 +92,10 @@ state_of() { # STATE: the absolute folder, and its name among the users
 }
 
 use_display() {
-    [ -s "$state/display" ] || { echo "wine-env: not started in $state" >&2; exit 1; }
+    [ -s "$state/display" ] || {
+        echo "wine-env: not started in $state" >&2
+        exit 1
+    }
     export DISPLAY=":$(cat "$state/display")"
 }
 
@@ -111,7 +117,10 @@ start)
     echo $! >"$state/xvfb.pid"
     for _ in $(seq $((start_limit * 10))); do
         [ -s "$state/display" ] && break
-        kill -0 "$(cat "$state/xvfb.pid")" 2>/dev/null || { cat "$state/xvfb.log" >&2; exit 1; }
+        kill -0 "$(cat "$state/xvfb.pid")" 2>/dev/null || {
+            cat "$state/xvfb.log" >&2
+            exit 1
+        }
         sleep 0.1
     done
     use_display
@@ -135,7 +144,10 @@ stop)
     remove_user "$user"
     ;;
 open)
-    [ -n "${DISPLAY:-}" ] || { echo "wine-env: open needs a DISPLAY" >&2; exit 1; }
+    [ -n "${DISPLAY:-}" ] || {
+        echo "wine-env: open needs a DISPLAY" >&2
+        exit 1
+    }
     user=open-$$
     add_user "$user" $$
     trap 'remove_user "$user"' EXIT

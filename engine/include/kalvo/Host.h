@@ -7,8 +7,16 @@
 // The host's window, opaque to the engine and handed back unchanged.
 using HostWindow = void*;
 
-// Shows `text` (at most 31 characters, NUL-terminated) in one of the seven fields (ID_FIELD_X to
-// ID_FIELD_BASE) until the next write to that field. The text need not outlive the call.
+// The window's fields, ID_FIELD_X to ID_FIELD_BASE.
+constexpr int kFieldCount = ID_FIELD_BASE - ID_FIELD_X + 1;
+
+// The tone of a refused key, the engine's only one: HostBeep's arguments when
+// the base takes no such digit. Hosts refuse what a user gives them with it too.
+constexpr unsigned kRefusalFrequency = 300;
+constexpr unsigned kRefusalMilliseconds = 100;
+
+// Shows `text` (at most 31 characters, NUL-terminated) in one of the kFieldCount fields until the
+// next write to that field. The text need not outlive the call.
 void HostSetFieldText(HostWindow window, int field, const char* text);
 
 // Queues `code` to come back through DispatchCommand after the current command
