@@ -58,7 +58,7 @@ constexpr double kQuickLogError = 0x1p-65;
 // below 2^-70; r's low part l enters as exp(r + l) = exp(r)(1 + l) (its square
 // below 2^-80). `error` is the relative error x brings with it. Gives up near
 // overflow and underflow.
-bool QuickExp(DoubleDouble x, double error, double* result) {
+[[gnu::always_inline]] inline bool QuickExp(DoubleDouble x, double error, double* result) {
     const double k = (x.hi * k128OverLn2 + kRoundingShift) - kRoundingShift;
     const int n = static_cast<int>(k);
     const int exponent = n >> 7;
@@ -251,7 +251,7 @@ bool MiddleExp(DoubleDouble w, double error, double* result) {
 // The quick exp(w) for a double-double w whose error is below `error`
 // (absolute in w, relative in the result), with overflow and underflow; false
 // when its rounding test fails.
-bool QuickExpOf(DoubleDouble w, double error, double* result) {
+[[gnu::always_inline]] inline bool QuickExpOf(DoubleDouble w, double error, double* result) {
     if (w.hi > kExpOverflowBound || w.hi < kExpUnderflowBound) {
         *result = w.hi > 0 ? kInfinity : 0;
         return true;
@@ -296,12 +296,25 @@ Wide LogWide(double x, DoubleDouble estimate) {
     return Add(y0, Multiply(z, Polynomial(kWideLog1pSeries, 4, z)));
 }
 
+namespace {
+
+// exp(w) for w = x, or x ln 10 if `ten`, by the middle and the accurate phase:
+// out of line, so that the quick phase before them needs no stack frame.
+[[gnu::noinline]] double LaterExp(double x, DoubleDouble w, double error, bool ten) {
+    double result;
+    if (!MiddleExp(w, error, &result))
+        RoundedExp(ten ? Multiply(FromDouble(x), kWideLn10) : FromDouble(x), kAccurateBits,
+                   &result);
+    return result;
+}
+
+} // namespace
+
 double Exp(double x) {
     if (x != x) return kInvalid;
     double result;
-    if (!QuickExpOf({x, 0}, 0, &result) && !MiddleExp({x, 0}, 0, &result))
-        RoundedExp(FromDouble(x), kAccurateBits, &result);
-    return result;
+    if (QuickExpOf({x, 0}, 0, &result)) return result;
+    return LaterExp(x, {x, 0}, 0, false);
 }
 
 // 10^x = exp(x ln 10): quickly with the product in double-double (within
@@ -321,9 +334,8 @@ double Exp10(double x) {
     const DoubleDouble w = Multiply(kLn10, x);
     double result;
     const double error = Magnitude(w.hi) * 0x1p-100;
-    if (!QuickExpOf(w, error, &result) && !MiddleExp(w, error, &result))
-        RoundedExp(Multiply(FromDouble(x), kWideLn10), kAccurateBits, &result);
-    return result;
+    if (QuickExpOf(w, error, &result)) return result;
+    return LaterExp(x, w, error, true);
 }
 
 double Log(double x) {

@@ -154,7 +154,7 @@ constexpr double kQuickLimit = 0x1p20;
 // each needs exactly is exact; the other terms are below 2^-13 of the result.
 // False when t is below 2^-34 |x|, where the reduction's error could matter.
 // The sums are left unnormalised, |lo| below 2^-12 |hi|: Decided needs no more.
-bool QuickSinCosOf(DoubleDouble x, int offset, SinCos* values) {
+[[gnu::always_inline]] inline bool QuickSinCosOf(DoubleDouble x, int offset, SinCos* values) {
     constexpr double kRoundingShift = 1.5 * 4503599627370496.0;
     const double n = (x.hi * k128OverPi + kRoundingShift) - kRoundingShift;
     const DoubleDouble middle = TwoSum(x.hi - n * kPiOver128Parts[0], -n * kPiOver128Parts[1]);
@@ -186,14 +186,19 @@ bool QuickSinCosOf(DoubleDouble x, int offset, SinCos* values) {
     return true;
 }
 
+// sin x and cos x as QuickSinCosOf, from 2^20 on after Payne and Hanek's
+// reduction to the quadrant q and x - q*pi/2 (within 2^-106 of the exact):
+// inline in sin, cos and tan, so that their quick paths need no call.
+[[gnu::always_inline]] inline bool InlineQuickSinCos(double x, SinCos* values) {
+    Reduced reduced = {{x, 0}, 0};
+    if (Magnitude(x) >= kQuickLimit) reduced = ReduceQuadrant(x);
+    return QuickSinCosOf(reduced.r, 64 * reduced.quadrant, values);
+}
+
 } // namespace
 
-// sin x and cos x as QuickSinCosOf, from 2^20 on after Payne and Hanek's
-// reduction to the quadrant q and x - q*pi/2 (within 2^-106 of the exact).
 bool QuickSinCos(double x, SinCos* values) {
-    if (Magnitude(x) < kQuickLimit) return QuickSinCosOf({x, 0}, 0, values);
-    const Reduced reduced = ReduceQuadrant(x);
-    return QuickSinCosOf(reduced.r, 64 * reduced.quadrant, values);
+    return InlineQuickSinCos(x, values);
 }
 
 namespace {
@@ -285,8 +290,9 @@ double Sin(double x) {
     if (Magnitude(x) < kTinyAngle) return x;
     SinCos values;
     double result;
-    if (QuickSinCos(x, &values) && Decided(values.sin.hi, values.sin.lo,
-                                           Magnitude(values.sin.hi) * kQuickSinCosError, &result))
+    if (InlineQuickSinCos(x, &values) &&
+        Decided(values.sin.hi, values.sin.lo, Magnitude(values.sin.hi) * kQuickSinCosError,
+                &result))
         return result;
     return Accurate(x, kSine);
 }
@@ -297,8 +303,9 @@ double Cos(double x) {
     if (Magnitude(x) < kTinyAngle) return 1;
     SinCos values;
     double result;
-    if (QuickSinCos(x, &values) && Decided(values.cos.hi, values.cos.lo,
-                                           Magnitude(values.cos.hi) * kQuickSinCosError, &result))
+    if (InlineQuickSinCos(x, &values) &&
+        Decided(values.cos.hi, values.cos.lo, Magnitude(values.cos.hi) * kQuickSinCosError,
+                &result))
         return result;
     return Accurate(x, kCosine);
 }
@@ -310,7 +317,7 @@ double Tan(double x) {
     if (x == kInfinity || x == -kInfinity) return kInvalid;
     if (Magnitude(x) < kTinyAngle) return x;
     SinCos values;
-    if (QuickSinCos(x, &values)) {
+    if (InlineQuickSinCos(x, &values)) {
         const DoubleDouble value = QuickQuotient(FastTwoSum(values.sin.hi, values.sin.lo),
                                                  FastTwoSum(values.cos.hi, values.cos.lo));
         double result;

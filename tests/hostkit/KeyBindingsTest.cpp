@@ -72,9 +72,10 @@ TEST(KeyBindings, CommandsLeaveThePlatformsKeysAlone) {
     for (KeyHost host : kKeyHosts) {
         const std::set<std::string> reserved = ReservedKeys(host);
         for (const TypedKey* key : KeysOf(host))
-            if (key->action == HostAction::None)
+            if (key->action == HostAction::None) {
                 EXPECT_EQ(reserved.count(std::string(key->name)), 0u)
                     << key->name << " is the " << HostName(host) << "'s own key";
+            }
     }
 }
 
@@ -82,7 +83,9 @@ TEST(KeyBindings, CommandsLeaveThePlatformsKeysAlone) {
 // a table entry with one of their names would never be reached.
 TEST(KeyBindings, NoEntryShadowedByTheKeyboardMap) {
     for (const TypedKey& key : AllTypedKeys()) {
-        if (key.name.size() == 1) EXPECT_FALSE(KeypadKeyForCharacter(key.name[0])) << key.name;
+        if (key.name.size() == 1) {
+            EXPECT_FALSE(KeypadKeyForCharacter(key.name[0])) << key.name;
+        }
         for (const KeyBinding& binding : kKeyMap)
             EXPECT_NE(key.name, LogicalKeyName(binding.key));
     }
@@ -109,10 +112,11 @@ TEST(KeyBindings, EveryCommandHasAKeyInEveryBase) {
                 const bool needsNoKey = command.code == ID_ALT_ALT ||
                                         command.code == ID_ALT_ENTER ||
                                         (command.code == ID_EXP && base == NumberBase::Hexadecimal);
-                if (!needsNoKey)
+                if (!needsNoKey) {
                     EXPECT_EQ(codes.count(command.code), 1u)
                         << command.caption << " has no key in base " << static_cast<int>(base)
                         << " on the " << HostName(host);
+                }
             }
         }
     }
