@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Start-up and memory of the Qt window beside other desktop calculators, in one
-# run on one private Xvfb display: kalvo, galculator, xcalc, and kalvo.exe
-# under Wine (its wineserver already running, so warm). Each program is started
-# RUNS times in turn after one warm-up round; a run's time is from the launch
-# to its window mapped (polled every few milliseconds), its RSS the program's
-# VmRSS half a second later, once its start-up work has settled. Medians are
-# printed; raw figures go to build/bench/figures/.
+# run on one private Xvfb display that keeps its state between clients
+# (-noreset), as a desktop's X server does: kalvo, galculator with GTK's
+# cached GL visuals (the root window's GDK_VISUALS, which its first run
+# leaves) and without them (the property removed before each run), and
+# xcalc. The programs take turns RUNS times after one warm-up round; a run's
+# time is from the launch to its window mapped (polled every few
+# milliseconds), its RSS the program's VmRSS half a second later, once its
+# start-up work has settled. Medians are printed, with the load average;
+# raw figures go to build/bench/figures/.
 #   RUNS   timed runs of each program (default 9)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,13 +18,14 @@ mkdir -p "$out"
 
 if [ -z "${KALVO_BENCH_DISPLAY:-}" ]; then
     cmake --preset native >/dev/null
-    cmake --build --preset native -j "$(nproc)" --target kalvo close-window >/dev/null
-    cmake --preset mingw >/dev/null
-    cmake --build --preset mingw -j "$(nproc)" --target kalvo >/dev/null
-    state=build/mingw/wine-bench
-    tests/wine/wine-env.sh start "$state" >/dev/null
-    trap 'tests/wine/wine-env.sh stop "$state"' EXIT
-    DISPLAY=":$(cat "$state/display")" KALVO_BENCH_DISPLAY=1 WINE_STATE=$state "$0"
+    cmake --build --preset native -j 6 --target kalvo close-window >/dev/null
+    display_file=$out/desktop-display
+    : >"$display_file"
+    Xvfb -noreset -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+    xvfb=$!
+    trap 'kill "$xvfb"' EXIT
+    until [ -s "$display_file" ]; do sleep 0.05; done
+    DISPLAY=":$(cat "$display_file")" KALVO_BENCH_DISPLAY=1 "$0"
     exit
 fi
 
@@ -62,31 +66,33 @@ start_once() {
     echo "$(((now - start) / 1000000)) $rss"
 }
 
-programs=(kalvo galculator xcalc kalvo.exe)
+programs=(kalvo galculator galculator-uncached xcalc)
 command_of() {
     case $1 in
     kalvo) echo "^Kalvo\$ build/native/qt/kalvo" ;;
-    galculator) echo "^galculator\$ galculator" ;;
+    galculator | galculator-uncached) echo "^galculator\$ galculator" ;;
     xcalc) echo "^Calculator\$ xcalc" ;;
-    kalvo.exe) echo "^Kalvo\$ tests/wine/wine-env.sh run $WINE_STATE build/mingw/shell/kalvo.exe" ;;
     esac
 }
 for program in "${programs[@]}"; do : >"$out/desktop-$program.txt"; done
 for round in $(seq 0 "$runs"); do
     for program in "${programs[@]}"; do
         read -ra command <<<"$(command_of "$program")"
+        [ "$program" != galculator-uncached ] || xprop -root -remove GDK_VISUALS
         figures=$(start_once "${command[@]}")
         [ "$round" -gt 0 ] && echo "$figures" >>"$out/desktop-$program.txt"
         echo "round $round $program: $figures" >&2
     done
 done
 
-echo "program       start-up ms   RSS MiB   (medians of $runs runs)"
+echo "load average after: $(cut -d ' ' -f 1-3 /proc/loadavg) ($(nproc) CPUs)"
+echo "program              start-up ms   RSS MiB   (medians of $runs runs)"
 for program in "${programs[@]}"; do
     ms=$(awk '{ print $1 }' "$out/desktop-$program.txt" | median)
     kib=$(awk '{ print $2 }' "$out/desktop-$program.txt" | median)
-    printf '%-13s %11s %9.1f\n' "$program" "$ms" "$(echo "$kib / 1024" | bc -l)"
+    printf '%-20s %11s %9.1f\n' "$program" "$ms" "$(echo "$kib / 1024" | bc -l)"
 done | tee "$out/desktop.txt"
-awk 'NR == FNR { t[$1] = $2; r[$1] = $3; next } END {
-    printf "kalvo / galculator: start-up %.2f, RSS %.2f\n", t["kalvo"] / t["galculator"], r["kalvo"] / r["galculator"] }' \
-    "$out/desktop.txt" /dev/null | tee -a "$out/desktop.txt"
+awk '$1 ~ /^(kalvo|galculator|galculator-uncached|xcalc)$/ { t[$1] = $2; r[$1] = $3 } END {
+    printf "kalvo / galculator (cached visuals): start-up %.2f, RSS %.2f\n", t["kalvo"] / t["galculator"], r["kalvo"] / r["galculator"]
+    printf "kalvo / galculator (no cached visuals): start-up %.2f, RSS %.2f\n", t["kalvo"] / t["galculator-uncached"], r["kalvo"] / r["galculator-uncached"] }' \
+    "$out/desktop.txt" | tee -a "$out/desktop.txt"

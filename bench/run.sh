@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Reproduces the figures of docs/BENCHMARKS.md: the machine, keystroke costs,
 # the elementary functions' speed against the C library's and their accuracy,
-# kalvo-cli against dc on one million additions, start-up under Wine against a
-# minimal dialog program, and program sizes. Raw results go to build/bench/figures/.
+# kalvo-cli against bc, dc and qalc on one million additions (bench/cli.sh),
+# start-up under Wine against a minimal dialog program, and program sizes. Raw results go to build/bench/figures/.
 #   RUNS      timed runs of each program in the throughput and start-up parts (default 9)
 #   KALVO_EXE the kalvo.exe to time (default: the one the bench-mingw preset builds)
 set -euo pipefail
@@ -12,16 +12,6 @@ out=build/bench/figures
 mkdir -p "$out"
 wine_env=tests/wine/wine-env.sh
 wine_display=build/wine-displays/bench
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
-elapsed_us() { # INPUT COMMAND...: runs it on INPUT, prints its wall time in microseconds
-    local input=$1 start end
-    shift
-    start=$(date +%s%6N)
-    "$@" <"$input" >/dev/null
-    end=$(date +%s%6N)
-    echo $((end - start))
-}
 
 echo "== machine"
 {
@@ -54,40 +44,9 @@ build/bench/elementary/bench/elementary_bench --benchmark_repetitions=9 --benchm
 echo "== elementary functions against mpmath"
 bench/accuracy.sh
 
-echo "== one million additions: kalvo-cli against dc"
+echo "== one million additions: kalvo-cli against bc, dc and qalc"
 cli=build/bench/console/kalvo-cli
-keys=$out/additions.keys
-script=$out/additions.dc
-# The same operands for both: "1234 enter" then "5678 +" for kalvo-cli, "1234" then "5678+" for dc.
-expected=$(awk -v keys="$keys" -v script="$script" 'BEGIN {
-    srand(7); n = 1e6; least = 1e3 # four-digit operands: least to 10 * least - 1
-    a = least + int(rand() * 9 * least); sum = a
-    printf "%d enter\n", a > keys; printf "%d\n", a > script
-    for (i = 0; i < n; i++) {
-        b = least + int(rand() * 9 * least); sum += b
-        printf "%d +\n", b > keys; printf "%d+\n", b > script
-    }
-    printf "p\n" > script
-    printf "%.0f\n", sum }')
-cli_sum=$("$cli" <"$keys" | sed -n 's/^X "\([0-9]*\)\..*/\1/p')
-dc_sum=$(dc "$script")
-echo "sum: expected $expected, kalvo-cli $cli_sum, dc $dc_sum"
-[ "$cli_sum" = "$expected" ] && [ "$dc_sum" = "$expected" ] || {
-    echo "sums differ"
-    exit 1
-}
-: >"$out/cli.us"
-: >"$out/dc.us"
-for ((i = 0; i < runs; i++)); do
-    elapsed_us "$keys" "$cli" >>"$out/cli.us"
-    elapsed_us /dev/null dc "$script" >>"$out/dc.us"
-done
-cli_us=$(median <"$out/cli.us")
-dc_us=$(median <"$out/dc.us")
-awk -v cli="$cli_us" -v dc="$dc_us" -v runs="$runs" 'BEGIN {
-    printf "kalvo-cli: %.0f ms median of %d runs, %.2f us per addition\n", cli / 1e3, runs, cli / 1e6
-    printf "dc:        %.0f ms median of %d runs, %.2f us per addition\n", dc / 1e3, runs, dc / 1e6
-    printf "dc time / kalvo-cli time: %.2f\n", dc / cli }' | tee "$out/throughput.txt"
+RUNS=$runs CLI=$cli bench/cli.sh
 
 echo "== start-up under Wine: launch to window shown"
 exe=${KALVO_EXE:-build/bench-mingw/shell/kalvo.exe}

@@ -1,14 +1,17 @@
-// The web page's figures for docs/BENCHMARKS.md: time to interactive in
-// headless Chromium (navigation start to the filled fields, the page's
-// "kalvo-interactive" mark), the bytes of every file the page loads, raw and
-// gzipped, and what the WebAssembly module holds, from its link map.
+// The web page's figures for docs/BENCHMARKS.md, in headless Chromium: the
+// time from navigation to the first press computing, for the page and for
+// its floor (the same page, keypad and fields, with a trivial module of the
+// same size in place of the calculator), the loads taking turns; the gzipped
+// bytes of every response the page loads; and what the WebAssembly module
+// holds, from its link map.
 //   node bench/web-bench.mjs [LOADS]     (after cmake --build --preset wasm and
-//                                         npm ci in tests/web; default 21 loads)
-import {readFileSync, readdirSync} from "node:fs";
+//                                         npm ci in tests/web; default 21 loads each)
+import {mkdtempSync, readFileSync, rmSync, writeFileSync} from "node:fs";
+import {loadavg, tmpdir} from "node:os";
 import {join} from "node:path";
-import {pathToFileURL} from "node:url";
 import {gzipSync} from "node:zlib";
-import {LaunchBrowser, StartServer, kBuild, kSinglePage, kSite} from "../tests/web/browser.mjs";
+import {ServeSite} from "../web/serve.mjs";
+import {LaunchBrowser, kBuild, kSinglePage, kSite} from "../tests/web/browser.mjs";
 
 const loads = Number(process.argv[2] ?? 21);
 const median = (values) => {
@@ -17,46 +20,127 @@ const median = (values) => {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
 const kb = (bytes) => (bytes / 1024).toFixed(1);
+const gzip = (bytes) => gzipSync(bytes, { level: 9 }).length;
+const kFirstKey = 1029; // the "1" key
 
-// Each load in a new browser context: nothing cached, no compiled module kept.
-// Without `address`, the site through the local server.
-async function TimeToInteractive(address) {
-  const browser = await LaunchBrowser();
-  const { server, url: site } = await StartServer();
-  const url = address ?? site;
-  const times = [];
-  try {
-    for (let i = 0; i < loads; ++i) {
-      const context = await browser.createBrowserContext();
-      const page = await context.newPage();
-      await page.goto(url);
-      await page.waitForFunction(
-        () => performance.getEntriesByName("kalvo-interactive").length > 0);
-      times.push(
-        await page.evaluate(() => performance.getEntriesByName("kalvo-interactive")[0].startTime));
-      await context.close();
-    }
-  } finally {
-    await browser.close();
-    server.close();
-  }
-  return times;
+// A module with one function, add, and a custom section that pads it to
+// `size` bytes with bytes that do not compress.
+function TrivialModule(size) {
+  const code = [
+    0x00,
+    0x61,
+    0x73,
+    0x6d,
+    0x01,
+    0x00,
+    0x00,
+    0x00,
+    0x01,
+    0x07,
+    0x01,
+    0x60,
+    0x02,
+    0x7f,
+    0x7f,
+    0x01,
+    0x7f, // type: (i32, i32) -> i32
+    0x03,
+    0x02,
+    0x01,
+    0x00,
+    0x07,
+    0x07,
+    0x01,
+    0x03,
+    0x61,
+    0x64,
+    0x64,
+    0x00,
+    0x00, // export "add"
+    0x0a,
+    0x09,
+    0x01,
+    0x07,
+    0x00,
+    0x20,
+    0x00,
+    0x20,
+    0x01,
+    0x6a,
+    0x0b,
+  ];
+  const leb = (n) => {
+    const bytes = [];
+    do {
+      bytes.push((n & 0x7f) | (n >= 0x80 ? 0x80 : 0));
+      n >>>= 7;
+    } while (n > 0);
+    return bytes;
+  };
+  let padding = Math.max(0, size - code.length - 8);
+  const header = () => [0x00, ...leb(padding + 2), 0x01, 0x70]; // custom section "p"
+  while (code.length + header().length + padding > size && padding > 0)
+    --padding;
+  let seed = 7;
+  const filler =
+    Array.from({ length: padding }, () => (seed = (seed * 1103515245 + 12345) >>> 0) >>> 24);
+  return Buffer.from([...code, ...header(), ...filler]);
 }
 
-function FileSizes() {
-  const rows = readdirSync(kSite).sort().map((name) => {
-    const bytes = readFileSync(join(kSite, name));
-    return { name, raw: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };
+// The floor's site: the page's own HTML (style, keypad, the module compiled
+// from the head), its script replaced by one that instantiates the trivial
+// module, fills the fields and computes a press with it.
+function FloorSite() {
+  const floor = mkdtempSync(join(tmpdir(), "kalvo-floor-"));
+  const page = readFileSync(join(kSite, "index.html"), "utf8");
+  const script = `<script type="module">
+const instance = await WebAssembly.instantiate(await window.kalvoModule, {});
+const fields = [...document.querySelectorAll("output[id^=field-]")];
+for (const output of fields) output.value = "0.0000";
+document.getElementById("keypad").addEventListener("click", (event) => {
+  const button = event.target.closest("button[data-code]");
+  if (button) document.getElementById("field-1201").value = String(instance.exports.add(Number(button.dataset.code), 0));
+});
+performance.mark("kalvo-interactive");
+</script>
+</body>`;
+  const html = page.replace(/<script type="module">[\s\S]*<\/script>\n<\/body>/, () => script);
+  if (html === page) throw new Error("index.html: no page script to replace");
+  writeFileSync(join(floor, "index.html"), html);
+  writeFileSync(
+    join(floor, "kalvo.wasm"), TrivialModule(readFileSync(join(kSite, "kalvo.wasm")).length));
+  return floor;
+}
+
+// Installed before the page's scripts: once the page marks itself ready, the
+// "1" key is clicked; the time after the click has been handled is kept.
+function PressWhenReady(code) {
+  new PerformanceObserver((list) => {
+    if (!list.getEntries().some((entry) => entry.name === "kalvo-interactive")) return;
+    document.querySelector(`button[data-code="${code}"]`).click();
+    window.kalvoFirstPress = {
+      at: performance.now(),
+      x: document.getElementById("field-1201").value
+    };
+  }).observe({ entryTypes: ["mark"] });
+}
+
+// One load in a new browser context (nothing cached, no compiled module
+// kept): the first press's time and X's text then, and the responses' bodies.
+async function Load(browser, url) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const responses = [];
+  page.on("response", async (response) => {
+    if (response.url().startsWith("http"))
+      responses.push({ url: response.url(), body: response.buffer() });
   });
-  const single = readFileSync(kSinglePage);
-  return {
-    rows,
-    single: {
-      name: "kalvo.html (single file)",
-      raw: single.length,
-      gzip: gzipSync(single, { level: 9 }).length
-    }
-  };
+  await page.evaluateOnNewDocument(PressWhenReady, kFirstKey);
+  await page.goto(url);
+  await page.waitForFunction(() => window.kalvoFirstPress !== undefined);
+  const press = await page.evaluate(() => window.kalvoFirstPress);
+  await context.close();
+  return { press, responses };
 }
 
 // The link map's input pieces: "ADDR OFFSET SIZE  FILE:(SYMBOL)" under each output section.
@@ -93,24 +177,54 @@ function ModuleContents() {
   return { bySection, largest: pieces.slice(0, 10) };
 }
 
-console.log(`## Time to interactive, ${loads} fresh loads`);
-for (const [what, address] of [["served from 127.0.0.1", undefined],
-       ["kalvo.html from file://", pathToFileURL(kSinglePage).href]]) {
-  const times = await TimeToInteractive(address);
-  console.log(`${what}: median ${median(times).toFixed(1)} ms, min ${
-    Math.min(...times).toFixed(1)} ms, max ${Math.max(...times).toFixed(1)} ms`);
+const floor = FloorSite();
+const kalvoServer = await ServeSite(kSite, 0);
+const floorServer = await ServeSite(floor, 0);
+const address = (server) => `http://127.0.0.1:${server.address().port}/`;
+const browser = await LaunchBrowser();
+const times = {
+  kalvo: [],
+  floor: []
+};
+let bodies = [];
+const loadBefore = loadavg().map((value) => value.toFixed(2)).join(" ");
+try {
+  for (let i = 0; i < loads; ++i) {
+    const kalvo = await Load(browser, address(kalvoServer));
+    if (kalvo.press.x.trim() !== "1")
+      throw new Error(`the first press showed "${kalvo.press.x}", not 1`);
+    times.kalvo.push(kalvo.press.at);
+    bodies = kalvo.responses;
+    times.floor.push((await Load(browser, address(floorServer))).press.at);
+  }
+} finally {
+  await browser.close();
+  kalvoServer.close();
+  floorServer.close();
+  rmSync(floor, { recursive: true, force: true });
 }
-console.log();
+const loadAfter = loadavg().map((value) => value.toFixed(2)).join(" ");
 
-const { rows, single } = FileSizes();
-console.log("| File | Bytes | Gzipped (-9) |\n|---|---:|---:|");
-for (const row of rows)
-  console.log(`| ${row.name} | ${row.raw} | ${row.gzip} |`);
-const raw = rows.reduce((sum, row) => sum + row.raw, 0);
-const gzip = rows.reduce((sum, row) => sum + row.gzip, 0);
+console.log(`## Navigation to the first press computed, ${loads} fresh loads each, in turns`);
+console.log(`load average before: ${loadBefore}, after: ${loadAfter}`);
+for (const [name, values] of Object.entries(times))
+  console.log(`${name}: median ${median(values).toFixed(1)} ms, min ${
+    Math.min(...values).toFixed(1)} ms, max ${Math.max(...values).toFixed(1)} ms`);
+console.log(`kalvo / floor: ${(median(times.kalvo) / median(times.floor)).toFixed(2)}\n`);
+
+console.log("| Response | Bytes | Gzipped (-9) |\n|---|---:|---:|");
+let raw = 0;
+let packed = 0;
+for (const { url, body } of bodies) {
+  const bytes = await body;
+  raw += bytes.length;
+  packed += gzip(bytes);
+  console.log(`| ${new URL(url).pathname} | ${bytes.length} | ${gzip(bytes)} |`);
+}
 console.log(
-  `| **all the page loads** | **${raw}** (${kb(raw)} KB) | **${gzip}** (${kb(gzip)} KB) |`);
-console.log(`| ${single.name} | ${single.raw} | ${single.gzip} |\n`);
+  `| **all the page loads** | **${raw}** (${kb(raw)} KB) | **${packed}** (${kb(packed)} KB) |`);
+const single = readFileSync(kSinglePage);
+console.log(`| kalvo.html (single file, not served) | ${single.length} | ${gzip(single)} |\n`);
 
 const { bySection, largest } = ModuleContents();
 console.log("| Module section | By origin (bytes) |\n|---|---|");

@@ -1,6 +1,7 @@
 #include "ConsoleHost.h"
 
 #include "PostedCommands.h"
+#include "kalvo/Calculator.h"
 
 #include <cstring>
 
@@ -14,6 +15,8 @@ ConsoleWindow& Console(HostWindow window) {
 
 std::string StartConsole(ConsoleWindow& window) {
     if (!window.undoable) {
+        // The fields are read only to be printed; a snapshot needs them written.
+        DeferDisplay();
         StartCalculator(&window);
         return "";
     }
@@ -29,21 +32,23 @@ void PressKey(ConsoleWindow& window, int code) {
         PressCommand(&window, code);
 }
 
-FieldTexts FieldsOf(const ConsoleWindow& window) {
+FieldTexts FieldsOf(ConsoleWindow& window) {
+    ShowDisplay(&window);
     FieldTexts texts;
     for (int field = ID_FIELD_X; field <= ID_FIELD_BASE; ++field)
         texts.Set(field, window.fields[field - ID_FIELD_X]);
     return texts;
 }
 
+// The engine writes a field only when its text may have changed (DeferDisplay).
 void HostSetFieldText(HostWindow window, int field, const char* text) {
     if (field < ID_FIELD_X || field > ID_FIELD_BASE) return;
     char* kept = Console(window).fields[field - ID_FIELD_X];
     // The engine's texts hold at most 31 characters.
-    if (std::strcmp(kept, text) == 0) return;
-    const std::size_t length = std::strlen(text);
-    std::memcpy(kept, text, length < kTextSize ? length : kTextSize - 1);
-    kept[length < kTextSize ? length : kTextSize - 1] = '\0';
+    int length = 0;
+    for (; length < kTextSize - 1 && text[length] != '\0'; ++length)
+        kept[length] = text[length];
+    kept[length] = '\0';
 }
 
 void HostShowWarning(HostWindow window, const char* text) {

@@ -23,8 +23,7 @@ struct ConsoleWindow {
     bool undoable = false;
     KeptCalculator kept;
     ContinuousMemory* memory = nullptr; // --memory's file, with undoable
-    // The seven field texts as last written. A write that changes
-    // nothing copies nothing: the engine writes every field at each refresh.
+    // The seven field texts as last written.
     char fields[kFieldCount][kTextSize] = {};
     bool closed = false; // "close" was printed: no further key is pressed
 };
@@ -38,5 +37,5 @@ std::string StartConsole(ConsoleWindow& window);
 // Does nothing once the window is closed.
 void PressKey(ConsoleWindow& window, int code);
 
-// The fields as the transcript prints them.
-FieldTexts FieldsOf(const ConsoleWindow& window);
+// The fields as the transcript prints them, brought up to date first.
+FieldTexts FieldsOf(ConsoleWindow& window);

@@ -70,9 +70,10 @@ struct Reader {
     }
 
     void AddRun(std::string_view run) {
-        for (const char c : run) {
+        for (const char c : run)
             keys.codes.push_back(DigitRunCode(c));
-            if (reading.keepTexts) {
+        if (reading.keepTexts) {
+            for (const char c : run) {
                 keys.texts += c;
                 keys.texts += '\n';
             }
@@ -202,6 +203,10 @@ InputEnd ReadKeys(ByteSource& source, const KeyReading& reading, CheckedKeys& ke
                     comment = false;
                 continue;
             }
+            if (!reader.open && IsKeyBlank(text[at]) && !(text[at] == '\n' && reading.oneLine)) {
+                ++at; // the commonest byte between tokens, taken alone
+                continue;
+            }
             const std::string_view token = TokenAt(text, at, reading.comments);
             if (reader.open) {
                 at += token.size();
@@ -225,6 +230,7 @@ InputEnd ReadKeys(ByteSource& source, const KeyReading& reading, CheckedKeys& ke
             } else {
                 comment = text[at] == '#';
                 ++at;
+                continue;
             }
             if (keys.Count() > kMostKeys) {
                 source.Skip(at);

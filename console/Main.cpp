@@ -214,7 +214,7 @@ void KeepMemory(ConsoleWindow& window) {
     memoryFailed = true;
 }
 
-void PrintResult(const ConsoleWindow& window, bool state) {
+void PrintResult(ConsoleWindow& window, bool state) {
     Print(FormatFields(FieldsOf(window)));
     if (state) Print(SnapshotText(TakeSnapshot()));
 }

@@ -1,5 +1,7 @@
 #include "Operations.h"
+#include "kalvo/Calculator.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -33,6 +35,80 @@ void AddUnitAt(Digits& digits, int last) {
     }
 }
 
+#ifdef KALVO_COMPACT_DIGITS
+// The 17 significant digits of |value| (finite, non-zero), rounded half up on
+// the exact decimal value, which is worked out whole in base 10^9: the
+// significand times 2^e, or for a negative e times 5^-e with the point -e
+// places further left. Only the 18th exact digit then decides. No tables, a
+// few hundred bytes of code: the WebAssembly page takes this instead of
+// to_chars's 120 kB of tables, at some microseconds for the extreme values.
+Digits SeventeenDigits(double value) {
+    constexpr std::uint32_t kLimbBase = 1000000000;
+    constexpr int kLimbDigits = 9;
+    constexpr int kMostLimbs = 90; // 2^53 * 5^1074 has 767 digits
+    constexpr int kTwoStep = 29;   // limb * 2^29 fits in 64 bits
+    constexpr int kFiveStep = 12;  // and limb * 5^12
+    constexpr std::uint32_t kFiveToStep = 244140625;
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const int biased = static_cast<int>(bits >> 52 & 0x7FF);
+    std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
+    if (biased != 0) significand |= std::uint64_t{1} << 52;
+    int binaryExponent = (biased != 0 ? biased : 1) - 1075;
+
+    std::uint32_t limbs[kMostLimbs]; // least significant first
+    int count = 0;
+    for (; significand != 0; significand /= kLimbBase)
+        limbs[count++] = static_cast<std::uint32_t>(significand % kLimbBase);
+    auto multiply = [&](std::uint32_t factor) {
+        std::uint64_t carry = 0;
+        for (int i = 0; i < count; ++i) {
+            const std::uint64_t product = std::uint64_t{limbs[i]} * factor + carry;
+            limbs[i] = static_cast<std::uint32_t>(product % kLimbBase);
+            carry = product / kLimbBase;
+        }
+        for (; carry != 0; carry /= kLimbBase)
+            limbs[count++] = static_cast<std::uint32_t>(carry % kLimbBase);
+    };
+    int pointShift = 0; // the value is the integer in limbs times 10^-pointShift
+    for (; binaryExponent >= kTwoStep; binaryExponent -= kTwoStep)
+        multiply(std::uint32_t{1} << kTwoStep);
+    if (binaryExponent > 0) multiply(std::uint32_t{1} << binaryExponent);
+    for (; binaryExponent <= -kFiveStep; binaryExponent += kFiveStep, pointShift += kFiveStep)
+        multiply(kFiveToStep);
+    if (binaryExponent < 0) {
+        std::uint32_t factor = 1;
+        for (int k = binaryExponent; k < 0; ++k)
+            factor *= 5;
+        multiply(factor);
+        pointShift -= binaryExponent;
+    }
+
+    // The first 18 digits, from the most significant limb down.
+    char first[kSignificantDigits + 1];
+    int written = 0;
+    int total = 0;
+    for (int i = count - 1; i >= 0; --i) {
+        char limb[kLimbDigits];
+        std::uint32_t rest = limbs[i];
+        for (int k = kLimbDigits - 1; k >= 0; --k, rest /= 10)
+            limb[k] = static_cast<char>('0' + rest % 10);
+        int from = 0;
+        if (i == count - 1)
+            while (from < kLimbDigits - 1 && limb[from] == '0')
+                ++from;
+        total += kLimbDigits - from;
+        for (; from < kLimbDigits && written <= kSignificantDigits; ++from)
+            first[written++] = limb[from];
+    }
+    for (; written <= kSignificantDigits; ++written)
+        first[written] = '0';
+    Digits digits{};
+    std::memcpy(digits.d, first, kSignificantDigits);
+    digits.exponent = total - 1 - pointShift;
+    if (first[kSignificantDigits] >= '5') AddUnitAt(digits, kSignificantDigits - 1);
+    return digits;
+}
+#else
 // The 17 significant digits of |value| (finite, non-zero), rounded half up on
 // the exact decimal value. to_chars rounds correctly at any precision, so the
 // 18th digit decides unless the digits from it on read 5000...: then the exact
@@ -62,6 +138,7 @@ Digits SeventeenDigits(double value) {
     }
     return digits;
 }
+#endif
 
 // The magnitude of a whole number below 2^53 as an integer; false for other
 // values. Its decimal digits are exact and at most 16, so the 17-digit
@@ -224,17 +301,23 @@ void FormatInteger(double value, unsigned base, char (&text)[kTextSize]) {
     text[count] = '\0';
 }
 
-// Formats one upper level unless its text already shows `value` in the view.
-// Equal values show the same text: only zeros compare equal with other bits,
-// and a zero shows no sign.
-void ShowLevel(double value, char (&text)[kTextSize], double& shown, bool sameView) {
-    if (sameView && value == shown) return;
+// Formats one upper level unless its text already shows `value` in the view;
+// true when it did. Equal values show the same text: only zeros compare equal
+// with other bits, and a zero shows no sign.
+bool ShowLevel(double value, char (&text)[kTextSize], double& shown, bool sameView) {
+    if (sameView && value == shown) return false;
     shown = value;
     if (calc.decMode) {
         FormatDecimal(value, kMaxText, text);
     } else {
         FormatInteger(value, calc.octMode ? 8 : 16, text);
     }
+    return true;
+}
+
+// The base indicator's text; null when no base is set.
+const char* BaseIndicator() {
+    return calc.octMode ? "OCT" : calc.hexMode ? "HEX" : calc.decMode ? "DEC" : nullptr;
 }
 
 // Sets `base`, one of the three base flags, and clears the other two.
@@ -248,7 +331,7 @@ void ChooseBase(HostWindow window, bool& base) {
 // "fix" and "eng": read an open entry without ending it, prompt, and wait.
 void AwaitFormatDigit(HostWindow window, const char* prompt, bool& pending) {
     ReadEntry(window);
-    ShowField(window, ID_FIELD_X, prompt);
+    ShowInFieldX(window, prompt);
     pending = true;
 }
 
@@ -271,15 +354,11 @@ void ShowField(HostWindow window, int field, const char* text) {
     HostSetFieldText(window, field, text);
 }
 
-void ResetStackTexts() {
-    FormatDecimal(0, kFieldWidth, calc.xText);
-    std::memcpy(calc.yText, calc.xText, kTextSize);
-    std::memcpy(calc.zText, calc.xText, kTextSize);
-    std::memcpy(calc.tText, calc.xText, kTextSize);
-    calc.shownView[0] = '\0';
-}
+namespace {
 
-void RefreshDisplay(HostWindow window) {
+// RefreshDisplay as the window sees every write: the base and the four stack
+// fields, each written whether or not its text changed.
+void WriteDisplay(HostWindow window) {
     if (calc.octMode) {
         ShowField(window, ID_FIELD_BASE, "OCT");
     } else if (calc.hexMode) {
@@ -310,6 +389,76 @@ void RefreshDisplay(HostWindow window) {
         ShowLevel(calc.t, calc.tText, calc.shownT, sameView);
         ShowField(window, ID_FIELD_T, calc.tText);
     }
+}
+
+// RefreshDisplay with the display on demand: what field X is to show is kept
+// for ShowDisplay.
+void MarkDisplayDue(HostWindow window) {
+    if (!BaseIndicator()) return HostShowWarning(window, kWarningText);
+    calc.displayDue = true;
+    calc.dueEntry = calc.entering;
+    calc.dueX = calc.x;
+    if (calc.entering) calc.xShown = false; // xText holds the entry now
+}
+
+} // namespace
+
+void ResetStackTexts() {
+    FormatDecimal(0, kFieldWidth, calc.xText);
+    std::memcpy(calc.yText, calc.xText, kTextSize);
+    std::memcpy(calc.zText, calc.xText, kTextSize);
+    std::memcpy(calc.tText, calc.xText, kTextSize);
+    calc.shownView[0] = '\0';
+    calc.displayDue = calc.xShown = false;
+    calc.shownBase = nullptr;
+}
+
+void RefreshDisplay(HostWindow window) {
+    if (calc.displayOnDemand) {
+        MarkDisplayDue(window);
+    } else {
+        WriteDisplay(window);
+    }
+}
+
+void DeferDisplay() {
+    calc.displayOnDemand = true;
+}
+
+void ShowDisplay(HostWindow window) {
+    if (!calc.displayDue) return;
+    calc.displayDue = false;
+    const char* base = BaseIndicator();
+    if (!base) return;
+    if (base != calc.shownBase) ShowField(window, ID_FIELD_BASE, base);
+    calc.shownBase = base;
+
+    const bool sameView = KeepView();
+    if (calc.dueEntry) {
+        ShowField(window, ID_FIELD_X, calc.xText);
+        calc.xShown = false;
+    } else if (!calc.xShown || !sameView || calc.dueX != calc.shownX) {
+        if (calc.decMode) {
+            FormatDecimal(calc.dueX, kFieldWidth, calc.xText);
+        } else {
+            FormatInteger(calc.dueX, calc.octMode ? 8 : 16, calc.xText);
+        }
+        ShowField(window, ID_FIELD_X, calc.xText);
+        calc.xShown = true;
+        calc.shownX = calc.dueX;
+    }
+    if (ShowLevel(calc.y, calc.yText, calc.shownY, sameView))
+        ShowField(window, ID_FIELD_Y, calc.yText);
+    if (ShowLevel(calc.z, calc.zText, calc.shownZ, sameView))
+        ShowField(window, ID_FIELD_Z, calc.zText);
+    if (ShowLevel(calc.t, calc.tText, calc.shownT, sameView))
+        ShowField(window, ID_FIELD_T, calc.tText);
+}
+
+void ShowInFieldX(HostWindow window, const char* text) {
+    ShowDisplay(window);
+    ShowField(window, ID_FIELD_X, text);
+    calc.xShown = false;
 }
 
 void DecimalBase(HostWindow window) {

@@ -12,8 +12,13 @@ constexpr int kExponentDigits = 3;
 constexpr char kExponentText[] = "e+000";
 constexpr int kMaxBeforeExponent = kMaxEntry - (sizeof kExponentText - 1);
 
+// Counted here rather than by strlen: the entry is short, and a digit typed
+// costs little more than this count.
 int EntryLength() {
-    return static_cast<int>(std::strlen(calc.xText));
+    int length = 0;
+    while (length < kMaxEntry && calc.xText[length] != '\0')
+        ++length;
+    return length;
 }
 
 bool IsDecimalDigit(char c) {
@@ -61,6 +66,15 @@ bool ReadDecimal(const char* text, double& value) {
                 ++q;
             end = q;
         }
+    }
+    // A whole number of up to 15 digits converts exactly, as from_chars would.
+    constexpr int kExactDigits = 15;
+    if (end == p && p - start == digits && digits <= kExactDigits) { // no point, no exponent
+        std::uint64_t whole = 0;
+        for (const char* q = start; q != p; ++q)
+            whole = whole * 10 + static_cast<std::uint64_t>(*q - '0');
+        value = negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+        return true;
     }
     double magnitude = 0;
     // Out of range can only mean beyond the largest double or below the

@@ -36,6 +36,9 @@ void DecimalPoint(HostWindow window);
 // Writes `text` to `field` through HostSetFieldText and keeps it in fieldText.
 void ShowField(HostWindow window, int field, const char* text);
 void RefreshDisplay(HostWindow window);
+// Writes a prompt or "DATA ERROR" straight into field X, on top of the display
+// that RefreshDisplay left due.
+void ShowInFieldX(HostWindow window, const char* text);
 // Sets the four stack texts to 0 in the display format, as at start-up.
 void ResetStackTexts();
 void ApplyFormatDigit(char c); // c: '0'-'9'

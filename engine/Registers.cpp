@@ -6,7 +6,7 @@ namespace {
 // the register digit.
 void AwaitRegisterDigit(HostWindow window, const char* prompt, int op) {
     ReadEntry(window);
-    ShowField(window, ID_FIELD_X, prompt);
+    ShowInFieldX(window, prompt);
     calc.regPending = true;
     calc.regOp = op;
 }

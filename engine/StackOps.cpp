@@ -65,7 +65,7 @@ void DropStack() {
 }
 
 void ShowDataError(HostWindow window) {
-    ShowField(window, ID_FIELD_X, "DATA ERROR");
+    ShowInFieldX(window, "DATA ERROR");
 }
 
 void FinishUnary(HostWindow window, double result) {

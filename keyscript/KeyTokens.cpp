@@ -125,10 +125,6 @@ bool ReadDigitRun(std::string_view token, std::vector<KeyPress>& presses) {
 
 } // namespace
 
-bool IsKeyBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
 std::vector<std::string> SplitTokens(std::string_view text, bool comments) {
     std::vector<std::string> tokens;
     std::size_t at = 0;
@@ -178,9 +174,13 @@ bool IsDigitRun(std::string_view text) {
     return std::all_of(text.begin(), text.end(), IsDigitRunChar);
 }
 
-KeyCode DigitRunCode(char c) {
-    return static_cast<KeyCode>(OneCharacterCaptions()[static_cast<unsigned char>(c)]->code);
-}
+const std::array<KeyCode, 128> kDigitRunCodes = [] {
+    std::array<KeyCode, 128> byCharacter{};
+    for (int k = 0; k < 128; ++k)
+        if (IsDigitRunChar(static_cast<char>(k)))
+            byCharacter[k] = static_cast<KeyCode>(OneCharacterCaptions()[k]->code);
+    return byCharacter;
+}();
 
 ParsedKeys ParseKeys(const std::vector<std::string>& tokens, const HostTokenReader& hostTokens) {
     ParsedKeys parsed;

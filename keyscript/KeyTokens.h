@@ -11,6 +11,7 @@
 // link this library.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -43,7 +44,9 @@ struct ParsedKeys {
 };
 
 // The blanks between tokens: space, tab, and the line and page ends.
-bool IsKeyBlank(char c);
+constexpr bool IsKeyBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 // Splits text into blank-separated tokens. With `comments`, "#" starts a
 // comment that runs to the end of the line (key files and standard input).
@@ -75,5 +78,9 @@ TokenCodes ReadTokenCodes(std::string_view token);
 // more characters is such a run, so a digit run read in pieces presses the same
 // keys as read whole.
 bool IsDigitRun(std::string_view text);
+// The code of each character of a digit run, by character; 0 for the others.
+extern const std::array<KeyCode, 128> kDigitRunCodes;
 // The code of one character of a digit run.
-KeyCode DigitRunCode(char c);
+inline KeyCode DigitRunCode(char c) {
+    return kDigitRunCodes[static_cast<unsigned char>(c) & 127];
+}

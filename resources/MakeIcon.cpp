@@ -1,11 +1,12 @@
-// Writes a Windows .ico file, a PNG image of any square size, or an SVG
-// picture from a text picture: a palette of up to 16 letters with their
-// colours and a grid of those letters, "." transparent. Every host's icon is
-// drawn from this one reading of the picture. Runs on the build machine:
-// standard C++ only.
+// Writes a Windows .ico file, a PNG image or raw RGBA pixels of any square
+// size, or an SVG picture from a text picture: a palette of up to 16 letters
+// with their colours and a grid of those letters, "." transparent. Every
+// host's icon is drawn from this one reading of the picture. Runs on the build
+// machine: standard C++ only.
 //
 // Usage: MakeIcon PICTURE.txt OUTPUT.ico
 //        MakeIcon PICTURE.txt OUTPUT.png SIDE
+//        MakeIcon PICTURE.txt OUTPUT.rgba SIDE    (8-bit RGBA rows, top first)
 //        MakeIcon PICTURE.txt OUTPUT.svg
 #include <algorithm>
 #include <array>
@@ -183,27 +184,38 @@ void PutChunk(std::string& png, std::string_view type, std::string_view data) {
     PutBigEndian32(png, Crc32(typed));
 }
 
-// An 8-bit RGBA PNG `side` pixels square, the picture scaled to it by nearest
+// The picture `side` pixels square as 8-bit RGBA rows, scaled by nearest
 // neighbour so that its pixels stay sharp.
-bool BuildPng(const Picture& picture, int side, std::string& png) {
-    std::string rows;
+bool ScaledPixels(const Picture& picture, int side, std::string& pixels) {
     for (int y = 0; y < side; ++y) {
-        rows += '\0'; // no filter
         for (int x = 0; x < side; ++x) {
             const char letter = picture.rows[y * kSide / side][x * kSide / side];
             if (letter == kTransparent) {
-                rows.append(4, '\0');
+                pixels.append(4, '\0');
                 continue;
             }
             const int index = PaletteIndex(picture, letter);
             if (index < 0)
                 return Fail(std::string("letter '") + letter + "' is not in the palette");
             const std::uint32_t rgb = picture.colours[index];
-            rows += static_cast<char>((rgb >> 16) & 0xFF);
-            rows += static_cast<char>((rgb >> 8) & 0xFF);
-            rows += static_cast<char>(rgb & 0xFF);
-            rows += '\xFF';
+            pixels += static_cast<char>((rgb >> 16) & 0xFF);
+            pixels += static_cast<char>((rgb >> 8) & 0xFF);
+            pixels += static_cast<char>(rgb & 0xFF);
+            pixels += '\xFF';
         }
+    }
+    return true;
+}
+
+// An 8-bit RGBA PNG of the scaled picture.
+bool BuildPng(const Picture& picture, int side, std::string& png) {
+    std::string pixels;
+    if (!ScaledPixels(picture, side, pixels)) return false;
+    std::string rows;
+    const std::size_t rowBytes = static_cast<std::size_t>(side) * 4;
+    for (std::size_t at = 0; at < pixels.size(); at += rowBytes) {
+        rows += '\0'; // no filter
+        rows.append(pixels, at, rowBytes);
     }
     std::string header;
     PutBigEndian32(header, static_cast<std::uint32_t>(side));
@@ -261,9 +273,11 @@ bool Write(const char* path, const std::string& bytes) {
 int main(int argc, char** argv) {
     const std::string_view output = argc >= 3 ? argv[2] : "";
     const bool png = output.ends_with(".png");
-    if (argc != (png ? 4 : 3)) {
+    const bool raw = output.ends_with(".rgba");
+    if (argc != (png || raw ? 4 : 3)) {
         std::cerr << "usage: MakeIcon PICTURE.txt OUTPUT.ico\n"
                      "       MakeIcon PICTURE.txt OUTPUT.png SIDE\n"
+                     "       MakeIcon PICTURE.txt OUTPUT.rgba SIDE\n"
                      "       MakeIcon PICTURE.txt OUTPUT.svg\n";
         return 2;
     }
@@ -271,11 +285,13 @@ int main(int argc, char** argv) {
     if (!in) return Fail(std::string("cannot read ") + argv[1]), 1;
     Picture picture;
     if (!ReadPicture(in, picture)) return 1;
-    if (png) {
+    if (png || raw) {
         const int side = std::atoi(argv[3]);
         if (side < 1 || side > 1024) return Fail("SIDE is 1 to 1024 pixels"), 2;
         std::string image;
-        return BuildPng(picture, side, image) && Write(argv[2], image) ? 0 : 1;
+        const bool built =
+            png ? BuildPng(picture, side, image) : ScaledPixels(picture, side, image);
+        return built && Write(argv[2], image) ? 0 : 1;
     }
     std::string image;
     if (output.ends_with(".svg")) return BuildSvg(picture, image) && Write(argv[2], image) ? 0 : 1;

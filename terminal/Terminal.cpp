@@ -97,12 +97,15 @@ void Stop() {
 
 TerminalOpening OpenTerminal() {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return TerminalOpening::NotATerminal;
-    int found = 0;
-    if (setupterm(nullptr, STDOUT_FILENO, &found) != OK) return TerminalOpening::UnknownType;
-    const bool addressable = !Capability("cup").empty();
-    del_curterm(cur_term);
-    if (!addressable) return TerminalOpening::NoCursorAddressing;
-    if (pipe(wakePipe) != 0 || initscr() == nullptr) return TerminalOpening::NotATerminal;
+    // The terminal's description is read once, by newterm, which unlike
+    // initscr returns on an unknown type instead of ending the program.
+    SCREEN* const screen = newterm(nullptr, stdout, stdin);
+    if (screen == nullptr) return TerminalOpening::UnknownType;
+    if (Capability("cup").empty()) {
+        delscreen(screen);
+        return TerminalOpening::NoCursorAddressing;
+    }
+    if (pipe(wakePipe) != 0) return TerminalOpening::NotATerminal;
     for (int end : wakePipe)
         fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
     screenOpen = true;
@@ -115,6 +118,10 @@ TerminalOpening OpenTerminal() {
     Catch(SIGWINCH);
     Catch(SIGTSTP);
     signal(SIGPIPE, SIG_IGN);
+    // Until the screen has once been left and resumed, curses writes out what
+    // it has after every cursor move: the first screen would take some fifty
+    // writes. Leaving and resuming before anything is drawn makes it one.
+    endwin();
     refresh();
     ModesOn();
     return TerminalOpening::Opened;

@@ -6,6 +6,7 @@ Recording recording;
 
 void HostSetFieldText(HostWindow, int field, const char* text) {
     recording.fields.Set(field, text);
+    ++recording.fieldWrites;
 }
 void HostShowWarning(HostWindow, const char* text) {
     recording.events.push_back(FormatWarning(text));

@@ -12,6 +12,7 @@
 
 struct Recording {
     FieldTexts fields;
+    int fieldWrites = 0;
     std::vector<std::string> events; // beeps, warnings, about, close, as the console prints them
 };
 

@@ -8,13 +8,13 @@ function TrapStub(name) {
   return () => { throw new Error(`the calculator called ${kWasiModule}.${name}`); };
 }
 
-// `source`: a Response (or its promise) or the module's bytes. `host`: the
-// host operations by name, each taking the module's numbers and texts as
-// JavaScript values. Returns the module's exports and text helpers.
+// `source`: the compiled module or the module's bytes, or a promise of
+// either. `host`: the host operations by name, each taking the module's
+// numbers and texts as JavaScript values. Returns the module's exports and
+// text helpers.
 export async function LoadCalculator(source, host) {
-  const compiled = source instanceof ArrayBuffer || ArrayBuffer.isView(source)
-                     ? await WebAssembly.compile(source)
-                     : await CompileResponse(await source);
+  const given = await source;
+  const compiled = given instanceof WebAssembly.Module ? given : await WebAssembly.compile(given);
   let calculator = null;
   const text = (pointer) => calculator.ReadText(pointer);
   const imports = {
@@ -32,15 +32,6 @@ export async function LoadCalculator(source, host) {
   const instance = await WebAssembly.instantiate(compiled, imports);
   calculator = new Calculator(instance.exports);
   return calculator;
-}
-
-// A server that sends no application/wasm type defeats streaming compilation;
-// the bytes then compile all at once.
-async function CompileResponse(response) {
-  if (!response.ok) throw new Error(`${response.url}: ${response.status} ${response.statusText}`);
-  if (response.headers.get("Content-Type") === "application/wasm")
-    return WebAssembly.compileStreaming(response);
-  return WebAssembly.compile(await response.arrayBuffer());
 }
 
 // What PressTypedKey reports: the browser acts on the key (it is none of the

@@ -1,10 +1,10 @@
-// The web page's host: builds the keypad window and the About box from the
-// module's layout tables, performs the host operations, and turns clicks,
+// The web page's host: performs the host operations on the keypad window that
+// make-page.mjs rendered from the module's layout tables, and turns clicks,
 // keys and the clipboard into command codes.
 import {LoadCalculator, kTypedKey} from "./kalvo-module.js";
 
-// Windows computes dialog units from the average width of these letters.
-const kAverageWidthSample = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+// Windows computes dialog units from the average width of the letters A to Z
+// and a to z, the text of the page's font sample.
 const kUnitsPerAverageWidth = 4;
 const kUnitsPerHeight = 8;
 
@@ -24,7 +24,9 @@ const warning = document.getElementById("warning");
 const warningText = document.getElementById("warning-text");
 const about = document.getElementById("about");
 const keyHelp = document.getElementById("keys");
-const fields = new Map(); // field id → <output>
+// Field id → its <output>.
+const fields = new Map([...keypad.querySelectorAll("output[id^=field-]")].map(
+  (output) => [Number(output.id.slice(6)), output]));
 let layout = null;
 // KeyboardEvent.code of each LogicalKey, from the module's key map; the
 // letters count only with Alt held down.
@@ -38,33 +40,20 @@ let memoryTimer = 0;
 // again" after exit starts fresh.
 let recallAtStart = !new URLSearchParams(location.search).has("fresh");
 
-function Place(element, [x, y, width, height]) {
-  element.classList.add("placed");
-  element.style.cssText = `--x:${x};--y:${y};--w:${width};--h:${height}`;
-  return element;
-}
-
-function Element(tag, className, text) {
-  const element = document.createElement(tag);
-  if (className) element.className = className;
-  if (text !== undefined) element.textContent = text;
-  return element;
-}
-
 // The dialog units of the font the page actually shows, in em, so that the
-// window keeps its proportions at every zoom and resolution. Returns the
-// horizontal unit.
+// window keeps its proportions at every zoom and resolution, and the page's
+// size. Measured once, on a sample that the page holds for it, while the
+// module compiles.
 function SetDialogUnits() {
-  const sample = Element("span", "font-sample", kAverageWidthSample);
-  keypad.append(sample);
+  const sample = keypad.querySelector(".font-sample");
   const box = sample.getBoundingClientRect();
   const fontSize = parseFloat(getComputedStyle(sample).fontSize);
-  sample.remove();
-  const unitWidth = box.width / kAverageWidthSample.length / kUnitsPerAverageWidth / fontSize;
+  unitWidth = box.width / sample.textContent.length / kUnitsPerAverageWidth / fontSize;
+  sample.remove(); // wider than a phone's screen, it would widen the page
   const root = document.documentElement.style;
   root.setProperty("--du-x", `${unitWidth}em`);
   root.setProperty("--du-y", `${box.height / kUnitsPerHeight / fontSize}em`);
-  return unitWidth;
+  SetPageSize(unitWidth);
 }
 
 // The page's size in em, from which the style sheet scales the font, and with
@@ -78,63 +67,9 @@ function SetPageSize(unitWidth) {
   const root = document.documentElement.style;
   root.setProperty("--page-em-w", box.width / fontSize);
   root.setProperty("--page-em-h", box.height / fontSize);
-  root.setProperty("--about-em-w", layout.about.window.rect[2] * unitWidth + 1);
-}
-
-function IsStackLabelOf(label, field) {
-  const middle = label.rect[1] + label.rect[3] / 2;
-  return middle >= field.rect[1] && middle < field.rect[1] + field.rect[3];
-}
-
-function BuildKeypad() {
-  const [, , width, height] = layout.window.rect;
-  keypad.style.cssText = `--w:${width};--h:${height}`;
-  for (const field of layout.fields) {
-    const output = Place(Element("output", "field"), field.rect);
-    output.id = `field-${field.id}`;
-    output.dataset.field = field.name;
-    output.setAttribute("aria-live", field.name === "X" ? "polite" : "off");
-    output.setAttribute("aria-label", field.spoken);
-    fields.set(field.id, output);
-    keypad.append(output);
-  }
-  for (const label of layout.labels) {
-    const element = Place(Element("label", "label", label.text), label.rect);
-    const field = layout.fields.find((candidate) => IsStackLabelOf(label, candidate));
-    if (field) element.htmlFor = `field-${field.id}`;
-    keypad.append(element);
-  }
-  for (const caption of layout.shiftedCaptions) {
-    const element = Place(Element("span", "shifted", caption.caption), caption.rect);
-    element.setAttribute("aria-hidden", "true"); // part of its button's name
-    keypad.append(element);
-  }
-  for (const button of layout.buttons) {
-    const element = Place(Element("button", "key", button.caption), button.rect);
-    element.type = "button";
-    element.dataset.code = button.id;
-    element.setAttribute("aria-label", button.spoken);
-    element.setAttribute("aria-description", button.description);
-    keypad.append(element);
-  }
-}
-
-function BuildAbout() {
-  const client = document.getElementById("about-client");
-  const box = layout.about;
-  client.style.cssText = `--w:${box.window.rect[2]};--h:${box.window.rect[3]}`;
-  const icon = Place(Element("img", "icon"), box.icon.rect);
-  icon.src = document.querySelector("link[rel=icon]").href;
-  icon.alt = "";
-  client.append(icon);
-  for (const text of box.centredTexts)
-    client.append(Place(Element("p", "centred", text.text), text.rect));
-  client.append(Place(Element("p", "note", box.note.text), box.note.rect));
-  const ok = Place(Element("button", "dialog-button", box.okButton.text), box.okButton.rect);
-  ok.autofocus = true;
-  client.append(ok);
-  for (const line of box.contactLines)
-    client.append(Place(Element("p", "contact", line.text), line.rect));
+  const aboutWidth =
+    parseFloat(document.getElementById("about-client").style.getPropertyValue("--w"));
+  root.setProperty("--about-em-w", aboutWidth * unitWidth + 1);
 }
 
 const host = {
@@ -232,7 +167,11 @@ function Start() {
 // The tape's lines, the last in sight.
 function ShowTapeLines() {
   if (tape.hidden) return;
-  tapeLines.replaceChildren(...calculator.TapeLines().map((line) => Element("li", "", line)));
+  tapeLines.replaceChildren(...calculator.TapeLines().map((line) => {
+    const item = document.createElement("li");
+    item.textContent = line;
+    return item;
+  }));
   tapeLines.scrollTop = tapeLines.scrollHeight;
 }
 
@@ -292,18 +231,6 @@ function TypedKeyNameOf(event) {
   if (event.key === " ") return "Space";
   if (event.key === "Tab") return event.shiftKey ? "Shift+Tab" : "Tab";
   return event.key === "F1" || event.key.length === 1 ? event.key : "";
-}
-
-function BuildKeyHelp() {
-  const help = calculator.KeyHelp();
-  document.getElementById("keys-title").textContent = help.title;
-  document.getElementById("keys-note").textContent = help.note;
-  const lines = document.getElementById("keys-lines");
-  for (const line of help.lines) {
-    const row = Element("tr");
-    row.append(Element("td", "", line.keys), Element("td", "", line.meaning));
-    lines.append(row);
-  }
 }
 
 function OnKeyDown(event) {
@@ -372,33 +299,11 @@ function KeepForOffline() {
     .catch((error) => console.warn(`Kalvo works online only: ${error}`));
 }
 
-// The embedded module of the single-file page, or the one beside the page.
-function ModuleSource() {
-  const embedded = document.getElementById("kalvo-wasm");
-  if (!embedded) return fetch(new URL("kalvo.wasm", import.meta.url));
-  const text = atob(embedded.textContent.trim());
-  const bytes = new Uint8Array(text.length);
-  for (let i = 0; i < text.length; ++i)
-    bytes[i] = text.charCodeAt(i);
-  return bytes;
-}
-
 async function Main() {
-  calculator = await LoadCalculator(ModuleSource(), host);
+  SetDialogUnits();
+  calculator = await LoadCalculator(window.kalvoModule, host);
   layout = calculator.Layout();
   keyCodes = layout.keyMap.map((binding) => binding.key);
-  document.title = layout.title;
-  for (const title of document.querySelectorAll(".caption-bar:not(#tape-title)"))
-    title.textContent = layout.title;
-  about.setAttribute("aria-label", layout.title);
-  const root = document.documentElement.style;
-  root.setProperty("--dialog-font-name", `"${layout.font.name}"`);
-  root.setProperty("--dialog-font-size", `${layout.font.points}pt`);
-  unitWidth = SetDialogUnits();
-  BuildKeypad();
-  BuildAbout();
-  BuildKeyHelp();
-  SetPageSize(unitWidth);
   keypad.addEventListener("click", OnClick);
   document.addEventListener("keydown", OnKeyDown);
   document.addEventListener("copy", OnCopy);

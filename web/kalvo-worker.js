@@ -6,9 +6,6 @@ const kCache = "kalvo";
 const kFiles = [
   "./",
   "index.html",
-  "kalvo.css",
-  "kalvo-page.js",
-  "kalvo-module.js",
   "kalvo.wasm",
   "kalvo-icon.svg",
   "kalvo-192.png",

@@ -23,6 +23,18 @@ struct CalcState {
     double shownY, shownZ, shownT;
     char shownView[kTextSize]; // "" until the levels are first formatted
 
+    // The display on demand (DeferDisplay): RefreshDisplay only marks the
+    // fields due, with what field X is to show as it stood then (an entry
+    // may be committed before the fields are shown); ShowDisplay writes a field
+    // only when what it shows has changed since it last wrote it.
+    bool displayOnDemand;
+    bool displayDue;
+    bool dueEntry; // field X is to show the entry in xText...
+    double dueX;   // ... or else this value
+    bool xShown;   // field X and xText show shownX as formatted in shownView
+    double shownX;
+    const char* shownBase; // the base indicator's text last written; null before
+
     bool altArmed;
     bool entering;
     bool pointTyped;

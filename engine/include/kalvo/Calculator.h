@@ -18,6 +18,19 @@ void InitCalculator(HostWindow window);
 // middle of another command (a field's change notification).
 bool DispatchCommand(HostWindow window, int code);
 
+// For a host that reads its fields only at moments of its own (a transcript
+// printed after the keys, a frame drawn after each event) instead of at every
+// write. From this call to the end of the program, RefreshDisplay formats and
+// writes nothing but marks the stack and base fields due; ShowDisplay brings
+// them up to date, writing each only when what it shows has changed. Texts the
+// commands write straight into a field (prompts, "DATA ERROR", the ALT and
+// angle indicators) are written at once as before. Call before InitCalculator.
+void DeferDisplay();
+
+// Writes what RefreshDisplay left due, if anything. Call before reading the
+// fields; without DeferDisplay it does nothing.
+void ShowDisplay(HostWindow window);
+
 enum class NumberBase { Decimal, Octal, Hexadecimal };
 
 // What the next keys mean, for a host that turns outside text into keys.
