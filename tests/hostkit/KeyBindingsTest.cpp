@@ -87,8 +87,9 @@ TEST(KeyBindings, TerminalChordsLeaveTheTerminalsKeysAlone) {
                                          "Ctrl+M", "Ctrl+S", "Ctrl+Q", "Ctrl+Z", "Ctrl+\\"};
     for (const TypedKey* key : KeysOf(KeyHost::Terminal)) {
         EXPECT_EQ(taken.count(std::string(key->name)), 0u) << key->name;
-        if (key->name == "Ctrl+C" || key->name == "Ctrl+D")
+        if (key->name == "Ctrl+C" || key->name == "Ctrl+D") {
             EXPECT_EQ(key->action, HostAction::Quit) << key->name;
+        }
     }
 }
 
