@@ -35,6 +35,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -202,21 +203,31 @@ class XTestKeyboard : public QObject {
         return true;
     }
 
-    // Sends `keysyms` and the sentinel, and waits for the sentinel to arrive.
-    bool Send(const QStringList& keysyms, std::string& error) {
+    // Sends `keysyms` and the sentinel, and waits for the sentinel to arrive,
+    // or for `closed` to say that a key closed the window: the sentinel may
+    // then reach the window late or never, as the window manager sees fit.
+    bool Send(const QStringList& keysyms, std::string& error,
+              const std::function<bool()>& closed = [] { return false; }) {
+        // A sentinel still on its way from a window that closed must not
+        // count for this call.
+        if (pendingSentinel) QTest::qWaitFor([&] { return sentinels >= sentinelsSent; }, 200);
+        sentinels = sentinelsSent;
+        pendingSentinel = false;
         QStringList arguments{"key", "--delay", "0"};
         for (const QString& keysym : keysyms)
             arguments << (keysym.startsWith("KP_") ? keyCodes.value(keysym, keysym) : keysym);
         arguments << kSentinelKeysym;
-        const int expected = sentinels + 1;
         if (QProcess::execute("xdotool", arguments) != 0) {
             error = "xdotool failed: " + arguments.join(' ').toStdString();
             return false;
         }
-        if (!QTest::qWaitFor([&] { return sentinels >= expected; }, kKeyTimeoutMilliseconds)) {
+        ++sentinelsSent;
+        if (!QTest::qWaitFor([&] { return sentinels >= sentinelsSent || closed(); },
+                             kKeyTimeoutMilliseconds)) {
             error = "the window never saw the keys " + arguments.join(' ').toStdString();
             return false;
         }
+        pendingSentinel = sentinels < sentinelsSent;
         return true;
     }
 
@@ -251,7 +262,9 @@ class XTestKeyboard : public QObject {
     QHash<QString, QString> keyCodes;
     quint32 numLockMask = 0;
     quint32 sentinelState = 0; // the modifier state the last sentinel came with
-    int sentinels = 0;
+    int sentinels = 0;         // sentinels seen
+    int sentinelsSent = 0;
+    bool pendingSentinel = false; // the last call ended with its sentinel still out
 };
 
 // One window from start to end, and what it reported on the way: the bell,
@@ -353,7 +366,7 @@ class QtSession : public QObject, public HostSession {
         case HostAction::Kind::TypedKey: {
             const TableKey key = TableKeyNamed(QString::fromStdString(action.text));
             if (xtest) {
-                xtest->Send({key.x11}, error);
+                xtest->Send({key.x11}, error, [this] { return closed; });
             } else {
                 QWidget* focused = QApplication::focusWidget();
                 QKeyEvent press(QEvent::KeyPress, key.key, key.modifiers, key.text);
@@ -365,7 +378,7 @@ class QtSession : public QObject, public HostSession {
         }
         case HostAction::Kind::Key:
             if (xtest) {
-                xtest->Send({action.key->x11}, error);
+                xtest->Send({action.key->x11}, error, [this] { return closed; });
             } else {
                 const bool navigation = !numLock && action.key->numLockOffKey != 0;
                 QWidget* focused = QApplication::focusWidget();
