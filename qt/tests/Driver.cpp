@@ -206,8 +206,9 @@ class XTestKeyboard : public QObject {
     // Sends `keysyms` and the sentinel, and waits for the sentinel to arrive,
     // or for `closed` to say that a key closed the window: the sentinel may
     // then reach the window late or never, as the window manager sees fit.
-    bool Send(const QStringList& keysyms, std::string& error,
-              const std::function<bool()>& closed = [] { return false; }) {
+    bool Send(
+        const QStringList& keysyms, std::string& error,
+        const std::function<bool()>& closed = [] { return false; }) {
         // A sentinel still on its way from a window that closed must not
         // count for this call.
         if (pendingSentinel) QTest::qWaitFor([&] { return sentinels >= sentinelsSent; }, 200);
