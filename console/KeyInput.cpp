@@ -54,11 +54,11 @@ constexpr std::array<unsigned char, 256> kByteKinds = [] {
     std::array<unsigned char, 256> kinds{};
     for (int k = 0; k < 256; ++k) {
         const char c = static_cast<char>(k);
-        kinds[k] = c == '\n'         ? kLineEndByte
-                   : IsKeyBlank(c)   ? kSpaceByte
-                   : c == '#'        ? kCommentByte
+        kinds[k] = c == '\n'           ? kLineEndByte
+                   : IsKeyBlank(c)     ? kSpaceByte
+                   : c == '#'          ? kCommentByte
                    : IsDigitRunChar(c) ? kRunByte
-                                     : 0;
+                                       : 0;
     }
     return kinds;
 }();
@@ -236,8 +236,7 @@ InputEnd ReadKeys(ByteSource& source, const KeyReading& reading, CheckedKeys& ke
     };
     // The bytes skipped between tokens, and those that end a token.
     const unsigned char skipped = reading.oneLine ? kSpaceByte : kSpaceByte | kLineEndByte;
-    const unsigned char ends =
-        kSpaceByte | kLineEndByte | (reading.comments ? kCommentByte : 0);
+    const unsigned char ends = kSpaceByte | kLineEndByte | (reading.comments ? kCommentByte : 0);
     while (source.Fill()) {
         const std::string_view text = source.Next();
         std::size_t at = 0;

@@ -11,8 +11,8 @@
 #include "kalvo/Commands.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <new>
