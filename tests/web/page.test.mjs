@@ -479,6 +479,17 @@ describe("clipboard", () => {
     assert.equal(await page.evaluate(() => navigator.clipboard.readText()), "15.5000");
   });
 
+  // As the browser itself takes them, without a command of puppeteer's.
+  test("Ctrl+Insert copies X and Shift+Insert pastes a number", async () => {
+    await RunScript(page, "1.5 enter 0.25");
+    await page.evaluate(() => navigator.clipboard.writeText("none"));
+    await PressKeyToken(page, "key:Ctrl+Insert");
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), "0.25");
+    await RunScript(page, "+");
+    await PressKeyToken(page, "key:Shift+Insert");
+    assert.equal(await Fields(), FormatFields(await ReadFieldsAfter("1.5 enter 0.25 + 0.25")));
+  });
+
   const pastes = [
     { text: "3.25", tokens: "3.25" },
     { text: "  -1.5e-3\n", tokens: "1.5 chs exp 3 chs" },
