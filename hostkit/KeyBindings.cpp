@@ -121,6 +121,9 @@ constexpr TypedKey kTypedKeys[] = {
     Does("Ctrl+T", HostAction::Tape, kTerminal),
     Does("Alt+K", HostAction::CopyTape, kQt | kPage),
     Does("Ctrl+K", HostAction::CopyTape, kTerminal),
+    // The windows' tapes scroll as their lists do.
+    Does("PageUp", HostAction::ScrollTape, kTerminal),
+    Does("PageDown", HostAction::ScrollTape, kTerminal),
 };
 
 // Each entry is either a command key or a host's own, and is taken by some host.

@@ -37,6 +37,7 @@ enum class HostAction {
     Redo,         // runs ID_REDO
     Tape,         // runs ID_TAPE
     CopyTape,     // runs ID_COPY_TAPE
+    ScrollTape,   // scrolls the shown tape back to older lines, or on to newer
 };
 
 // A key of the table. `name` is how the help shows the key and how the hosts

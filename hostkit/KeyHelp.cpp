@@ -24,6 +24,7 @@ constexpr ActionMeaning kActionMeanings[] = {
     {HostAction::Redo, "redo"},
     {HostAction::Tape, "show or hide the tape"},
     {HostAction::CopyTape, "copy the tape as keys"},
+    {HostAction::ScrollTape, "scroll the tape"},
 };
 
 // The names joined with ", ", then `qualifier` when there were any.
