@@ -248,7 +248,8 @@ std::vector<std::vector<KeyHelpColumn>> KeyHelpPages(const std::vector<KeyHelpLi
     for (std::size_t first = 0; first < lines.size();) {
         std::size_t count = 1;
         while (count < rows && first + count < lines.size() &&
-               lines[first + count].hostAction == lines[first].hostAction)
+               (lines[first + count].action == HostAction::None) ==
+                   (lines[first].action == HostAction::None))
             ++count;
         KeyHelpColumn column{first, count, 0, 0};
         first += count;

@@ -339,7 +339,10 @@ describe("accessibility", () => {
         assert.equal(find("button", name)?.description, description, name);
       const layout = await Layout();
       // The keypad's buttons, and the page's own three.
-      const pageButtons = ["Tape (Alt+T)", "Copy tape as keys (Alt+K)", "Start afresh"];
+      const pageButtons = await page.$$eval(
+        ".host-actions button", (buttons) => buttons.map((button) => button.textContent));
+      assert.deepEqual(pageButtons.map((name) => name.replace(/ \(.*\)$/, "")),
+        ["Tape", "Copy tape as keys", "Start afresh"]);
       for (const name of pageButtons)
         assert.ok(find("button", name), `button "${name}"`);
       assert.deepEqual(
@@ -645,6 +648,25 @@ describe("tape", () => {
       await PressKeyToken(page, "key:Alt+KeyT");
       assert.equal(await page.$eval("#tape", (element) => element.hidden), true);
     });
+
+  // A button's caption names its keys as the key help does; the first does what a click does.
+  test("the tape's buttons name keys that do what the buttons do", async () => {
+    const FirstKey = (id) =>
+      page.$eval(`#${id}`, (button) => /\(([^,)]*)[^)]*\)$/.exec(button.textContent)?.[1]);
+    const Hidden = () => page.$eval("#tape", (element) => element.hidden);
+    const Copied = () => page.evaluate(() => navigator.clipboard.readText());
+    await RunScript(page, "2 enter 3 +");
+    await page.click("#tape-toggle");
+    assert.equal(await Hidden(), false);
+    await PressKeyToken(page, `key:${await FirstKey("tape-toggle")}`);
+    assert.equal(await Hidden(), true);
+    await page.click("#copy-tape");
+    const script = await Copied();
+    assert.match(script, /^2 enter /m);
+    await page.evaluate(() => navigator.clipboard.writeText(""));
+    await PressKeyToken(page, `key:${await FirstKey("copy-tape")}`);
+    assert.equal(await Copied(), script);
+  });
 });
 
 describe("memory", () => {
