@@ -136,7 +136,10 @@ describe("layout", () => {
     assert.match(about.note.text, /\nF1 or \? lists every key\.$/);
     assert.deepEqual(
       about.contactLines.map((line) => line.text),
-      ["Keyboard:", "0-9 . + - * /,", "Enter, Backspace,", "Alt+A to Alt+F,", "Esc closes boxes."],
+      [
+        "Keyboard:", "0-9 . + - * /,", "Enter, Backspace,", "Alt+A to Alt+F,",
+        "Escape closes boxes."
+      ],
     );
   });
 
