@@ -215,7 +215,8 @@ class XTestKeyboard : public QObject {
         const std::function<bool()>& closed = [] { return false; }) {
         // A sentinel still on its way from a window that closed must not
         // count for this call.
-        if (pendingSentinel) QTest::qWaitFor([&] { return sentinels >= sentinelsSent; }, 200);
+        if (pendingSentinel)
+            static_cast<void>(QTest::qWaitFor([&] { return sentinels >= sentinelsSent; }, 200));
         sentinels = sentinelsSent;
         pendingSentinel = false;
         QStringList arguments{"key", "--delay", "0"};
