@@ -31,19 +31,29 @@ struct LogReduction {
 
 // x taken apart without a branch on m: with the bits of sqrt(2)/2 subtracted
 // from x's, the exponent field of the difference is the exponent that brings m
-// into [sqrt(2)/2, sqrt 2). x is positive and finite.
-LogReduction ReduceLog(double x) {
-    std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
-    int shift = 0;
-    if (bits >> 52 == 0) { // subnormal: make it normal first
-        bits = std::bit_cast<std::uint64_t>(x * kTwoTo52);
-        shift = 52;
-    }
+// into [sqrt(2)/2, sqrt 2). `bits` are those of a positive normal double.
+[[gnu::always_inline]] inline LogReduction ReduceNormal(std::uint64_t bits) {
     constexpr std::uint64_t kHalfRootTwoBits = 0x3FE6A09E667F3BCD;
     const std::int64_t offset = static_cast<std::int64_t>(bits - kHalfRootTwoBits);
     const int exponent = static_cast<int>(offset >> 52);
     const double m = std::bit_cast<double>(bits - (static_cast<std::uint64_t>(exponent) << 52));
-    return {m, exponent - shift};
+    return {m, exponent};
+}
+
+// As ReduceNormal, for any positive finite x: a subnormal made normal first.
+LogReduction ReduceLog(double x) {
+    if (std::bit_cast<std::uint64_t>(x) >> 52 != 0)
+        return ReduceNormal(std::bit_cast<std::uint64_t>(x));
+    const LogReduction reduced = ReduceNormal(std::bit_cast<std::uint64_t>(x * kTwoTo52));
+    return {reduced.m, reduced.exponent - 52};
+}
+
+// Whether x is positive, normal and finite: the operands of log's quick path.
+constexpr bool IsPositiveNormal(double x) {
+    constexpr std::uint64_t kSmallestNormalBits = std::uint64_t{1} << 52;
+    constexpr std::uint64_t kInfinityBits = std::uint64_t{0x7FF} << 52;
+    return std::bit_cast<std::uint64_t>(x) - kSmallestNormalBits <
+           kInfinityBits - kSmallestNormalBits;
 }
 
 // The quick evaluations' relative error bounds, with a margin over the sums of
@@ -86,8 +96,6 @@ constexpr double kQuickLogError = 0x1p-65;
     return true;
 }
 
-} // namespace
-
 // log(x) = e*ln 2 - log(c) + log(1 + r) for x = 2^e * m as ReduceLog takes it
 // apart and c the quick table's 12-bit reciprocal of the centre of m's
 // interval, indexed by m's bits: with m = mHigh + mLow, mHigh its leading 41
@@ -103,9 +111,8 @@ constexpr double kQuickLogError = 0x1p-65;
 // the relative error is below 2^-66. The sum is left as hi + lo with |lo|
 // below 2^-15 |hi|, not normalised: Decided and the callers' products need no
 // more, and the last exact sum would lengthen the chain of dependent
-// operations. x is positive and finite.
-DoubleDouble QuickLog(double x) {
-    const LogReduction reduced = ReduceLog(x);
+// operations. x is positive and finite, taken apart as `reduced`.
+[[gnu::always_inline]] inline DoubleDouble QuickLogOf(LogReduction reduced) {
     const int index =
         static_cast<int>((std::bit_cast<std::uint64_t>(reduced.m) - kQuickLogBase) >> 45);
     const QuickLogEntry& entry = kQuickLogTable[index];
@@ -129,6 +136,12 @@ DoubleDouble QuickLog(double x) {
         (e * kLn2Parts[1] + entry.minusLog.lo) +
         (rLow * (oneMinusT + t2 * (oneMinusT + t2) - 0.5 * rLow) - 0.5 * b * (t + a));
     return {head.hi, (early + sum.lo) + (t * t2 * p + head.lo)};
+}
+
+} // namespace
+
+DoubleDouble QuickLog(double x) {
+    return QuickLogOf(ReduceLog(x));
 }
 
 namespace {
@@ -248,17 +261,6 @@ bool MiddleExp(DoubleDouble w, double error, double* result) {
     return true;
 }
 
-// The quick exp(w) for a double-double w whose error is below `error`
-// (absolute in w, relative in the result), with overflow and underflow; false
-// when its rounding test fails.
-[[gnu::always_inline]] inline bool QuickExpOf(DoubleDouble w, double error, double* result) {
-    if (w.hi > kExpOverflowBound || w.hi < kExpUnderflowBound) {
-        *result = w.hi > 0 ? kInfinity : 0;
-        return true;
-    }
-    return QuickExp(w, error, result);
-}
-
 } // namespace
 
 // With k the integer nearest to w/ln 2 (|k| <= 2^11) and r = w - k ln 2,
@@ -298,9 +300,24 @@ Wide LogWide(double x, DoubleDouble estimate) {
 
 namespace {
 
-// exp(w) for w = x, or x ln 10 if `ten`, by the middle and the accurate phase:
-// out of line, so that the quick phase before them needs no stack frame.
-[[gnu::noinline]] double LaterExp(double x, DoubleDouble w, double error, bool ten) {
+// exp x, or 10^x if `ten`, for what the quick phase leaves: NaN, overflow
+// and underflow, 10^x for integers from 0 to 23 (5^x 2^x, exact in Wide as
+// 5^23 < 2^54; 10^23 is a midpoint), then the middle phase (w = x, or x ln 10
+// in double-double within 2^-102 |w| of the exact, ln 10's rounding included)
+// and the accurate one (x ln 10 in Wide within 2^-254 |w| < 2^-244). Out of
+// line, so that the quick phase before it needs no stack frame.
+[[gnu::noinline]] double LaterExp(double x, bool ten) {
+    if (x != x) return kInvalid;
+    if (ten && x >= 0 && x <= 23 && IsInteger(x)) {
+        std::uint64_t power = 1;
+        for (int i = 0; i < static_cast<int>(x); ++i)
+            power *= 5;
+        return Rounded(Scaled(FromInteger(power), static_cast<int>(x)));
+    }
+    if (ten && Magnitude(x) > 330) return x > 0 ? kInfinity : 0;
+    const DoubleDouble w = ten ? Multiply(kLn10, x) : DoubleDouble{x, 0};
+    if (w.hi > kExpOverflowBound || w.hi < kExpUnderflowBound) return w.hi > 0 ? kInfinity : 0;
+    const double error = ten ? Magnitude(w.hi) * 0x1p-100 : 0;
     double result;
     if (!MiddleExp(w, error, &result))
         RoundedExp(ten ? Multiply(FromDouble(x), kWideLn10) : FromDouble(x), kAccurateBits,
@@ -310,80 +327,101 @@ namespace {
 
 } // namespace
 
+// The quick phase inline for |x| below 710 (a NaN fails the test too), its
+// own range test declining near overflow and underflow; the rest out of line.
 double Exp(double x) {
-    if (x != x) return kInvalid;
     double result;
-    if (QuickExpOf({x, 0}, 0, &result)) return result;
-    return LaterExp(x, {x, 0}, 0, false);
+    if (Magnitude(x) < kExpOverflowBound && QuickExp({x, 0}, 0, &result)) return result;
+    return LaterExp(x, false);
 }
 
-// 10^x = exp(x ln 10): quickly with the product in double-double (within
-// 2^-102 |x ln 10| of the exact, ln 10's rounding included), accurately in Wide
-// (within 2^-254 |x ln 10| < 2^-244). For x from 0 to 23, 10^x = 5^x 2^x is
-// exact in Wide (5^23 < 2^54), and 10^23 is a midpoint.
+// 10^x = exp(x ln 10), quickly with the product in double-double, within
+// 2^-102 |x ln 10| of the exact (ln 10's rounding included), for |x| below 310.
 double Exp10(double x) {
-    if (x != x) return kInvalid;
-    if (x > 310) return kInfinity;
-    if (x < -330) return 0;
-    if (x >= 0 && x <= 23 && IsInteger(x)) {
-        std::uint64_t power = 1;
-        for (int i = 0; i < static_cast<int>(x); ++i)
-            power *= 5;
-        return Rounded(Scaled(FromInteger(power), static_cast<int>(x)));
+    if (Magnitude(x) < 310) {
+        const DoubleDouble w = Multiply(kLn10, x);
+        double result;
+        if (QuickExp(w, Magnitude(w.hi) * 0x1p-100, &result)) return result;
     }
-    const DoubleDouble w = Multiply(kLn10, x);
-    double result;
-    const double error = Magnitude(w.hi) * 0x1p-100;
-    if (QuickExpOf(w, error, &result)) return result;
-    return LaterExp(x, w, error, true);
+    return LaterExp(x, true);
 }
+
+namespace {
+
+// log10 x = log x / ln 10 from the quick log: log times 1/ln 10 with one exact
+// product of 26-bit parts; the rest, below 2^-25 of the result, adds an error
+// below 2^-77, so that the quick log's bound holds for it as well.
+[[gnu::always_inline]] inline DoubleDouble QuickLog10(DoubleDouble log) {
+    const double logHigh = Truncated(log.hi, 27);
+    return FastTwoSum(logHigh * kInvLn10Halves.hi,
+                      (log.hi - logHigh) * kInvLn10Halves.hi +
+                          (log.hi * kInvLn10Halves.lo + log.lo * kInvLn10.hi));
+}
+
+// log x, or log10 x if `ten`, once the quick phase could not decide: the
+// double-double log (within 2^-100; for log10 times 1/ln 10 in double-double,
+// 2^-104 more for the product and 2^-106 for 1/ln 10's rounding: 2^-99.8), its
+// rounding test at 2^-99, then the accurate phase (LogWide, within 2^-240;
+// for log10 times 1/ln 10 in Wide, within 2^-240 + 2^-255 + 2^-256 relative).
+// log10 of 10^k is k, a double: the rounding tests pass there. Out of line,
+// so that the quick phase before it needs no stack frame.
+[[gnu::noinline]] double LaterLog(double x, DoubleDouble quick, bool ten) {
+    const DoubleDouble log = LogKernel(x);
+    const DoubleDouble middle = ten ? Multiply(log, kInvLn10) : log;
+    double result;
+    if (Decided(middle.hi, middle.lo, Magnitude(middle.hi) * 0x1p-99, &result)) return result;
+    const Wide accurate = LogWide(x, quick);
+    RoundDecided(ten ? Multiply(accurate, kWideInvLn10) : accurate, kAccurateBits, &result);
+    return result;
+}
+
+// log x or log10 x by the quick phase, then if need be the later ones; x
+// positive and finite, taken apart as `reduced`.
+[[gnu::always_inline]] inline double LogOf(double x, LogReduction reduced, bool ten) {
+    const DoubleDouble log = QuickLogOf(reduced);
+    const DoubleDouble quick = ten ? QuickLog10(log) : log;
+    double result;
+    if (Decided(quick.hi, quick.lo, Magnitude(quick.hi) * kQuickLogError, &result)) return result;
+    return LaterLog(x, log, ten);
+}
+
+// log x or log10 x for what the quick path leaves: zero, negative, infinite
+// and NaN operands, and subnormal ones.
+[[gnu::noinline]] double LogOfOther(double x, bool ten) {
+    if (x != x || x < 0) return kInvalid;
+    if (x == 0) return -kInfinity;
+    if (x == kInfinity) return x;
+    return LogOf(x, ReduceLog(x), ten);
+}
+
+} // namespace
 
 double Log(double x) {
-    if (x != x) return kInvalid;
-    if (x < 0) return kInvalid;
-    if (x == 0) return -kInfinity;
-    if (x == kInfinity) return x;
-    const DoubleDouble quick = QuickLog(x);
-    double result;
-    if (Decided(quick.hi, quick.lo, Magnitude(quick.hi) * kQuickLogError, &result)) return result;
-    RoundDecided(LogWide(x, quick), kAccurateBits, &result);
-    return result;
+    if (!IsPositiveNormal(x)) return LogOfOther(x, false);
+    return LogOf(x, ReduceNormal(std::bit_cast<std::uint64_t>(x)), false);
 }
 
-// log10 x = log x / ln 10: accurately log x times 1/ln 10 in Wide, within
-// 2^-240 + 2^-255 + 2^-256 relative. log10 of 10^k is k, a double: the rounding
-// test passes there.
 double Log10(double x) {
-    if (x != x) return kInvalid;
-    if (x < 0) return kInvalid;
-    if (x == 0) return -kInfinity;
-    if (x == kInfinity) return x;
-    // The quick log times 1/ln 10 with one exact product of 26-bit parts; the
-    // rest, below 2^-25 of the result, adds an error below 2^-77.
-    const DoubleDouble log = QuickLog(x);
-    const double logHigh = Truncated(log.hi, 27);
-    const DoubleDouble quick = FastTwoSum(logHigh * kInvLn10Halves.hi,
-                                          (log.hi - logHigh) * kInvLn10Halves.hi +
-                                              (log.hi * kInvLn10Halves.lo + log.lo * kInvLn10));
-    double result;
-    if (Decided(quick.hi, quick.lo, Magnitude(quick.hi) * kQuickLogError, &result)) return result;
-    RoundDecided(Multiply(LogWide(x, log), kWideInvLn10), kAccurateBits, &result);
-    return result;
+    if (!IsPositiveNormal(x)) return LogOfOther(x, true);
+    return LogOf(x, ReduceNormal(std::bit_cast<std::uint64_t>(x)), true);
 }
 
-// x^y = exp(y log|x|) with the sign of x for odd integer y; the special
-// operands as in C99 Annex F. y = 1, 2 and -1 are x, x*x and 1/x, each
-// correctly rounded by IEEE arithmetic, and y = 1/2 the correctly rounded
-// root. Three phases: the quick log and exp; the double-double log (LogKernel)
-// with the quick and the double-double exp; then the accurate phase: y log|x| in Wide within
-// 2^-240 |y log|x|| + 2^-255 < 2^-230.4 (|y log|x|| <= 746), exp of it within
-// 2^-242 more, so the result within 2^-230.3: kAccuratePowBits. Where its
-// rounding test fails, ExactPower settles the exact and midpoint cases. No
-// complete list of pow's hardest cases exists; the rest rests on the
+namespace {
+
+// x^y = exp(y log|x|) with the sign of x for odd integer y, for what the quick
+// path leaves: the special operands as in C99 Annex F; y = 1, 2 and -1, x,
+// x*x and 1/x, each correctly rounded by IEEE arithmetic, and y = 1/2 the
+// correctly rounded root; negative x as |x|; then the double-double log
+// (LogKernel, within 2^-100) times y, w within 2^-100 + 2^-104 of |w|, with
+// the quick and the double-double exp; then the accurate phase: y log|x| in
+// Wide within 2^-240 |y log|x|| + 2^-255 < 2^-230.4 (|y log|x|| <= 746), exp
+// of it within 2^-242 more, so the result within 2^-230.3: kAccuratePowBits.
+// Where its rounding test fails, ExactPower settles the exact and midpoint
+// cases. No complete list of pow's hardest cases exists; the rest rests on the
 // expectation that no inexact x^y lies within 2^-228 of a midpoint: among the
 // 2^128 pairs of operands the closest are expected near 2^-181 (2^-53 apart
 // on average, 2^-128 of that for the closest).
-double Pow(double x, double y) {
+[[gnu::noinline]] double LaterPow(double x, double y) {
     if (y == 0 || x == 1) return 1;
     if (x != x || y != y) return kInvalid;
     const double magnitude = Magnitude(x);
@@ -401,23 +439,39 @@ double Pow(double x, double y) {
     if (y == -1) return 1 / x;
     if (y == 0.5) return RoundedSquareRoot(FromDouble(x));
     if (magnitude == 1) return sign;
-    // A first estimate keeps the exact product away from overflow.
-    const DoubleDouble quickLog = QuickLog(magnitude);
-    const double estimate = quickLog.hi * y;
-    if (estimate > kExpOverflowBound) return sign * kInfinity;
-    if (estimate < kExpUnderflowBound) return sign * 0;
-    // The error of the quick log, absolute in y*log|x|, is relative in exp.
-    const DoubleDouble w = Multiply(quickLog, y);
+    if (x < 0) return sign * Pow(magnitude, y);
+    // The log's estimate keeps the exact product away from overflow.
+    const DoubleDouble log = LogKernel(x);
+    const double estimate = log.hi * y;
+    if (estimate > kExpOverflowBound) return kInfinity;
+    if (estimate < kExpUnderflowBound) return 0;
+    const DoubleDouble w = Multiply(log, y);
+    const double error = Magnitude(w.hi) * 0x1p-99;
     double result;
-    if (QuickExp(w, Magnitude(w.hi) * kQuickLogError, &result)) return sign * result;
-    // Then with the double-double log: w within 2^-100 + 2^-104 of |w|.
-    const DoubleDouble log = LogKernel(magnitude);
-    const DoubleDouble closer = Multiply(log, y);
-    const double error = Magnitude(closer.hi) * 0x1p-99;
-    if (QuickExp(closer, error, &result) || MiddleExp(closer, error, &result)) return sign * result;
-    const Wide accurate = Multiply(LogWide(magnitude, log), FromDouble(y));
-    if (!RoundedExp(accurate, kAccuratePowBits, &result)) ExactPower(magnitude, y, &result);
-    return sign * result;
+    if (QuickExp(w, error, &result) || MiddleExp(w, error, &result)) return result;
+    const Wide accurate = Multiply(LogWide(x, log), FromDouble(y));
+    if (!RoundedExp(accurate, kAccuratePowBits, &result)) ExactPower(x, y, &result);
+    return result;
+}
+
+} // namespace
+
+// The quick phase inline, for x positive and normal, |y| below 2^64 and
+// |y log x| below 710 (so that the product is exact, |log x| being 0 or above
+// 2^-54): the quick log times y in double-double, within 2^-66 + 2^-67 of
+// |w| (the log's bound, then the roundings of its low part times y and of
+// their sum, its low part below 2^-15 of it), then the quick exp, its
+// rounding test with that error. The rest out of line.
+double Pow(double x, double y) {
+    if (IsPositiveNormal(x) && Magnitude(y) < 0x1p64) {
+        const DoubleDouble log = QuickLogOf(ReduceNormal(std::bit_cast<std::uint64_t>(x)));
+        if (Magnitude(log.hi * y) < kExpOverflowBound) {
+            const DoubleDouble w = Multiply(log, y);
+            double result;
+            if (QuickExp(w, Magnitude(w.hi) * kQuickLogError, &result)) return result;
+        }
+    }
+    return LaterPow(x, y);
 }
 
 } // namespace elementary

@@ -8,7 +8,7 @@
 namespace elementary {
 
 inline constexpr DoubleDouble kLn10 = {0x1.26bb1bbb55516p+1, -0x1.f48ad494ea3e9p-53};
-inline constexpr double kInvLn10 = 0x1.bcb7b1526e50ep-2;
+inline constexpr DoubleDouble kInvLn10 = {0x1.bcb7b1526e50ep-2, 0x1.95355baaafad3p-57};
 // 1/ln 10 as a leading part of 26 bits and the rest.
 inline constexpr DoubleDouble kInvLn10Halves = {0x1.bcb7b18000000p-2, -0x1.6c8d78e6acaa4p-29};
 // ln 2 in three parts, the first of 42 bits: times an exponent it stays exact.

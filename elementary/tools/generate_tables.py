@@ -120,7 +120,7 @@ def exp_log_tables():
     ln2 = mp.log(2)
     out = [
         "inline constexpr DoubleDouble kLn10 = %s;" % dd_literal(mp.log(10)),
-        "inline constexpr double kInvLn10 = %s;" % hexd(1 / mp.log(10)),
+        "inline constexpr DoubleDouble kInvLn10 = %s;" % dd_literal(1 / mp.log(10)),
         "// 1/ln 10 as a leading part of 26 bits and the rest.",
         "inline constexpr DoubleDouble kInvLn10Halves = {%s, %s};" % (
             hexd(rounded(1 / mp.log(10), 26)), hexd(1 / mp.log(10) - rounded(1 / mp.log(10), 26))),
