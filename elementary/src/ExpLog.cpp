@@ -62,17 +62,15 @@ constexpr double kQuickExpError = 0x1p-63;
 constexpr double kQuickLogError = 0x1p-65;
 
 // exp(x) = 2^(k/128) exp(r), k the integer nearest to x*128/ln 2 and
-// r = x - k ln(2)/128 from three parts of ln(2)/128 (the first exact times k),
-// |r| <= ln(2)/256 < 2^-8.4; 2^(j/128) from the table and exp(r) - 1 =
-// r + q, q = r^2 (1/2 + r/6 + ... + r^5/720), truncation below 2^-71, rounding
-// below 2^-70; r's low part l enters as exp(r + l) = exp(r)(1 + l) (its square
-// below 2^-80). `error` is the relative error x brings with it. Gives up near
-// overflow and underflow.
-[[gnu::always_inline]] inline bool QuickExp(DoubleDouble x, double error, double* result) {
+// r = x - k ln(2)/128 from three parts of ln(2)/128 (the first exact times k,
+// |x.hi| below 746), |r| <= ln(2)/256 < 2^-8.4; 2^(j/128) from the table and
+// exp(r) - 1 = r + q, q = r^2 (1/2 + r/6 + ... + r^5/720), truncation below
+// 2^-71, rounding below 2^-70; r's low part l enters as exp(r + l) =
+// exp(r)(1 + l) (its square below 2^-80). The value is left unnormalised, its
+// low part below 2^-8 of it, within 2^-66 relative and the error x brings.
+[[gnu::always_inline]] inline ScaledValue QuickExpOf(DoubleDouble x) {
     const double k = (x.hi * k128OverLn2 + kRoundingShift) - kRoundingShift;
     const int n = static_cast<int>(k);
-    const int exponent = n >> 7;
-    if (exponent < -1020 || exponent > 1022) return false;
     const double head = x.hi - k * kLn2Over128Parts[0];
     const double middle = k * kLn2Over128Parts[1];
     const double r = head - middle;
@@ -89,12 +87,42 @@ constexpr double kQuickLogError = 0x1p-65;
     const DoubleDouble sum = FastTwoSum(t.hi, t.hi * rHigh);
     const double low =
         sum.lo + (t.hi * (r - rHigh) + t.lo * (1 + r) + (t.hi + t.lo) * (q + rLow * (1 + r + q)));
-    const double scale = PowerOfTwo(exponent);
+    return {{sum.hi, low}, n >> 7};
+}
+
+// exp x rounded, when the quick exp's rounding test passes with `error`, the
+// relative error x brings, added to its bound; false near overflow and
+// underflow. |x.hi| below 746.
+[[gnu::always_inline]] inline bool QuickExp(DoubleDouble x, double error, double* result) {
+    const ScaledValue e = QuickExpOf(x);
+    if (e.exponent < -1020 || e.exponent > 1022) return false;
     double value;
-    if (!Decided(sum.hi, low, sum.hi * (kQuickExpError + error), &value)) return false;
-    *result = value * scale;
+    if (!Decided(e.value.hi, e.value.lo, e.value.hi * (kQuickExpError + error), &value))
+        return false;
+    *result = value * PowerOfTwo(e.exponent);
     return true;
 }
+
+// x ln 10 in double-double, within 2^-102 of it relative (ln 10's rounding
+// included), left unnormalised, its low part below 2^-52.9 of the high one
+// (the exact product's error and ln 10's low part times x): QuickExp needs no
+// more, and the exact sum would lengthen the chain of dependent operations.
+[[gnu::always_inline]] inline DoubleDouble TimesLn10(double x) {
+    const DoubleDouble product = TwoProduct(kLn10.hi, x);
+    return {product.hi, product.lo + kLn10.lo * x};
+}
+
+} // namespace
+
+ScaledValue QuickExpValue(DoubleDouble x) {
+    return QuickExpOf(x);
+}
+
+DoubleDouble QuickExp10Exponent(double x) {
+    return TimesLn10(x);
+}
+
+namespace {
 
 // log(x) = e*ln 2 - log(c) + log(1 + r) for x = 2^e * m as ReduceLog takes it
 // apart and c the quick table's 12-bit reciprocal of the centre of m's
@@ -228,6 +256,13 @@ DoubleDouble LogKernel(double x) {
     return Add(Add(eLn2, entry.minusLog), log1p);
 }
 
+// LogKernel's log times 1/ln 10 in double-double: 2^-104 more for the product
+// (its two cross terms' and its sum's roundings, the neglected product of the
+// low parts) and 2^-106 for 1/ln 10's rounding, within 2^-99.8 in all.
+DoubleDouble Log10Kernel(double x) {
+    return Multiply(LogKernel(x), kInvLn10);
+}
+
 namespace {
 
 // exp(x) = 2^(k/128) * exp(r) with k the integer nearest x*128/ln 2, so that
@@ -335,11 +370,10 @@ double Exp(double x) {
     return LaterExp(x, false);
 }
 
-// 10^x = exp(x ln 10), quickly with the product in double-double, within
-// 2^-102 |x ln 10| of the exact (ln 10's rounding included), for |x| below 310.
+// 10^x = exp(x ln 10), quickly for |x| below 310.
 double Exp10(double x) {
     if (Magnitude(x) < 310) {
-        const DoubleDouble w = Multiply(kLn10, x);
+        const DoubleDouble w = TimesLn10(x);
         double result;
         if (QuickExp(w, Magnitude(w.hi) * 0x1p-100, &result)) return result;
     }
@@ -359,15 +393,13 @@ namespace {
 }
 
 // log x, or log10 x if `ten`, once the quick phase could not decide: the
-// double-double log (within 2^-100; for log10 times 1/ln 10 in double-double,
-// 2^-104 more for the product and 2^-106 for 1/ln 10's rounding: 2^-99.8), its
-// rounding test at 2^-99, then the accurate phase (LogWide, within 2^-240;
+// double-double log or log10 (LogKernel, Log10Kernel), its rounding test at
+// 2^-99, then the accurate phase (LogWide, within 2^-240;
 // for log10 times 1/ln 10 in Wide, within 2^-240 + 2^-255 + 2^-256 relative).
 // log10 of 10^k is k, a double: the rounding tests pass there. Out of line,
 // so that the quick phase before it needs no stack frame.
 [[gnu::noinline]] double LaterLog(double x, DoubleDouble quick, bool ten) {
-    const DoubleDouble log = LogKernel(x);
-    const DoubleDouble middle = ten ? Multiply(log, kInvLn10) : log;
+    const DoubleDouble middle = ten ? Log10Kernel(x) : LogKernel(x);
     double result;
     if (Decided(middle.hi, middle.lo, Magnitude(middle.hi) * 0x1p-99, &result)) return result;
     const Wide accurate = LogWide(x, quick);
