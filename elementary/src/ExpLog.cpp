@@ -488,17 +488,36 @@ namespace {
 
 } // namespace
 
+namespace {
+
+// y log x from the quick log: its leading 26 bits times y's leading 26 bits
+// and times y's rest, both products exact, and the log's rest times y, below
+// 2^-15.9 of the whole (the log's low part below 2^-16 of it). Two roundings,
+// of that product and of the sum of the rest, each below 2^-69 |w|: w within
+// 2^-68 |w| of the log times y, normalised.
+[[gnu::always_inline]] inline DoubleDouble TimesLog(DoubleDouble log, double y) {
+    const double logHigh = Truncated(log.hi, 27);
+    const double logLow = (log.hi - logHigh) + log.lo;
+    const double yHigh = Truncated(y, 27);
+    return FastTwoSum(logHigh * yHigh, logHigh * (y - yHigh) + logLow * y);
+}
+
+} // namespace
+
+DoubleDouble QuickPowExponent(double x, double y) {
+    return TimesLog(QuickLog(x), y);
+}
+
 // The quick phase inline, for x positive and normal, |y| below 2^64 and
-// |y log x| below 710 (so that the product is exact, |log x| being 0 or above
-// 2^-54): the quick log times y in double-double, within 2^-66 + 2^-67 of
-// |w| (the log's bound, then the roundings of its low part times y and of
-// their sum, its low part below 2^-15 of it), then the quick exp, its
-// rounding test with that error. The rest out of line.
+// |y log x| below 710 (so that no product overflows, |log x| being 0 or above
+// 2^-54): w = y log x within 2^-66 + 2^-68 of |w| (the quick log's bound,
+// TimesLog's), then the quick exp, its rounding test with that error.
+// The rest out of line.
 double Pow(double x, double y) {
     if (IsPositiveNormal(x) && Magnitude(y) < 0x1p64) {
         const DoubleDouble log = QuickLogOf(ReduceNormal(std::bit_cast<std::uint64_t>(x)));
         if (Magnitude(log.hi * y) < kExpOverflowBound) {
-            const DoubleDouble w = Multiply(log, y);
+            const DoubleDouble w = TimesLog(log, y);
             double result;
             if (QuickExp(w, Magnitude(w.hi) * kQuickLogError, &result)) return result;
         }

@@ -44,9 +44,10 @@ ScaledValue ExpKernel(DoubleDouble x);
 // The quick exp of x, |x.hi| below 746, as ExpKernel gives it but
 // unnormalised (the low part below 2^-8 of the value), within 2^-66 relative
 // and the error x brings; x ln 10 as 10^x's quick phase forms it, within
-// 2^-102 relative.
+// 2^-102 relative; y log x as pow's does, within 2^-66 + 2^-68 relative.
 ScaledValue QuickExpValue(DoubleDouble x);
 DoubleDouble QuickExp10Exponent(double x);
+DoubleDouble QuickPowExponent(double x, double y);
 
 // log x in double-double, within 2^-100 relative, for x > 0 finite: the
 // middle phase of log and pow, between the quick phase and the accurate one.

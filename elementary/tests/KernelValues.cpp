@@ -70,7 +70,7 @@ int main() {
             // The quick exp of w, 10^x's x ln 10 or pow's y log x (the quick log).
             const DoubleDouble w = std::strcmp(name, "quickexp10") == 0 ? QuickExp10Exponent(a[0])
                                    : std::strcmp(name, "quickpow") == 0
-                                       ? Multiply(QuickLog(a[0]), a[1])
+                                       ? QuickPowExponent(a[0], a[1])
                                        : DoubleDouble{a[0], a[1]};
             const ScaledValue e = name[0] == 'd' ? ExpKernel(w) : QuickExpValue(w);
             std::printf("%d", e.exponent);

@@ -55,7 +55,7 @@ def cases():
                         "ddexp"))
     # The quick exp at the same edges (2^-66), 10^x's at the edges of its k
     # (2^-66 and x ln 10's 2^-102 |w|), pow's from the quick log (2^-66 and
-    # the log's 2^-66 + 2^-67 of |w|) at the log's table edges and large |w|.
+    # the log's 2^-66 and the product's 2^-68 of |w|) at the log's table edges and large |w|.
     ln10 = mpmath.log(10)
     for w in ws + [(k + 0.5) * LN2 / 128 for k in (-3, -1, 0, 1, 127, 128, 90000)]:
         if abs(w) < 746:
@@ -69,7 +69,7 @@ def cases():
     for x, y in [(float.fromhex('0x1.0000000000001p0'), 2.0 ** 61), (float.fromhex('0x1.fffffffffffffp-1'), -2.0 ** 62),
                  (10.0, 307.2), (10.0, -306.3), (3.0, 33.0), (0.7, 1900.5), (1.42, -1900.5), (2.0, -0.5)]:
         w = abs(y * math.log(x))
-        out.append(("quickpow %s %s" % (h(x), h(y)), [mpf(x) ** mpf(y)], 2.0 ** -66 + w * (2.0 ** -66 + 2.0 ** -67),
+        out.append(("quickpow %s %s" % (h(x), h(y)), [mpf(x) ** mpf(y)], 2.0 ** -66 + w * (2.0 ** -66 + 2.0 ** -68),
                     True, "quickexp"))
     # log: next to 1, where the estimate's k changes (x = 2^(+-1/2)), the extremes.
     xs = nearby(1.0, (-3, -1, 1, 3)) + [1 + 2 ** -20, 1 - 2 ** -20, 0.7, 1.42, 5e-324, 2.2250738585072014e-308,
@@ -133,7 +133,7 @@ def cases():
         for x in nearby(m):
             y = 700 / math.log(x) if x != 1 else 2.0 ** 60
             w = abs(y * math.log(x))
-            out.append(("quickpow %s %s" % (h(x), h(y)), [mpf(x) ** mpf(y)], 2.0 ** -66 + w * (2.0 ** -66 + 2.0 ** -67),
+            out.append(("quickpow %s %s" % (h(x), h(y)), [mpf(x) ** mpf(y)], 2.0 ** -66 + w * (2.0 ** -66 + 2.0 ** -68),
                         True, "quickexp"))
     for x in nearby(1.0, (-2, -1, 1, 2)) + [5e-324, 1.7976931348623157e308]:
         out.append(("quicklog %s" % h(x), [mpmath.log(mpf(x))], 2.0 ** -66, True, "quicklog"))
