@@ -57,9 +57,11 @@ constexpr bool IsPositiveNormal(double x) {
 }
 
 // The quick evaluations' relative error bounds, with a margin over the sums of
-// the rounding errors noted at each (2^-66 for exp, 2^-66 for log).
+// the rounding errors noted at each (2^-66 for exp, 2^-67 for log, 2^-67 +
+// 2^-68 for pow's y log x, relative in w and so in exp w).
 constexpr double kQuickExpError = 0x1p-63;
 constexpr double kQuickLogError = 0x1p-65;
+constexpr double kQuickPowError = 0x1p-66;
 
 // exp(x) = 2^(k/128) exp(r), k the integer nearest to x*128/ln 2 and
 // r = x - k ln(2)/128 from three parts of ln(2)/128 (the first exact times k,
@@ -135,9 +137,13 @@ namespace {
 // log(1 + t) = t - t^2/2 + t^3 P(t), P the series to t^9 in doubles
 // (truncation below 2^-70 of r); t^2/2 = a^2/2 +
 // b(t + a)/2 with a the leading 26 bits of t, so a^2/2 is exact and the rest
-// below 2^-25 t^2. Every rounding falls on terms below 2^-16 of the result:
-// the relative error is below 2^-66. The sum is left as hi + lo with |lo|
-// below 2^-15 |hi|, not normalised: Decided and the callers' products need no
+// below 2^-25 t^2. Every rounding falls on terms below 2^-17.5 of the result
+// (|t|^3/3 at most, where |t| is largest next to 1, the result at least |t|):
+// P's and t^3's, five units of 2^-53 of it, below 2^-68.2 of the result; the
+// last two sums, 2^-69.6; the quotient's truncation below 2^-71.8 (rLow below
+// 2^-40, the result above 2^-8 where rLow is not 0), P's below 2^-73.5, the
+// rest below 2^-80: the relative error is below 2^-67. The sum is left as
+// hi + lo with |lo| below 2^-17.5 |hi|, not normalised: Decided and the callers' products need no
 // more, and the last exact sum would lengthen the chain of dependent
 // operations. x is positive and finite, taken apart as `reduced`.
 [[gnu::always_inline]] inline DoubleDouble QuickLogOf(LogReduction reduced) {
@@ -510,7 +516,7 @@ DoubleDouble QuickPowExponent(double x, double y) {
 
 // The quick phase inline, for x positive and normal, |y| below 2^64 and
 // |y log x| below 710 (so that no product overflows, |log x| being 0 or above
-// 2^-54): w = y log x within 2^-66 + 2^-68 of |w| (the quick log's bound,
+// 2^-54): w = y log x within 2^-67 + 2^-68 of |w| (the quick log's bound,
 // TimesLog's), then the quick exp, its rounding test with that error.
 // The rest out of line.
 double Pow(double x, double y) {
@@ -519,7 +525,7 @@ double Pow(double x, double y) {
         if (Magnitude(log.hi * y) < kExpOverflowBound) {
             const DoubleDouble w = TimesLog(log, y);
             double result;
-            if (QuickExp(w, Magnitude(w.hi) * kQuickLogError, &result)) return result;
+            if (QuickExp(w, Magnitude(w.hi) * kQuickPowError, &result)) return result;
         }
     }
     return LaterPow(x, y);

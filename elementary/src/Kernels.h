@@ -7,7 +7,7 @@
 
 namespace elementary {
 
-// Three quick kernels, for the tests of their bounds: log x within 2^-66
+// Three quick kernels, for the tests of their bounds: log x within 2^-67
 // relative, the sum left unnormalised; the Taylor expansions of asin or atan
 // (table) at v + vLow within 2^-66; sin and cos within 2^-63.9, or false
 // where the quick reduction's error could matter.
@@ -44,7 +44,7 @@ ScaledValue ExpKernel(DoubleDouble x);
 // The quick exp of x, |x.hi| below 746, as ExpKernel gives it but
 // unnormalised (the low part below 2^-8 of the value), within 2^-66 relative
 // and the error x brings; x ln 10 as 10^x's quick phase forms it, within
-// 2^-102 relative; y log x as pow's does, within 2^-66 + 2^-68 relative.
+// 2^-102 relative; y log x as pow's does, within 2^-67 + 2^-68 relative.
 ScaledValue QuickExpValue(DoubleDouble x);
 DoubleDouble QuickExp10Exponent(double x);
 DoubleDouble QuickPowExponent(double x, double y);

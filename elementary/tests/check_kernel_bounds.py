@@ -55,7 +55,7 @@ def cases():
                         "ddexp"))
     # The quick exp at the same edges (2^-66), 10^x's at the edges of its k
     # (2^-66 and x ln 10's 2^-102 |w|), pow's from the quick log (2^-66 and
-    # the log's 2^-66 and the product's 2^-68 of |w|) at the log's table edges and large |w|.
+    # the log's 2^-67 and the product's 2^-68 of |w|) at the log's table edges and large |w|.
     ln10 = mpmath.log(10)
     for w in ws + [(k + 0.5) * LN2 / 128 for k in (-3, -1, 0, 1, 127, 128, 90000)]:
         if abs(w) < 746:
@@ -69,7 +69,7 @@ def cases():
     for x, y in [(float.fromhex('0x1.0000000000001p0'), 2.0 ** 61), (float.fromhex('0x1.fffffffffffffp-1'), -2.0 ** 62),
                  (10.0, 307.2), (10.0, -306.3), (3.0, 33.0), (0.7, 1900.5), (1.42, -1900.5), (2.0, -0.5)]:
         w = abs(y * math.log(x))
-        out.append(("quickpow %s %s" % (h(x), h(y)), [mpf(x) ** mpf(y)], 2.0 ** -66 + w * (2.0 ** -66 + 2.0 ** -68),
+        out.append(("quickpow %s %s" % (h(x), h(y)), [mpf(x) ** mpf(y)], 2.0 ** -66 + w * (2.0 ** -67 + 2.0 ** -68),
                     True, "quickexp"))
     # log: next to 1, where the estimate's k changes (x = 2^(+-1/2)), the extremes.
     xs = nearby(1.0, (-3, -1, 1, 3)) + [1 + 2 ** -20, 1 - 2 ** -20, 0.7, 1.42, 5e-324, 2.2250738585072014e-308,
@@ -126,17 +126,22 @@ def cases():
     # and half-way between them, and at 2^20 where the reduction changes.
     import struct
     base = 0x3FF0000000000000 - 75 * 2 ** 45 - 2 ** 44
-    for i in (0, 1, 74, 75, 76, 128, 129):
+    for i in (0, 1, 73, 74, 75, 76, 77, 128, 129):
         m = struct.unpack("<d", struct.pack("<Q", base + i * 2 ** 45))[0]
         for x in nearby(m) + [m * 2.0 ** 100, m * 2.0 ** -1000]:
-            out.append(("quicklog %s" % h(x), [mpmath.log(mpf(x))], 2.0 ** -66, True, "quicklog"))
+            out.append(("quicklog %s" % h(x), [mpmath.log(mpf(x))], 2.0 ** -67, True, "quicklog"))
         for x in nearby(m):
             y = 700 / math.log(x) if x != 1 else 2.0 ** 60
             w = abs(y * math.log(x))
-            out.append(("quickpow %s %s" % (h(x), h(y)), [mpf(x) ** mpf(y)], 2.0 ** -66 + w * (2.0 ** -66 + 2.0 ** -68),
+            out.append(("quickpow %s %s" % (h(x), h(y)), [mpf(x) ** mpf(y)], 2.0 ** -66 + w * (2.0 ** -67 + 2.0 ** -68),
                         True, "quickexp"))
-    for x in nearby(1.0, (-2, -1, 1, 2)) + [5e-324, 1.7976931348623157e308]:
-        out.append(("quicklog %s" % h(x), [mpmath.log(mpf(x))], 2.0 ** -66, True, "quicklog"))
+    # Between the edges too, where its polynomial's roundings may add up: a
+    # fixed sample over the intervals next to 1, where they weigh most.
+    import random
+    sample = random.Random(5)
+    for x in nearby(1.0, (-2, -1, 1, 2)) + [5e-324, 1.7976931348623157e308] + [
+            sample.uniform(1 - 2.0 ** -7, 1 + 2.0 ** -6) for _ in range(300)]:
+        out.append(("quicklog %s" % h(x), [mpmath.log(mpf(x))], 2.0 ** -67, True, "quicklog"))
     for name, f, last in (("quickasin", mpmath.asin, 64), ("quickatan", mpmath.atan, 128)):
         for j in (1, 2, 63, 64, 127, 128):
             for v in nearby((j - 0.5) / 128) + nearby((j + 0.5) / 128):
