@@ -376,12 +376,14 @@ double Exp(double x) {
     return LaterExp(x, false);
 }
 
-// 10^x = exp(x ln 10), quickly for |x| below 310.
+// 10^x = exp(x ln 10), quickly for |x| below 310: x ln 10 within 2^-102 of
+// |w| < 714, so within 2^-92.5 of w, and exp w within 2^-92.5 relative of
+// the exact 10^x.
 double Exp10(double x) {
     if (Magnitude(x) < 310) {
         const DoubleDouble w = TimesLn10(x);
         double result;
-        if (QuickExp(w, Magnitude(w.hi) * 0x1p-100, &result)) return result;
+        if (QuickExp(w, 0x1p-92, &result)) return result;
     }
     return LaterExp(x, true);
 }
