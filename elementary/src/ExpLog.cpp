@@ -392,12 +392,13 @@ namespace {
 
 // log10 x = log x / ln 10 from the quick log: log times 1/ln 10 with one exact
 // product of 26-bit parts; the rest, below 2^-25 of the result, adds an error
-// below 2^-77, so that the quick log's bound holds for it as well.
+// below 2^-77, so that the quick log's bound holds for it as well. The pair
+// is left unnormalised, as Decided allows: the exact sum would lengthen the
+// chain of dependent operations, and the high part is known early.
 [[gnu::always_inline]] inline DoubleDouble QuickLog10(DoubleDouble log) {
     const double logHigh = Truncated(log.hi, 27);
-    return FastTwoSum(logHigh * kInvLn10Halves.hi,
-                      (log.hi - logHigh) * kInvLn10Halves.hi +
-                          (log.hi * kInvLn10Halves.lo + log.lo * kInvLn10.hi));
+    return {logHigh * kInvLn10Halves.hi, (log.hi - logHigh) * kInvLn10Halves.hi +
+                                             (log.hi * kInvLn10Halves.lo + log.lo * kInvLn10.hi)};
 }
 
 // log x, or log10 x if `ten`, once the quick phase could not decide: the
