@@ -80,16 +80,18 @@ constexpr double kQuickPowError = 0x1p-66;
     // By Estrin's scheme: shorter chains of dependent operations than Horner's.
     const auto term = [](int k) { return kExpSeries[k].hi; };
     const double r2 = r * r;
-    const double q = r2 * ((term(2) + r * term(3)) + r2 * ((term(4) + r * term(5)) + r2 * term(6)));
+    const double q =
+        r2 * (term(2) + r * term(3)) + r2 * r2 * ((term(4) + r * term(5)) + r2 * term(6));
     // T = 2^(j/128) = tHigh + tLow, tHigh of 26 bits, so that tHigh * rHigh is
     // exact; the rest is below 2^-17 of the result. |r| < 1, so the sum needs
-    // no more than FastTwoSum.
+    // no more than FastTwoSum. T (q + l (1 + r + q)) is taken as T l (1 + r) +
+    // (T + T l) q, so that q, known last, costs one product and one sum.
     const DoubleDouble t = kQuickExp2Table[n & 127];
     const double rHigh = Truncated(r, 27);
     const DoubleDouble sum = FastTwoSum(t.hi, t.hi * rHigh);
-    const double low =
-        sum.lo + (t.hi * (r - rHigh) + t.lo * (1 + r) + (t.hi + t.lo) * (q + rLow * (1 + r + q)));
-    return {{sum.hi, low}, n >> 7};
+    const double whole = t.hi + t.lo;
+    const double early = sum.lo + (t.hi * (r - rHigh) + t.lo * (1 + r) + whole * (rLow * (1 + r)));
+    return {{sum.hi, early + (whole + whole * rLow) * q}, n >> 7};
 }
 
 // exp x rounded, when the quick exp's rounding test passes with `error`, the
