@@ -502,15 +502,16 @@ namespace {
 namespace {
 
 // y log x from the quick log: its leading 26 bits times y's leading 26 bits
-// and times y's rest, both products exact, and the log's rest times y, below
-// 2^-15.9 of the whole (the log's low part below 2^-16 of it). Two roundings,
-// of that product and of the sum of the rest, each below 2^-69 |w|: w within
-// 2^-68 |w| of the log times y, normalised.
+// and times y's rest, both products exact, and the rest of its high part and
+// its low part times y, below 2^-25.9 and 2^-16 of the whole (the log's low
+// part below 2^-16 of it). The low part's product and the last sum round
+// below 2^-69 |w| each, the rest below 2^-77: w within 2^-68 |w| of the log
+// times y, normalised. The low part, known last, is added last.
 [[gnu::always_inline]] inline DoubleDouble TimesLog(DoubleDouble log, double y) {
     const double logHigh = Truncated(log.hi, 27);
-    const double logLow = (log.hi - logHigh) + log.lo;
     const double yHigh = Truncated(y, 27);
-    return FastTwoSum(logHigh * yHigh, logHigh * (y - yHigh) + logLow * y);
+    const double early = logHigh * (y - yHigh) + (log.hi - logHigh) * y;
+    return FastTwoSum(logHigh * yHigh, early + log.lo * y);
 }
 
 } // namespace
