@@ -63,15 +63,20 @@ constexpr double kQuickExpError = 0x1p-63;
 constexpr double kQuickLogError = 0x1p-65;
 constexpr double kQuickPowError = 0x1p-66;
 
-// exp(x) = 2^(k/128) exp(r), k the integer nearest to x*128/ln 2 and
+// The integer nearest to v, for |v| below 2^51.
+constexpr double ExpIndex(double v) {
+    return (v + kRoundingShift) - kRoundingShift;
+}
+
+// exp(x) = 2^(k/128) exp(r), k the integer nearest to x*128/ln 2 (for 10^x
+// the one nearest to x*128 log2(10), within 1/2 + 2^-35 of it) and
 // r = x - k ln(2)/128 from three parts of ln(2)/128 (the first exact times k,
-// |x.hi| below 746), |r| <= ln(2)/256 < 2^-8.4; 2^(j/128) from the table and
-// exp(r) - 1 = r + q, q = r^2 (1/2 + r/6 + ... + r^5/720), truncation below
-// 2^-71, rounding below 2^-70; r's low part l enters as exp(r + l) =
-// exp(r)(1 + l) (its square below 2^-80). The value is left unnormalised, its
-// low part below 2^-8 of it, within 2^-66 relative and the error x brings.
-[[gnu::always_inline]] inline ScaledValue QuickExpOf(DoubleDouble x) {
-    const double k = (x.hi * k128OverLn2 + kRoundingShift) - kRoundingShift;
+// |x.hi| below 746), |r| < 2^-8.4; 2^(j/128) from the table and exp(r) - 1 =
+// r + q, q = r^2 (1/2 + r/6 + ... + r^5/720), truncation below 2^-71,
+// rounding below 2^-70; r's low part l enters as exp(r + l) = exp(r)(1 + l)
+// (its square below 2^-80). The value is left unnormalised, its low part
+// below 2^-8 of it, within 2^-66 relative and the error x brings.
+[[gnu::always_inline]] inline ScaledValue QuickExpOf(DoubleDouble x, double k) {
     const int n = static_cast<int>(k);
     const double head = x.hi - k * kLn2Over128Parts[0];
     const double middle = k * kLn2Over128Parts[1];
@@ -97,8 +102,9 @@ constexpr double kQuickPowError = 0x1p-66;
 // exp x rounded, when the quick exp's rounding test passes with `error`, the
 // relative error x brings, added to its bound; false near overflow and
 // underflow. |x.hi| below 746.
-[[gnu::always_inline]] inline bool QuickExp(DoubleDouble x, double error, double* result) {
-    const ScaledValue e = QuickExpOf(x);
+[[gnu::always_inline]] inline bool QuickExp(DoubleDouble x, double k, double error,
+                                            double* result) {
+    const ScaledValue e = QuickExpOf(x, k);
     if (e.exponent < -1020 || e.exponent > 1022) return false;
     double value;
     if (!Decided(e.value.hi, e.value.lo, e.value.hi * (kQuickExpError + error), &value))
@@ -119,11 +125,11 @@ constexpr double kQuickPowError = 0x1p-66;
 } // namespace
 
 ScaledValue QuickExpValue(DoubleDouble x) {
-    return QuickExpOf(x);
+    return QuickExpOf(x, ExpIndex(x.hi * k128OverLn2));
 }
 
-DoubleDouble QuickExp10Exponent(double x) {
-    return TimesLn10(x);
+ScaledValue QuickExp10Value(double x) {
+    return QuickExpOf(TimesLn10(x), ExpIndex(x * k128Log2Of10));
 }
 
 namespace {
@@ -282,7 +288,7 @@ namespace {
 } // namespace
 
 ScaledValue ExpKernel(DoubleDouble x) {
-    const double k = (x.hi * k128OverLn2 + kRoundingShift) - kRoundingShift;
+    const double k = ExpIndex(x.hi * k128OverLn2);
     const DoubleDouble kLow = TwoProduct(k, kLn2Over128Parts[1]);
     const DoubleDouble head = TwoSum(x.hi - k * kLn2Over128Parts[0], -kLow.hi);
     const DoubleDouble r = FastTwoSum(head.hi, head.lo - kLow.lo - k * kLn2Over128Parts[2] + x.lo);
@@ -374,7 +380,8 @@ namespace {
 // own range test declining near overflow and underflow; the rest out of line.
 double Exp(double x) {
     double result;
-    if (Magnitude(x) < kExpOverflowBound && QuickExp({x, 0}, 0, &result)) return result;
+    if (Magnitude(x) < kExpOverflowBound && QuickExp({x, 0}, ExpIndex(x * k128OverLn2), 0, &result))
+        return result;
     return LaterExp(x, false);
 }
 
@@ -385,7 +392,7 @@ double Exp10(double x) {
     if (Magnitude(x) < 310) {
         const DoubleDouble w = TimesLn10(x);
         double result;
-        if (QuickExp(w, 0x1p-92, &result)) return result;
+        if (QuickExp(w, ExpIndex(x * k128Log2Of10), 0x1p-92, &result)) return result;
     }
     return LaterExp(x, true);
 }
@@ -491,7 +498,8 @@ namespace {
     const DoubleDouble w = Multiply(log, y);
     const double error = Magnitude(w.hi) * 0x1p-99;
     double result;
-    if (QuickExp(w, error, &result) || MiddleExp(w, error, &result)) return result;
+    if (QuickExp(w, ExpIndex(w.hi * k128OverLn2), error, &result) || MiddleExp(w, error, &result))
+        return result;
     const Wide accurate = Multiply(LogWide(x, log), FromDouble(y));
     if (!RoundedExp(accurate, kAccuratePowBits, &result)) ExactPower(x, y, &result);
     return result;
@@ -531,7 +539,8 @@ double Pow(double x, double y) {
         if (Magnitude(log.hi * y) < kExpOverflowBound) {
             const DoubleDouble w = TimesLog(log, y);
             double result;
-            if (QuickExp(w, Magnitude(w.hi) * kQuickPowError, &result)) return result;
+            const double k = ExpIndex(w.hi * k128OverLn2);
+            if (QuickExp(w, k, Magnitude(w.hi) * kQuickPowError, &result)) return result;
         }
     }
     return LaterPow(x, y);

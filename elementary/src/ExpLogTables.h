@@ -18,6 +18,7 @@ inline constexpr double kLn2Parts[] = {0x1.62e42fefa3800p-1, 0x1.ef35793c76730p-
 inline constexpr double kLn2Over128Parts[] = {0x1.62e42fef80000p-8, 0x1.1cf79abc9e3b4p-43,
                                               -0x1.9ff0342542fc3p-97};
 inline constexpr double k128OverLn2 = 0x1.71547652b82fep+7;
+inline constexpr double k128Log2Of10 = 0x1.a934f0979a371p+8;
 inline constexpr double kOneOverLn2 = 0x1.71547652b82fep+0;
 
 // 2^(j/128), j = 0..127, as a leading part of 26 bits and the rest.

@@ -43,10 +43,11 @@ struct ScaledValue {
 ScaledValue ExpKernel(DoubleDouble x);
 // The quick exp of x, |x.hi| below 746, as ExpKernel gives it but
 // unnormalised (the low part below 2^-8 of the value), within 2^-66 relative
-// and the error x brings; x ln 10 as 10^x's quick phase forms it, within
-// 2^-102 relative; y log x as pow's does, within 2^-67 + 2^-68 relative.
+// and the error x brings; 10^x's quick exp, from x ln 10 within 2^-102
+// relative; y log x as pow's quick phase forms it, within 2^-67 + 2^-68
+// relative.
 ScaledValue QuickExpValue(DoubleDouble x);
-DoubleDouble QuickExp10Exponent(double x);
+ScaledValue QuickExp10Value(double x);
 DoubleDouble QuickPowExponent(double x, double y);
 
 // log x in double-double, within 2^-100 relative, for x > 0 finite: the

@@ -67,12 +67,12 @@ int main() {
             Print(Add(FromDouble(values.cos.hi), FromDouble(values.cos.lo)));
         } else if (std::strcmp(name, "ddexp") == 0 || std::strncmp(name, "quickexp", 8) == 0 ||
                    std::strcmp(name, "quickpow") == 0) {
-            // The quick exp of w, 10^x's x ln 10 or pow's y log x (the quick log).
-            const DoubleDouble w = std::strcmp(name, "quickexp10") == 0 ? QuickExp10Exponent(a[0])
-                                   : std::strcmp(name, "quickpow") == 0
-                                       ? QuickPowExponent(a[0], a[1])
-                                       : DoubleDouble{a[0], a[1]};
-            const ScaledValue e = name[0] == 'd' ? ExpKernel(w) : QuickExpValue(w);
+            // The quick exp of w, of 10^x or of pow's y log x (the quick log).
+            const DoubleDouble w = std::strcmp(name, "quickpow") == 0 ? QuickPowExponent(a[0], a[1])
+                                                                      : DoubleDouble{a[0], a[1]};
+            const ScaledValue e = name[0] == 'd'                         ? ExpKernel(w)
+                                  : std::strcmp(name, "quickexp10") == 0 ? QuickExp10Value(a[0])
+                                                                         : QuickExpValue(w);
             std::printf("%d", e.exponent);
             Print(Add(FromDouble(e.value.hi), FromDouble(e.value.lo)));
         } else if (std::strcmp(name, "ddatan") == 0) {
