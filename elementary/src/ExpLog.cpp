@@ -399,15 +399,16 @@ double Exp10(double x) {
 
 namespace {
 
-// log10 x = log x / ln 10 from the quick log: log times 1/ln 10 with one exact
-// product of 26-bit parts; the rest, below 2^-25 of the result, adds an error
-// below 2^-77, so that the quick log's bound holds for it as well. The pair
-// is left unnormalised, as Decided allows: the exact sum would lengthen the
-// chain of dependent operations, and the high part is known early.
+// log10 x = log x / ln 10 from the quick log: its leading 26 bits times those
+// of 1/ln 10, exact; the rest of both (below 2^-25.9 of the result) and the
+// log's low part (below 2^-17.5 of it) times 1/ln 10, rounded below 2^-69 of
+// the result in all: within 2^-66.6 with the log's 2^-67, below the quick
+// log's rounding bound. The low part, known last, is added last; the pair is
+// left unnormalised, as Decided allows, its high part known early.
 [[gnu::always_inline]] inline DoubleDouble QuickLog10(DoubleDouble log) {
     const double logHigh = Truncated(log.hi, 27);
-    return {logHigh * kInvLn10Halves.hi, (log.hi - logHigh) * kInvLn10Halves.hi +
-                                             (log.hi * kInvLn10Halves.lo + log.lo * kInvLn10.hi)};
+    const double early = (log.hi - logHigh) * kInvLn10Halves.hi + log.hi * kInvLn10Halves.lo;
+    return {logHigh * kInvLn10Halves.hi, early + log.lo * kInvLn10.hi};
 }
 
 // log x, or log10 x if `ten`, once the quick phase could not decide: the
