@@ -48,7 +48,8 @@ LogReduction ReduceLog(double x) {
     return {reduced.m, reduced.exponent - 52};
 }
 
-// Whether x is positive, normal and finite: the operands of log's quick path.
+// Whether x is positive, normal and finite: the operands of the quick paths
+// of log, log10 and pow.
 constexpr bool IsPositiveNormal(double x) {
     constexpr std::uint64_t kSmallestNormalBits = std::uint64_t{1} << 52;
     constexpr std::uint64_t kInfinityBits = std::uint64_t{0x7FF} << 52;
