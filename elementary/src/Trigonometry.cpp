@@ -8,6 +8,7 @@
 #include "Binary64.h"
 #include "Constants.h"
 #include "Kernels.h"
+#include "Limbs.h"
 #include "TrigonometryTables.h"
 #include "kalvo/Elementary.h"
 
@@ -54,7 +55,7 @@ QuadrantFraction ReduceToQuadrant(double x) {
     for (int part = 0; part < 2; ++part) {
         std::uint64_t carry = 0;
         for (int i = 0; i < kWords; ++i) {
-            const std::uint64_t word = kTwoOverPiWords[first + kWords - 1 - i];
+            const std::uint64_t word = kTwoOverPiWords[2 + first + kWords - 1 - i];
             const std::uint64_t sum = word * mParts[part] + product[i + part] + carry;
             product[i + part] = static_cast<std::uint32_t>(sum);
             carry = sum >> 32;
@@ -93,20 +94,73 @@ QuadrantFraction ReduceToQuadrant(double x) {
     return reduced;
 }
 
+// The leading 106 bits of (high 2^-64 + low 2^-128) 2^-shift, high's top bit set.
+DoubleDouble Leading(std::uint64_t high, std::uint64_t low, int shift) {
+    return {static_cast<double>(static_cast<std::int64_t>(high >> 11)) * PowerOfTwo(-53 - shift),
+            static_cast<double>(static_cast<std::int64_t>((high & 0x7FF) << 42 | low >> 22)) *
+                PowerOfTwo(-106 - shift)};
+}
+
+// |x| 2^bits/(2pi) = n + f for finite |x| > pi/4, n an integer (modulo
+// 2^bits) and |f| <= 1/2, by Payne and Hanek's reduction on three 64-bit words
+// of 2/pi: x = m 2^e (m of 53 bits) times the 192 bits of 2/pi from the one of
+// weight 2^(1-e) (the bits before it make multiples of 4), exact in integers,
+// is x 2/pi modulo 4 with 190 bits after the point; the bits after the window
+// add less than 2^(53 + 2 - 192) = 2^-137 to it. f is its 128 bits after the
+// n's (for f < 0 their complement, short of |f| by below 2^-128), kept to 106
+// bits: below |f| by less than 2^-105 |f|, and from the window's end within
+// 2^(bits - 139), or 2^(bits - 119) |f| as |f| >= 2^-20 for bits <= 8. False
+// below that (about one argument in 2^19), where the 448-bit reduction must do.
+struct Fraction {
+    int integer;
+    DoubleDouble fraction;
+};
+
+bool ReduceShort(double x, int bits, Fraction* reduced) {
+    const std::uint64_t xBits = std::bit_cast<std::uint64_t>(x);
+    const std::uint64_t m = (xBits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
+    // The window's first bit, e - 2 after the point, counted from the table's start.
+    const int start = static_cast<int>(xBits >> 52 & 0x7FF) - 1075 - 2 + 64;
+    const std::uint32_t* words = kTwoOverPiWords + start / 32;
+    const int shift = start % 32;
+    const auto pair = [&](int i) { return std::uint64_t{words[i]} << 32 | words[i + 1]; };
+    const auto window = [&](std::uint64_t a, std::uint64_t b) {
+        return a << shift | b >> 1 >> (63 - shift);
+    };
+    const std::uint64_t u0 = pair(0), u1 = pair(2), u2 = pair(4),
+                        u3 = std::uint64_t{words[6]} << 32;
+    const Limbs p1 = MultiplyLimbs(m, window(u1, u2)), p2 = MultiplyLimbs(m, window(u2, u3));
+    // The product's bits 0 to 191 (x 2/pi modulo 4 times 2^190): top, middle and p2.low.
+    const std::uint64_t middle = p1.low + p2.high;
+    const std::uint64_t top = m * window(u0, u1) + p1.high + (middle < p1.low);
+    std::uint64_t high = top << bits | middle >> (64 - bits);
+    std::uint64_t low = middle << bits | p2.low >> (64 - bits);
+    const std::uint64_t negative = high >> 63; // f < 0: the next integer, minus
+    high ^= 0 - negative;
+    low ^= 0 - negative;
+    if (high < std::uint64_t{1} << 44) return false;
+    const int zeros = std::countl_zero(high);
+    const DoubleDouble f = Leading(high << zeros | low >> (64 - zeros), low << zeros, zeros);
+    *reduced = {static_cast<int>(top >> (64 - bits)) + static_cast<int>(negative),
+                negative ? Negate(f) : f};
+    return true;
+}
+
 } // namespace
 
-// x - q pi/2 for the quick phase, within 2^-106 of the exact: the fraction's
-// leading 106 bits times pi/2 in double-double.
+// x - q pi/2, within 2^-104 of the exact: the fraction's leading 106 bits
+// times pi/2 in double-double (a few units of 2^-106 more), by the short
+// reduction where it can, else by the 448-bit one.
 Reduced ReduceQuadrant(double x) {
-    const QuadrantFraction reduced = ReduceToQuadrant(x);
-    const std::uint64_t* f = reduced.fraction;
-    const double high = static_cast<double>(f[0] >> 11) * PowerOfTwo(-53 - reduced.shift);
-    const double low =
-        static_cast<double>((f[0] & 0x7FF) << 42 | f[1] >> 22) * PowerOfTwo(-106 - reduced.shift);
-    DoubleDouble r = Multiply(FastTwoSum(high, low), kPiOverTwo);
-    if (reduced.negative != (x < 0)) r = Negate(r);
+    Fraction reduced;
+    if (!ReduceShort(x, 2, &reduced)) {
+        const QuadrantFraction full = ReduceToQuadrant(x);
+        const DoubleDouble f = Leading(full.fraction[0], full.fraction[1], full.shift);
+        reduced = {full.quadrant, full.negative ? Negate(f) : f};
+    }
+    const DoubleDouble r = Multiply(reduced.fraction, kPiOverTwo);
     // -x = (-q)*pi/2 - r.
-    return {r, (x < 0 ? -reduced.quadrant : reduced.quadrant) & 3};
+    return x < 0 ? Reduced{Negate(r), -reduced.integer & 3} : Reduced{r, reduced.integer & 3};
 }
 
 // sin and cos of |r| <= pi/4 + 2^-50 in double-double: r = a + t with a = j/64
@@ -144,34 +198,66 @@ constexpr double kMiddleError = 0x1p-98;
 constexpr double kQuickSinCosError = 0x1p-62;
 constexpr double kQuickLimit = 0x1p20;
 
-// sin and cos of x + offset*pi/128 for kTinyAngle <= |x.hi| < 2^20: x = a + t
-// with a = n*pi/128, n the nearest integer, by Cody and Waite's reduction
-// with pi/128 in three parts (the first two exact times n; t within |x| 2^-104
-// of the exact, as a double-double, |t| <= 2^-6.3). sin a and cos a come
-// from the table (every quadrant, so no case needs sorting out), sin t - t
-// and cos t - 1 from their series in doubles to t^7 and t^8 (truncation below
-// 2^-75). With t's and the table's leading parts of 26 bits, the one product
-// each needs exactly is exact; the other terms are below 2^-13 of the result.
-// False when t is below 2^-34 |x|, where the reduction's error could matter.
-// The sums are left unnormalised, |lo| below 2^-12 |hi|: Decided needs no more.
-[[gnu::always_inline]] inline bool QuickSinCosOf(DoubleDouble x, int offset, SinCos* values) {
+// x = n pi/128 + t for kTinyAngle <= |x| < 2^20, n the nearest integer, by
+// Cody and Waite's reduction with pi/128 in three parts, the first two of 27
+// bits (exact times |n| < 2^26): x - n p0 is exact (Sterbenz's lemma), t.hi =
+// (x - n p0 - n p1) - n p2 in two roundings whose errors TwoSum and FastTwoSum
+// recover beside the kernel (|n p2| < 2^-57 |x| < 2^-23 |t|, so |t.lo| stays
+// below 2^-52 |t|). t is within 2^-109 |x| of x - n pi/128 (p2's error and
+// n p2's rounding), |t.hi| <= 2^-6.3. False when |t| < 2^-34 |x|, where that
+// error could matter.
+[[gnu::always_inline]] inline bool CodyWaite(double x, int* n, DoubleDouble* t) {
     constexpr double kRoundingShift = 1.5 * 4503599627370496.0;
-    const double n = (x.hi * k128OverPi + kRoundingShift) - kRoundingShift;
-    const DoubleDouble middle = TwoSum(x.hi - n * kPiOver128Parts[0], -n * kPiOver128Parts[1]);
-    const DoubleDouble r = TwoSum(middle.hi, (middle.lo - n * kPiOver128Parts[2]) + x.lo);
-    if (Magnitude(r.hi) < Magnitude(x.hi) * 0x1p-34) return false;
+    const double nearest = (x * k128OverPi + kRoundingShift) - kRoundingShift;
+    const DoubleDouble first =
+        TwoSum(x - nearest * kPiOver128Parts[0], -nearest * kPiOver128Parts[1]);
+    const DoubleDouble second = FastTwoSum(first.hi, -nearest * kPiOver128Parts[2]);
+    if (Magnitude(second.hi) < Magnitude(x) * 0x1p-34) return false;
+    *n = static_cast<int>(nearest);
+    *t = {second.hi, first.lo + second.lo};
+    return true;
+}
+
+// x = n pi/128 + t for |x| >= 2^20 by the short integer reduction: t within
+// 2^-104 |t| of the exact (the fraction's 2^-105 and 2^-111, a few units of
+// 2^-106 from the product by pi/128), |t| <= pi/256. False where that
+// reduction declines.
+[[gnu::noinline]] bool ReduceLarge(double x, int* n, DoubleDouble* t) {
+    constexpr DoubleDouble kPiOver128 = {kPiOverTwo.hi / 64, kPiOverTwo.lo / 64};
+    Fraction reduced;
+    if (!ReduceShort(x, 8, &reduced)) return false;
+    *t = Multiply(reduced.fraction, kPiOver128);
+    *n = reduced.integer;
+    if (x < 0) {
+        *t = Negate(*t);
+        *n = -*n;
+    }
+    return true;
+}
+
+// sin and cos of x = n pi/128 + t, t = t.hi + t.lo as CodyWaite or ReduceLarge
+// give it: sin a and cos a, a = n pi/128, from the table (every quadrant, so
+// no case needs sorting out), sin t - t and cos t - 1 from their series in
+// doubles to t^7 and t^8 (truncation below 2^-75), by Estrin's scheme. With
+// t's and the table's leading parts of 26 bits, the one product each needs
+// exactly is exact; the other terms are below 2^-13 of the result. The sums
+// are left unnormalised, |lo| below 2^-12 |hi|: Decided needs no more. Inline
+// in sin, cos and tan, so that their quick paths need no call.
+[[gnu::always_inline]] inline bool InlineQuickSinCos(double x, SinCos* values) {
+    int n;
+    DoubleDouble r;
+    if (!(Magnitude(x) < kQuickLimit ? CodyWaite(x, &n, &r) : ReduceLarge(x, &n, &r))) return false;
     const double t = r.hi;
     const double t2 = t * t;
+    const double t4 = t2 * t2;
     // sin(t + l) - t = s + l and cos(t + l) - 1 = c - l*t, to 2^-100.
     const double s =
-        t * t2 * (kSinSeries[1].hi + t2 * (kSinSeries[2].hi + t2 * kSinSeries[3].hi)) + r.lo;
-    const double c =
-        t2 * (kCosSeries[1].hi +
-              t2 * (kCosSeries[2].hi + t2 * (kCosSeries[3].hi + t2 * kCosSeries[4].hi))) -
-        r.lo * t;
+        t * t2 * ((kSinSeries[1].hi + t2 * kSinSeries[2].hi) + t4 * kSinSeries[3].hi) + r.lo;
+    const double c = t2 * ((kCosSeries[1].hi + t2 * kCosSeries[2].hi) +
+                           t4 * (kCosSeries[3].hi + t2 * kCosSeries[4].hi)) -
+                     r.lo * t;
     // sin(a + t) = sin a + cos a * t + (sin a * c + cos a * s), and cos alike.
-    const int i = static_cast<int>(n) + offset;
-    const DoubleDouble sinA = kQuickSinTable[i & 255], cosA = kQuickSinTable[(i + 64) & 255];
+    const DoubleDouble sinA = kQuickSinTable[n & 255], cosA = kQuickSinTable[(n + 64) & 255];
     const double sinASum = sinA.hi + sinA.lo, cosASum = cosA.hi + cosA.lo;
     const double tHigh = Truncated(t, 27);
     const double tLow = t - tHigh;
@@ -186,13 +272,29 @@ constexpr double kQuickLimit = 0x1p20;
     return true;
 }
 
-// sin x and cos x as QuickSinCosOf, from 2^20 on after Payne and Hanek's
-// reduction to the quadrant q and x - q*pi/2 (within 2^-106 of the exact):
-// inline in sin, cos and tan, so that their quick paths need no call.
-[[gnu::always_inline]] inline bool InlineQuickSinCos(double x, SinCos* values) {
-    Reduced reduced = {{x, 0}, 0};
-    if (Magnitude(x) >= kQuickLimit) reduced = ReduceQuadrant(x);
-    return QuickSinCosOf(reduced.r, 64 * reduced.quadrant, values);
+// The quick tan's bound: the quick sin's and cos's 2^-63.9 each and the
+// quotient's 2^-61.8 (InlineQuickTan), 2^-61.2 in all, Decided's roundings
+// with |lo| up to 2^-11 |hi| (2^-64), 2^-61.07, with a margin.
+constexpr double kQuickTanError = 0x1.4p-61;
+
+// sin/cos from the quick sin and cos, S = s.hi + s.lo and C = c.hi + c.lo
+// (|lo| below 2^-12 |hi|): q = s.hi/c.hi, taken while the low parts are still
+// due, and tan = q + d/C for d = S - q C = (s.hi - q c.hi) + s.lo - q c.lo,
+// s.hi - q c.hi exact but for the rounding of its difference with q c.hi's low
+// part (Dekker's product; Sterbenz's lemma; below 2^-105 of tan). The other
+// roundings, relative to tan: q c.lo, below 2^-12 of it (2^-65); its
+// difference with s.lo, the sum with the first, C and the quotient, each
+// below 2^-53 of a term below 2^-11 (2^-64 each): below 2^-61.8 in all. The
+// sum left unnormalised, |lo| below 2^-11 |hi|.
+[[gnu::always_inline]] inline bool InlineQuickTan(double x, DoubleDouble* value) {
+    SinCos values;
+    if (!InlineQuickSinCos(x, &values)) return false;
+    const DoubleDouble sin = values.sin, cos = values.cos;
+    const double q = sin.hi / cos.hi;
+    const DoubleDouble product = TwoProduct(q, cos.hi);
+    const double d = ((sin.hi - product.hi) - product.lo) + (sin.lo - q * cos.lo);
+    *value = {q, d / (cos.hi + cos.lo)};
+    return true;
 }
 
 } // namespace
@@ -201,23 +303,11 @@ bool QuickSinCos(double x, SinCos* values) {
     return InlineQuickSinCos(x, values);
 }
 
-namespace {
-
-// n/d for double-doubles by one quotient digit q and one correction from the
-// remainder n - q*d: q*d.hi from the 26-bit leading parts of q and d.hi and
-// their rests, three products exact and the fourth within 2^-106 of q*d.hi,
-// the remainder's roundings below 2^-76 of n. The relative error is below
-// 2^-75, the sum left unnormalised (|lo| below 2^-50 |hi|).
-DoubleDouble QuickQuotient(DoubleDouble n, DoubleDouble d) {
-    const double reciprocal = 1 / d.hi;
-    const double q = n.hi * reciprocal;
-    const double qHigh = Truncated(q, 27), dHigh = Truncated(d.hi, 27);
-    const double qLow = q - qHigh, dLow = d.hi - dHigh;
-    // n.hi - qHigh*dHigh is exact (Sterbenz's lemma), the other terms below 2^-25 of n.
-    const double remainder =
-        (n.hi - qHigh * dHigh) - ((dHigh * qLow + dLow * qHigh) + dLow * qLow) + (n.lo - q * d.lo);
-    return {q, remainder * reciprocal};
+bool QuickTan(double x, DoubleDouble* value) {
+    return InlineQuickTan(x, value);
 }
+
+namespace {
 
 enum Function { kSine, kCosine, kTangent };
 
@@ -310,20 +400,15 @@ double Cos(double x) {
     return Accurate(x, kCosine);
 }
 
-// sin/cos, or -cos/sin in the odd quadrants of the reduction; the quick
-// quotient's error is within three times the quick bound.
 double Tan(double x) {
     if (x != x) return kInvalid;
     if (x == kInfinity || x == -kInfinity) return kInvalid;
     if (Magnitude(x) < kTinyAngle) return x;
-    SinCos values;
-    if (InlineQuickSinCos(x, &values)) {
-        const DoubleDouble value = QuickQuotient(FastTwoSum(values.sin.hi, values.sin.lo),
-                                                 FastTwoSum(values.cos.hi, values.cos.lo));
-        double result;
-        if (Decided(value.hi, value.lo, Magnitude(value.hi) * 3 * kQuickSinCosError, &result))
-            return result;
-    }
+    DoubleDouble value;
+    double result;
+    if (InlineQuickTan(x, &value) &&
+        Decided(value.hi, value.lo, Magnitude(value.hi) * kQuickTanError, &result))
+        return result;
     return Accurate(x, kTangent);
 }
 

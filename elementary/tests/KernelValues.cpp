@@ -65,6 +65,10 @@ int main() {
             if (!QuickSinCos(a[0], &values)) values = {{0, 0}, {0, 0}};
             Print(Add(FromDouble(values.sin.hi), FromDouble(values.sin.lo)));
             Print(Add(FromDouble(values.cos.hi), FromDouble(values.cos.lo)));
+        } else if (std::strcmp(name, "quicktan") == 0) {
+            DoubleDouble value;
+            if (!QuickTan(a[0], &value)) value = {0, 0};
+            Print(Add(FromDouble(value.hi), FromDouble(value.lo)));
         } else if (std::strcmp(name, "ddexp") == 0) {
             const ScaledValue e = ExpKernel({a[0], a[1]});
             std::printf("%d", e.exponent);

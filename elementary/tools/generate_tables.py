@@ -183,10 +183,11 @@ def trigonometry_tables():
     words = 44
     with mpmath.workprec(32 * words + 64):
         scaled = int(mpmath.floor(2 / mp.pi * mpf(2) ** (32 * words)))
-    w = [(scaled >> (32 * (words - 1 - i))) & 0xFFFFFFFF for i in range(words)]
-    out.append("// The bits of 2/pi after the binary point, 32 to a word, most significant first.")
+    w = [0, 0] + [(scaled >> (32 * (words - 1 - i))) & 0xFFFFFFFF for i in range(words)]
+    out.append("// The bits of 2/pi after the binary point, 32 to a word, most significant first,")
+    out.append("// after two zero words: a window of them may start 64 bits before the point.")
     out.append("inline constexpr std::uint32_t kTwoOverPiWords[] = {")
-    for i in range(0, words, 6):
+    for i in range(0, len(w), 6):
         out.append("    " + " ".join("0x%08X," % x for x in w[i:i + 6]))
     out.append("};")
     out.append("// For the quick sin and cos: sin(i*pi/128), i = 0..255 (cos at i + 64), as a")
