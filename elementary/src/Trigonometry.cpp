@@ -106,17 +106,14 @@ DoubleDouble Leading(std::uint64_t high, std::uint64_t low, int shift) {
 // of 2/pi: x = m 2^e (m of 53 bits) times the 192 bits of 2/pi from the one of
 // weight 2^(1-e) (the bits before it make multiples of 4), exact in integers,
 // is x 2/pi modulo 4 with 190 bits after the point; the bits after the window
-// add less than 2^(53 + 2 - 192) = 2^-137 to it. f is its 128 bits after the
-// n's (for f < 0 their complement, short of |f| by below 2^-128), kept to 106
-// bits: below |f| by less than 2^-105 |f|, and from the window's end within
-// 2^(bits - 139), or 2^(bits - 119) |f| as |f| >= 2^-20 for bits <= 8. False
-// below that (about one argument in 2^19), where the 448-bit reduction must do.
-struct Fraction {
+// add less than 2^(53 + 2 - 192) = 2^-137 to it, 2^(bits - 139) to f. f is
+// kept to its 128 bits after n's, f 2^64 = high + low 2^-64 with high signed.
+struct ShortProduct {
     int integer;
-    DoubleDouble fraction;
+    std::uint64_t high, low;
 };
 
-bool ReduceShort(double x, int bits, Fraction* reduced) {
+[[gnu::always_inline]] inline ShortProduct ShortProductOf(double x, int bits) {
     const std::uint64_t xBits = std::bit_cast<std::uint64_t>(x);
     const std::uint64_t m = (xBits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
     // The window's first bit, e - 2 after the point, counted from the table's start.
@@ -133,16 +130,30 @@ bool ReduceShort(double x, int bits, Fraction* reduced) {
     // The product's bits 0 to 191 (x 2/pi modulo 4 times 2^190): top, middle and p2.low.
     const std::uint64_t middle = p1.low + p2.high;
     const std::uint64_t top = m * window(u0, u1) + p1.high + (middle < p1.low);
-    std::uint64_t high = top << bits | middle >> (64 - bits);
-    std::uint64_t low = middle << bits | p2.low >> (64 - bits);
-    const std::uint64_t negative = high >> 63; // f < 0: the next integer, minus
-    high ^= 0 - negative;
-    low ^= 0 - negative;
+    const std::uint64_t high = top << bits | middle >> (64 - bits);
+    // f < 0: the next integer, minus.
+    return {static_cast<int>((top >> (64 - bits)) + (high >> 63)), high,
+            middle << bits | p2.low >> (64 - bits)};
+}
+
+// The short product's n and f for the middle phase: |f| (for f < 0 the
+// complement, short of it by below 2^-128) kept to 106 bits, below |f| by less
+// than 2^-105 |f|, and from the window's end within 2^-117 |f| (bits = 2) as
+// |f| >= 2^-20. False below that (about one argument in 2^19), where the
+// 448-bit reduction must do.
+struct Fraction {
+    int integer;
+    DoubleDouble fraction;
+};
+
+bool ReduceShort(double x, Fraction* reduced) {
+    const ShortProduct product = ShortProductOf(x, 2);
+    const std::uint64_t negative = product.high >> 63;
+    const std::uint64_t high = product.high ^ (0 - negative), low = product.low ^ (0 - negative);
     if (high < std::uint64_t{1} << 44) return false;
     const int zeros = std::countl_zero(high);
     const DoubleDouble f = Leading(high << zeros | low >> (64 - zeros), low << zeros, zeros);
-    *reduced = {static_cast<int>(top >> (64 - bits)) + static_cast<int>(negative),
-                negative ? Negate(f) : f};
+    *reduced = {product.integer, negative ? Negate(f) : f};
     return true;
 }
 
@@ -153,7 +164,7 @@ bool ReduceShort(double x, int bits, Fraction* reduced) {
 // reduction where it can, else by the 448-bit one.
 Reduced ReduceQuadrant(double x) {
     Fraction reduced;
-    if (!ReduceShort(x, 2, &reduced)) {
+    if (!ReduceShort(x, &reduced)) {
         const QuadrantFraction full = ReduceToQuadrant(x);
         const DoubleDouble f = Leading(full.fraction[0], full.fraction[1], full.shift);
         reduced = {full.quadrant, full.negative ? Negate(f) : f};
@@ -193,8 +204,7 @@ namespace {
 constexpr double kMiddleError = 0x1p-98;
 
 // The quick sin and cos's relative error bound, with a margin over the
-// 2^-63.9 their rounding errors add up to (four roundings of terms below 2^-13
-// of the result, at most at n = 1, t = -pi/256).
+// 2^-63.4 of InlineQuickSinCos and Decided's 2^-65.
 constexpr double kQuickSinCosError = 0x1p-62;
 constexpr double kQuickLimit = 0x1p20;
 
@@ -218,82 +228,125 @@ constexpr double kQuickLimit = 0x1p20;
     return true;
 }
 
-// x = n pi/128 + t for |x| >= 2^20 by the short integer reduction: t within
-// 2^-104 |t| of the exact (the fraction's 2^-105 and 2^-111, a few units of
-// 2^-106 from the product by pi/128), |t| <= pi/256. False where that
-// reduction declines.
+// x = n pi/128 + t for |x| >= 2^20 by the short product: f 2^63 = a + rest
+// 2^-52, a the double nearest to its leading 63 bits and rest exact but for
+// the bits below 2^-52 (below 2^-115 of f, 2^-95 |f| as |f| >= 2^-20), then
+// t = f pi/128: a times the leading part of pi/128 2^-63 as Dekker's product,
+// the other two products rounded (2^-106 |t|). t within 2^-94.9 |t| of the
+// exact (with the window's end, 2^-111 |f|), |t.lo| below 3 2^-53 |t.hi|,
+// |t| <= pi/256. False where |f| < 2^-20, for ReduceQuadrant to settle.
 [[gnu::noinline]] bool ReduceLarge(double x, int* n, DoubleDouble* t) {
-    constexpr DoubleDouble kPiOver128 = {kPiOverTwo.hi / 64, kPiOverTwo.lo / 64};
-    Fraction reduced;
-    if (!ReduceShort(x, 8, &reduced)) return false;
-    *t = Multiply(reduced.fraction, kPiOver128);
-    *n = reduced.integer;
-    if (x < 0) {
-        *t = Negate(*t);
-        *n = -*n;
-    }
+    constexpr DoubleDouble kScale = {kPiOverTwo.hi * 0x1p-69, kPiOverTwo.lo * 0x1p-69};
+    const ShortProduct product = ShortProductOf(x, 8);
+    const std::int64_t h = static_cast<std::int64_t>(product.high) >> 1; // f 2^63
+    if (static_cast<std::uint64_t>(h + (std::int64_t{1} << 43)) < std::uint64_t{1} << 44)
+        return false;
+    // |h| <= 2^62, so that a converts back and |h - a| <= 2^9.
+    const double a = static_cast<double>(h);
+    const std::int64_t rest =
+        (h - static_cast<std::int64_t>(a)) * (std::int64_t{1} << 52) +
+        static_cast<std::int64_t>((product.high & 1) << 51 | product.low >> 13);
+    const DoubleDouble leading = TwoProduct(a, kScale.hi);
+    const DoubleDouble r = {leading.hi, leading.lo + (a * kScale.lo + static_cast<double>(rest) *
+                                                                          (kScale.hi * 0x1p-52))};
+    *t = x < 0 ? Negate(r) : r;
+    *n = x < 0 ? -product.integer : product.integer;
     return true;
 }
 
-// sin and cos of x = n pi/128 + t, t = t.hi + t.lo as CodyWaite or ReduceLarge
-// give it: sin a and cos a, a = n pi/128, from the table (every quadrant, so
-// no case needs sorting out), sin t - t and cos t - 1 from their series in
-// doubles to t^7 and t^8 (truncation below 2^-75), by Estrin's scheme. With
-// t's and the table's leading parts of 26 bits, the one product each needs
-// exactly is exact; the other terms are below 2^-13 of the result. The sums
-// are left unnormalised, |lo| below 2^-12 |hi|: Decided needs no more. Inline
-// in sin, cos and tan, so that their quick paths need no call.
-[[gnu::always_inline]] inline bool InlineQuickSinCos(double x, SinCos* values) {
+// What the quick sin, cos and tan of x = a + t, a = n pi/128, share: sin a
+// and cos a from the table (every quadrant, so no case needs sorting out), t's
+// powers, and sin a + cos a t and cos a - sin a t, each as the TwoSum of its
+// leading parts (with t's and the table's leading parts of 26 bits, that
+// product is exact) and the rest, |lo| below 2^-24 |hi|. False where the
+// reduction declines (CodyWaite for |x| < 2^20, else ReduceLarge).
+struct QuickAngle {
+    double t, l, t2, t3, t4;
+    double sinA, cosA; // rounded
+    DoubleDouble sin, cos;
+};
+
+[[gnu::always_inline]] inline bool QuickAngleOf(double x, QuickAngle* angle) {
     int n;
     DoubleDouble r;
     if (!(Magnitude(x) < kQuickLimit ? CodyWaite(x, &n, &r) : ReduceLarge(x, &n, &r))) return false;
     const double t = r.hi;
     const double t2 = t * t;
-    const double t4 = t2 * t2;
-    // sin(t + l) - t = s + l and cos(t + l) - 1 = c - l*t, to 2^-100.
-    const double s =
-        t * t2 * ((kSinSeries[1].hi + t2 * kSinSeries[2].hi) + t4 * kSinSeries[3].hi) + r.lo;
-    const double c = t2 * ((kCosSeries[1].hi + t2 * kCosSeries[2].hi) +
-                           t4 * (kCosSeries[3].hi + t2 * kCosSeries[4].hi)) -
-                     r.lo * t;
-    // sin(a + t) = sin a + cos a * t + (sin a * c + cos a * s), and cos alike.
     const DoubleDouble sinA = kQuickSinTable[n & 255], cosA = kQuickSinTable[(n + 64) & 255];
-    const double sinASum = sinA.hi + sinA.lo, cosASum = cosA.hi + cosA.lo;
     const double tHigh = Truncated(t, 27);
     const double tLow = t - tHigh;
     const DoubleDouble sin = TwoSum(sinA.hi, cosA.hi * tHigh);
     const DoubleDouble cos = TwoSum(cosA.hi, -sinA.hi * tHigh);
-    const double sinLow =
-        sin.lo + (cosA.hi * tLow + cosA.lo * t + sinA.lo + (sinASum * c + cosASum * s));
-    const double cosLow =
-        cos.lo - (sinA.hi * tLow + sinA.lo * t - cosA.lo) + (cosASum * c - sinASum * s);
-    values->sin = {sin.hi, sinLow};
-    values->cos = {cos.hi, cosLow};
+    *angle = {t,
+              r.lo,
+              t2,
+              t * t2,
+              t2 * t2,
+              sinA.hi + sinA.lo,
+              cosA.hi + cosA.lo,
+              {sin.hi, sin.lo + (cosA.hi * tLow + cosA.lo * t + sinA.lo)},
+              {cos.hi, cos.lo - (sinA.hi * tLow + sinA.lo * t - cosA.lo)}};
     return true;
 }
 
-// The quick tan's bound: the quick sin's and cos's 2^-63.9 each and the
-// quotient's 2^-61.8 (InlineQuickTan), 2^-61.2 in all, Decided's roundings
-// with |lo| up to 2^-11 |hi| (2^-64), 2^-61.07, with a margin.
-constexpr double kQuickTanError = 0x1.4p-61;
+// sin and cos of x = a + t: sin t - t and cos t - 1 from their series in
+// doubles to t^7 and t^8 (truncation below 2^-75), by Estrin's scheme; the
+// terms beyond QuickAngle's are below 2^-13 of the result, and four roundings
+// of them add up to 2^-64 (at most at n = 1, t = -pi/256). t's low part l
+// enters to first order, sin and cos of t + l taken as sin t + l and cos t -
+// l t: the terms dropped, l t^2/2 and below, are under 2^-65.1 |t| for |l| <=
+// 3 2^-53 |t|. 2^-63.4 relative in all. The sums are left unnormalised, |lo|
+// below 2^-12 |hi|: Decided needs no more. Inline in sin, cos and tan, so that
+// their quick paths need no call.
+[[gnu::always_inline]] inline bool InlineQuickSinCos(double x, SinCos* values) {
+    QuickAngle a;
+    if (!QuickAngleOf(x, &a)) return false;
+    // sin(t + l) - t = t^3 S + l and cos(t + l) - 1 = t^2 C - l t.
+    const double sinSeries = (kSinSeries[1].hi + a.t2 * kSinSeries[2].hi) + a.t4 * kSinSeries[3].hi;
+    const double cosSeries = (kCosSeries[1].hi + a.t2 * kCosSeries[2].hi) +
+                             a.t4 * (kCosSeries[3].hi + a.t2 * kCosSeries[4].hi);
+    const double sinT = a.t3 * sinSeries + a.l, cosT = a.t2 * cosSeries - a.l * a.t;
+    // sin(a + t) = sin a + cos a t + (sin a (cos t - 1) + cos a (sin t - t)), and cos alike.
+    const double sinLow = a.sin.lo + (a.sinA * cosT + a.cosA * sinT);
+    const double cosLow = a.cos.lo + (a.cosA * cosT - a.sinA * sinT);
+    values->sin = {a.sin.hi, sinLow};
+    values->cos = {a.cos.hi, cosLow};
+    return true;
+}
 
-// sin/cos from the quick sin and cos, S = s.hi + s.lo and C = c.hi + c.lo
-// (|lo| below 2^-12 |hi|): q = s.hi/c.hi, taken while the low parts are still
-// due, and tan = q + d/C for d = S - q C = (s.hi - q c.hi) + s.lo - q c.lo,
-// s.hi - q c.hi exact but for the rounding of its difference with q c.hi's low
-// part (Dekker's product; Sterbenz's lemma; below 2^-105 of tan). The other
-// roundings, relative to tan: q c.lo, below 2^-12 of it (2^-65); its
-// difference with s.lo, the sum with the first, C and the quotient, each
-// below 2^-53 of a term below 2^-11 (2^-64 each): below 2^-61.8 in all. The
-// sum left unnormalised, |lo| below 2^-11 |hi|.
+// The quick tan's relative error bound: N's and D's 2^-64 each, the
+// quotient's 2^-63.8 (InlineQuickTan), 2^-62.6 in all, and Decided's roundings
+// with |lo| up to 2^-13 |hi| (2^-66), with a margin.
+constexpr double kQuickTanError = 0x1p-62;
+
+// tan(a + t) = N/D, N = sin a + cos a tau and D = cos a - sin a tau for tau =
+// tan t = t + tau3: tau3 = t^3 T(t^2) + l (1 + t^2), the series to t^9 by
+// Estrin's scheme (truncation below 2^-70.3 |t|). |N| >= |sin a|/2 and |cos a
+// tau| <= 1.001 |N| (a at least pi/128 from a multiple of pi, or sin a = 0),
+// and so for D, and |tau3| <= 2^-14.3 |t|. N's error, relative: tau3's few
+// roundings (5 units of 2^-53), the product's and cos a's (2^-51.7 of
+// 2^-14.3, 2^-65), the sums with the rest (2^-53 of 2^-14.2 twice, 2^-66.2)
+// and QuickAngle's own (below 2^-75): below 2^-64 in all; D alike. Then q =
+// N.hi/D.hi, taken while the low parts are still due, and N/D = q + d/D for
+// d = N - q D = (N.hi - q D.hi) + N.lo - q D.lo, N.hi - q D.hi exact but for
+// the rounding of its difference with q D.hi's low part (Dekker's product;
+// Sterbenz's lemma; below 2^-105 of tan). The other roundings, relative to
+// tan: q D.lo, below 2^-14 of it (2^-67); its difference with N.lo, the sum
+// with the first, D.hi + D.lo and the quotient, each below 2^-53 of a term
+// below 2^-13 (2^-66 each): below 2^-63.8 in all. The sum left unnormalised,
+// |lo| below 2^-13 |hi|.
 [[gnu::always_inline]] inline bool InlineQuickTan(double x, DoubleDouble* value) {
-    SinCos values;
-    if (!InlineQuickSinCos(x, &values)) return false;
-    const DoubleDouble sin = values.sin, cos = values.cos;
-    const double q = sin.hi / cos.hi;
-    const DoubleDouble product = TwoProduct(q, cos.hi);
-    const double d = ((sin.hi - product.hi) - product.lo) + (sin.lo - q * cos.lo);
-    *value = {q, d / (cos.hi + cos.lo)};
+    QuickAngle a;
+    if (!QuickAngleOf(x, &a)) return false;
+    const double tanSeries = (kQuickTanSeries[0] + a.t2 * kQuickTanSeries[1]) +
+                             a.t4 * (kQuickTanSeries[2] + a.t2 * kQuickTanSeries[3]);
+    const double tau3 = a.t3 * tanSeries + (a.l + a.l * a.t2);
+    const DoubleDouble n = {a.sin.hi, a.sin.lo + a.cosA * tau3};
+    const DoubleDouble d = {a.cos.hi, a.cos.lo - a.sinA * tau3};
+    const double q = n.hi / d.hi;
+    const DoubleDouble product = TwoProduct(q, d.hi);
+    const double remainder = ((n.hi - product.hi) - product.lo) + (n.lo - q * d.lo);
+    *value = {q, remainder / (d.hi + d.lo)};
     return true;
 }
 

@@ -123,16 +123,16 @@ def cases():
                     out.append(("%s %s" % (name, h(v)), [f(mpf(v))], 2.0 ** -66, True, name))
     for n in (1, 2, 31, 32, 63, 64, 100, 255, 256, 5000):
         for x in (n * PI / 128, (n + 0.5) * PI / 128, -(n + 0.5) * PI / 128):
-            out.append(("quicksincos %s" % h(x), [mpmath.sin(mpf(x)), mpmath.cos(mpf(x))], 2.0 ** -63.9, True,
+            out.append(("quicksincos %s" % h(x), [mpmath.sin(mpf(x)), mpmath.cos(mpf(x))], 2.0 ** -63.4, True,
                         "quicksincos"))
     quick = [n * PI / 128 for n in (1, 31, 63, 64, 127)] + nearby(PI / 2) + nearby(PI / 4) + [-1.0, 3.0]
     for x in nearby(2.0 ** 20) + [2.0 ** 30 + 0.5] + large:
         quick.append(x)
-        out.append(("quicksincos %s" % h(x), [mpmath.sin(mpf(x)), mpmath.cos(mpf(x))], 2.0 ** -63.9, True,
+        out.append(("quicksincos %s" % h(x), [mpmath.sin(mpf(x)), mpmath.cos(mpf(x))], 2.0 ** -63.4, True,
                     "quicksincos"))
     # tan's quotient on sin and cos at those edges, and next to pi/2.
     for x in quick:
-        out.append(("quicktan %s" % h(x), [mpmath.tan(mpf(x))], 2.0 ** -61.2, True, "quicktan"))
+        out.append(("quicktan %s" % h(x), [mpmath.tan(mpf(x))], 2.0 ** -62.6, True, "quicktan"))
     # The angle: both sides of the series' threshold, near pi, pi/2, rough estimates.
     points = [(2.0 ** -11, 1.0), (2.0 ** -10, 1.0), (float.fromhex('0x1.0000000000001p-10'), 1.0), (1.0, 1.0), (1.0, 2.0 ** -60),
               (1e-300, -1.0), (1.0, -1.0), (3.0, -4.0), (1.0, 0.0), (5e-324, 1.0), (0.5, float.fromhex('0x1.bb67ae8584caap-1'))]

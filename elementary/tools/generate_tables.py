@@ -206,6 +206,10 @@ def trigonometry_tables():
     out.append("// pi/128 in three parts, the first two of 27 bits: exact times any n below 2^26.")
     out.append("inline constexpr double kPiOver128Parts[] = {%s, %s, %s};" %
                (hexd(p1), hexd(p2), hexd(pi / 128 - p1 - p2)))
+    tan_series = mpmath.taylor(mp.tan, 0, 9)
+    out.append("// The quick tan's: tan t = t + t^3 times their series in t^2.")
+    out.append("inline constexpr double kQuickTanSeries[] = {%s};" %
+               ", ".join(hexd(tan_series[k]) for k in (3, 5, 7, 9)))
     out.append(dd_array("kSinTable", [mp.sin(mpf(j) / 64) for j in range(52)],
                         "sin(j/64), j = 0..51."))
     out.append(dd_array("kCosTable", [mp.cos(mpf(j) / 64) for j in range(52)],
