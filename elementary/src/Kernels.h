@@ -10,7 +10,7 @@ namespace elementary {
 // The quick kernels, for the tests of their bounds: log x within 2^-66
 // relative, the sum left unnormalised; the Taylor expansions of asin or atan
 // (table) at v + vLow within 2^-66; sin and cos within 2^-63.4, and tan within
-// 2^-62.6, or false where the quick reduction's error could matter.
+// 2^-62.2, or false where the quick reduction's error could matter.
 DoubleDouble QuickLog(double x);
 struct TaylorEntry;
 DoubleDouble QuickTaylor(const TaylorEntry* table, double v, double vLow);

@@ -235,7 +235,7 @@ constexpr double kQuickLimit = 0x1p20;
 // the other two products rounded (2^-106 |t|). t within 2^-94.9 |t| of the
 // exact (with the window's end, 2^-111 |f|), |t.lo| below 3 2^-53 |t.hi|,
 // |t| <= pi/256. False where |f| < 2^-20, for ReduceQuadrant to settle.
-[[gnu::noinline]] bool ReduceLarge(double x, int* n, DoubleDouble* t) {
+[[gnu::always_inline]] inline bool ReduceLarge(double x, int* n, DoubleDouble* t) {
     constexpr DoubleDouble kScale = {kPiOverTwo.hi * 0x1p-69, kPiOverTwo.lo * 0x1p-69};
     const ShortProduct product = ShortProductOf(x, 8);
     const std::int64_t h = static_cast<std::int64_t>(product.high) >> 1; // f 2^63
@@ -315,8 +315,8 @@ struct QuickAngle {
 }
 
 // The quick tan's relative error bound: N's and D's 2^-64 each, the
-// quotient's 2^-63.8 (InlineQuickTan), 2^-62.6 in all, and Decided's roundings
-// with |lo| up to 2^-13 |hi| (2^-66), with a margin.
+// quotient's 2^-63.5 (InlineQuickTan), 2^-62.2 in all, and Decided's roundings
+// with |lo| up to 2^-12 |hi| (2^-66): 2^-62.15.
 constexpr double kQuickTanError = 0x1p-62;
 
 // tan(a + t) = N/D, N = sin a + cos a tau and D = cos a - sin a tau for tau =
@@ -325,16 +325,17 @@ constexpr double kQuickTanError = 0x1p-62;
 // tau| <= 1.001 |N| (a at least pi/128 from a multiple of pi, or sin a = 0),
 // and so for D, and |tau3| <= 2^-14.3 |t|. N's error, relative: tau3's few
 // roundings (5 units of 2^-53), the product's and cos a's (2^-51.7 of
-// 2^-14.3, 2^-65), the sums with the rest (2^-53 of 2^-14.2 twice, 2^-66.2)
-// and QuickAngle's own (below 2^-75): below 2^-64 in all; D alike. Then q =
-// N.hi/D.hi, taken while the low parts are still due, and N/D = q + d/D for
-// d = N - q D = (N.hi - q D.hi) + N.lo - q D.lo, N.hi - q D.hi exact but for
-// the rounding of its difference with q D.hi's low part (Dekker's product;
-// Sterbenz's lemma; below 2^-105 of tan). The other roundings, relative to
-// tan: q D.lo, below 2^-14 of it (2^-67); its difference with N.lo, the sum
-// with the first, D.hi + D.lo and the quotient, each below 2^-53 of a term
-// below 2^-13 (2^-66 each): below 2^-63.8 in all. The sum left unnormalised,
-// |lo| below 2^-13 |hi|.
+// 2^-14.3, 2^-66.3), the sums with the rest (2^-53 of 2^-14.2 twice, 2^-66.2)
+// and QuickAngle's own (below 2^-75): below 2^-64 in all, |N.lo| below 2^-14
+// |N.hi|; D alike. Then q, the quotient of the leading parts cut to 26 bits,
+// and N/D = q + d/D for d = N - q D = (N.hi - q D1) - q D2 + N.lo - q D.lo,
+// D.hi = D1 + D2 cut at 26 bits: the products by q are exact, and so is the
+// first difference (Sterbenz's lemma), the second rounded below 2^-24 of tan
+// (2^-77). The other roundings, relative to tan: q D.lo, below 2^-14 of it
+// (2^-67); its difference with N.lo and the sum with the first, each below
+// 2^-53 of a term below 2^-13 (2^-66 each); 1/D as the reciprocal of D.hi +
+// D.lo, both rounded, and its product by d (3 times 2^-66): below 2^-63.5 in
+// all. The sum left unnormalised, |lo| below 2^-12 |hi|.
 [[gnu::always_inline]] inline bool InlineQuickTan(double x, DoubleDouble* value) {
     QuickAngle a;
     if (!QuickAngleOf(x, &a)) return false;
@@ -343,10 +344,10 @@ constexpr double kQuickTanError = 0x1p-62;
     const double tau3 = a.t3 * tanSeries + (a.l + a.l * a.t2);
     const DoubleDouble n = {a.sin.hi, a.sin.lo + a.cosA * tau3};
     const DoubleDouble d = {a.cos.hi, a.cos.lo - a.sinA * tau3};
-    const double q = n.hi / d.hi;
-    const DoubleDouble product = TwoProduct(q, d.hi);
-    const double remainder = ((n.hi - product.hi) - product.lo) + (n.lo - q * d.lo);
-    *value = {q, remainder / (d.hi + d.lo)};
+    const double q = Truncated(n.hi / d.hi, 27);
+    const double dHigh = Truncated(d.hi, 27);
+    const double remainder = ((n.hi - q * dHigh) - q * (d.hi - dHigh)) + (n.lo - q * d.lo);
+    *value = {q, remainder * (1 / (d.hi + d.lo))};
     return true;
 }
 
