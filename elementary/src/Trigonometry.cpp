@@ -205,7 +205,7 @@ constexpr double kMiddleError = 0x1p-98;
 
 // The quick sin and cos's relative error bound, with a margin over the
 // 2^-63.4 of InlineQuickSinCos and Decided's 2^-65.
-constexpr double kQuickSinCosError = 0x1p-62;
+constexpr double kQuickSinCosError = 0x1.2p-63;
 constexpr double kQuickLimit = 0x1p20;
 
 // x = n pi/128 + t for kTinyAngle <= |x| < 2^20, n the nearest integer, by
@@ -429,8 +429,7 @@ WideSinCos SinCosWide(const Wide& r) {
 }
 
 double Sin(double x) {
-    if (x != x) return kInvalid;
-    if (x == kInfinity || x == -kInfinity) return kInvalid;
+    if (!(Magnitude(x) < kInfinity)) return kInvalid; // NaN or infinite
     if (Magnitude(x) < kTinyAngle) return x;
     SinCos values;
     double result;
@@ -442,8 +441,7 @@ double Sin(double x) {
 }
 
 double Cos(double x) {
-    if (x != x) return kInvalid;
-    if (x == kInfinity || x == -kInfinity) return kInvalid;
+    if (!(Magnitude(x) < kInfinity)) return kInvalid; // NaN or infinite
     if (Magnitude(x) < kTinyAngle) return 1;
     SinCos values;
     double result;
@@ -455,8 +453,7 @@ double Cos(double x) {
 }
 
 double Tan(double x) {
-    if (x != x) return kInvalid;
-    if (x == kInfinity || x == -kInfinity) return kInvalid;
+    if (!(Magnitude(x) < kInfinity)) return kInvalid; // NaN or infinite
     if (Magnitude(x) < kTinyAngle) return x;
     DoubleDouble value;
     double result;
