@@ -126,7 +126,10 @@ def cases():
             out.append(("quicksincos %s" % h(x), [mpmath.sin(mpf(x)), mpmath.cos(mpf(x))], 2.0 ** -63.4, True,
                         "quicksincos"))
     quick = [n * PI / 128 for n in (1, 31, 63, 64, 127)] + nearby(PI / 2) + nearby(PI / 4) + [-1.0, 3.0]
-    for x in nearby(2.0 ** 20) + [2.0 ** 30 + 0.5] + large:
+    # The largest errors a random search found (2^-64.3 to 2^-65.8).
+    searched = ["0x1.8ed18403c2f50p+0", "-0x1.4d5ddae294d10p+3", "-0x1.9a01622bab430p+46", "0x1.31e3cdc0559abp+810",
+                "-0x1.47f8749303ecbp+28", "0x1.c008a66b2b1bcp+913", "-0x1.bb2022d96255cp+441"]
+    for x in nearby(2.0 ** 20) + [2.0 ** 30 + 0.5] + large + [float.fromhex(v) for v in searched]:
         quick.append(x)
         out.append(("quicksincos %s" % h(x), [mpmath.sin(mpf(x)), mpmath.cos(mpf(x))], 2.0 ** -63.4, True,
                     "quicksincos"))
