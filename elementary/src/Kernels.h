@@ -59,6 +59,10 @@ struct SinCos {
     DoubleDouble sin, cos;
 };
 SinCos SinCosKernel(DoubleDouble r);
+// tan x from those, for finite |x| >= 2^-27, within 2^-99.5 relative (the
+// kernel's 2^-101 twice, the reduction's 2^-104 twice, the quotient's few
+// units of 2^-106).
+DoubleDouble MiddleTan(double x);
 
 // sin r and cos r for |r| <= 4.
 struct WideSinCos {

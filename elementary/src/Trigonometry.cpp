@@ -375,13 +375,18 @@ Number OfQuadrant(Number sin, Number cos, int quadrant, Function function) {
     return (quadrant + function) & 2 ? Negate(value) : value;
 }
 
-// sin x, cos x or tan x by the middle phase, rounded, if its bound cannot move
-// the rounding.
-bool Middle(double x, Function function, double* result) {
+// sin x, cos x or tan x by the middle phase, in double-double.
+DoubleDouble MiddleValue(double x, Function function) {
     Reduced reduced = {{x, 0}, 0};
     if (Magnitude(x) > kPiOverFour) reduced = ReduceQuadrant(x);
     const SinCos values = SinCosKernel(reduced.r);
-    const DoubleDouble value = OfQuadrant(values.sin, values.cos, reduced.quadrant, function);
+    return OfQuadrant(values.sin, values.cos, reduced.quadrant, function);
+}
+
+// sin x, cos x or tan x by the middle phase, rounded, if its bound cannot move
+// the rounding.
+bool Middle(double x, Function function, double* result) {
+    const DoubleDouble value = MiddleValue(x, function);
     return Decided(value.hi, value.lo, Magnitude(value.hi) * kMiddleError, result);
 }
 
@@ -398,6 +403,10 @@ double Accurate(double x, Function function) {
 }
 
 } // namespace
+
+DoubleDouble MiddleTan(double x) {
+    return MiddleValue(x, kTangent);
+}
 
 // The fraction in Wide times pi/2: within 2^-322 + 2^-255 + 2^-257 < 2^-254.
 WideReduction ReduceWide(double x) {

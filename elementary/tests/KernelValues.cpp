@@ -53,6 +53,9 @@ int main() {
             const Reduced reduced = ReduceQuadrant(a[0]);
             std::printf("%d", reduced.quadrant);
             Print(Add(FromDouble(reduced.r.hi), FromDouble(reduced.r.lo)));
+        } else if (std::strcmp(name, "ddtan") == 0) {
+            const DoubleDouble value = MiddleTan(a[0]);
+            Print(Add(FromDouble(value.hi), FromDouble(value.lo)));
         } else if (std::strcmp(name, "quicklog") == 0) {
             const DoubleDouble log = QuickLog(a[0]);
             Print(Add(FromDouble(log.hi), FromDouble(log.lo)));

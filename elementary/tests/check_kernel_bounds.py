@@ -133,9 +133,12 @@ def cases():
         quick.append(x)
         out.append(("quicksincos %s" % h(x), [mpmath.sin(mpf(x)), mpmath.cos(mpf(x))], 2.0 ** -63.4, True,
                     "quicksincos"))
-    # tan's quotient on sin and cos at those edges, and next to pi/2.
+    # tan's quotients, quick and middle, on sin and cos at those edges, and next to pi/2.
     for x in quick:
         out.append(("quicktan %s" % h(x), [mpmath.tan(mpf(x))], 2.0 ** -62.2, True, "quicktan"))
+        with mpmath.workprec(800 + max(0, math.frexp(x)[1])):
+            exact = mpmath.tan(mpf(x))
+        out.append(("ddtan %s" % h(x), [exact], 2.0 ** -99.5, True, "ddtan"))
     # The angle: both sides of the series' threshold, near pi, pi/2, rough estimates.
     points = [(2.0 ** -11, 1.0), (2.0 ** -10, 1.0), (float.fromhex('0x1.0000000000001p-10'), 1.0), (1.0, 1.0), (1.0, 2.0 ** -60),
               (1e-300, -1.0), (1.0, -1.0), (3.0, -4.0), (1.0, 0.0), (5e-324, 1.0), (0.5, float.fromhex('0x1.bb67ae8584caap-1'))]
