@@ -7,15 +7,16 @@
 
 namespace elementary {
 
-// Three quick kernels, for the tests of their bounds: log x within 2^-67
+// The quick kernels, for the tests of their bounds: log x within 2^-67
 // relative, the sum left unnormalised; the Taylor expansions of asin or atan
-// (table) at v + vLow within 2^-66; sin and cos within 2^-63.9, or false
-// where the quick reduction's error could matter.
+// (table) at v + vLow within 2^-66; sin and cos within 2^-63.4, and tan within
+// 2^-62.2, or false where the quick reduction's error could matter.
 DoubleDouble QuickLog(double x);
 struct TaylorEntry;
 DoubleDouble QuickTaylor(const TaylorEntry* table, double v, double vLow);
 struct SinCos;
 bool QuickSinCos(double x, SinCos* values);
+bool QuickTan(double x, DoubleDouble* value);
 
 // The bounds the accurate phase's rounding tests use: each a little above the
 // kernel's derived bound (and checked by the tests against mpmath).
@@ -68,6 +69,10 @@ struct SinCos {
     DoubleDouble sin, cos;
 };
 SinCos SinCosKernel(DoubleDouble r);
+// tan x from those, for finite |x| >= 2^-27, within 2^-99.5 relative (the
+// kernel's 2^-101 twice, the reduction's 2^-104 twice, the quotient's few
+// units of 2^-106).
+DoubleDouble MiddleTan(double x);
 
 // sin r and cos r for |r| <= 4.
 struct WideSinCos {

@@ -53,6 +53,9 @@ int main() {
             const Reduced reduced = ReduceQuadrant(a[0]);
             std::printf("%d", reduced.quadrant);
             Print(Add(FromDouble(reduced.r.hi), FromDouble(reduced.r.lo)));
+        } else if (std::strcmp(name, "ddtan") == 0) {
+            const DoubleDouble value = MiddleTan(a[0]);
+            Print(Add(FromDouble(value.hi), FromDouble(value.lo)));
         } else if (std::strcmp(name, "quicklog") == 0) {
             const DoubleDouble log = QuickLog(a[0]);
             Print(Add(FromDouble(log.hi), FromDouble(log.lo)));
@@ -65,6 +68,10 @@ int main() {
             if (!QuickSinCos(a[0], &values)) values = {{0, 0}, {0, 0}};
             Print(Add(FromDouble(values.sin.hi), FromDouble(values.sin.lo)));
             Print(Add(FromDouble(values.cos.hi), FromDouble(values.cos.lo)));
+        } else if (std::strcmp(name, "quicktan") == 0) {
+            DoubleDouble value;
+            if (!QuickTan(a[0], &value)) value = {0, 0};
+            Print(Add(FromDouble(value.hi), FromDouble(value.lo)));
         } else if (std::strcmp(name, "ddexp") == 0 || std::strncmp(name, "quickexp", 8) == 0 ||
                    std::strcmp(name, "quickpow") == 0) {
             // The quick exp of w, of 10^x or of pow's y log x (the quick log).

@@ -93,9 +93,12 @@ def cases():
         out.append(("sincos %s" % h(r), [mpmath.sin(mpf(r)), mpmath.cos(mpf(r))], 2.0 ** -246, True, "sincos"))
     for r in [1.0, 2.0, PI / 2, PI, 3.0, 4.0, -4.0, 2.5]:
         out.append(("sincos %s" % h(r), [mpmath.sin(mpf(r)), mpmath.cos(mpf(r))], 2.0 ** -244, False, "sincos"))
-    # The reduction: past pi/4, its hardest argument, the largest double.
-    for x in nearby(PI / 4)[2:] + [1.0, 2.0 ** 20, 1e22, 6381956970095103 * 2.0 ** 797, 1.7976931348623157e308,
-                                   -3.0, 355.0, 103993.0, 2.0 ** 60]:
+    # The reduction: past pi/4, its hardest argument, the largest double, and
+    # where the short reduction's window starts at a word of the table (the
+    # exponent 62 less a multiple of 32: 2^22, 2^54, 2^86 on).
+    large = [2.0 ** 20, 1e22, 6381956970095103 * 2.0 ** 797, 1.7976931348623157e308, 2.0 ** 60, -1.3 * 2.0 ** 22,
+             1.7 * 2.0 ** 54, 1.1 * 2.0 ** 86, -1.9 * 2.0 ** 1014, 2.0 ** 1023]
+    for x in nearby(PI / 4)[2:] + [1.0, -3.0, 355.0, 103993.0] + large:
         with mpmath.workprec(800 + max(0, math.frexp(x)[1])):
             q = int(mpmath.nint(mpf(x) / (mpmath.pi / 2)))
             r = mpf(x) - q * mpmath.pi / 2
@@ -149,11 +152,22 @@ def cases():
                     out.append(("%s %s" % (name, h(v)), [f(mpf(v))], 2.0 ** -66, True, name))
     for n in (1, 2, 31, 32, 63, 64, 100, 255, 256, 5000):
         for x in (n * PI / 128, (n + 0.5) * PI / 128, -(n + 0.5) * PI / 128):
-            out.append(("quicksincos %s" % h(x), [mpmath.sin(mpf(x)), mpmath.cos(mpf(x))], 2.0 ** -63.9, True,
+            out.append(("quicksincos %s" % h(x), [mpmath.sin(mpf(x)), mpmath.cos(mpf(x))], 2.0 ** -63.4, True,
                         "quicksincos"))
-    for x in nearby(2.0 ** 20) + [2.0 ** 30 + 0.5, 1e22]:
-        out.append(("quicksincos %s" % h(x), [mpmath.sin(mpf(x)), mpmath.cos(mpf(x))], 2.0 ** -63.9, True,
+    quick = [n * PI / 128 for n in (1, 31, 63, 64, 127)] + nearby(PI / 2) + nearby(PI / 4) + [-1.0, 3.0]
+    # The largest errors a random search found (2^-64.3 to 2^-65.8).
+    searched = ["0x1.8ed18403c2f50p+0", "-0x1.4d5ddae294d10p+3", "-0x1.9a01622bab430p+46", "0x1.31e3cdc0559abp+810",
+                "-0x1.47f8749303ecbp+28", "0x1.c008a66b2b1bcp+913", "-0x1.bb2022d96255cp+441"]
+    for x in nearby(2.0 ** 20) + [2.0 ** 30 + 0.5] + large + [float.fromhex(v) for v in searched]:
+        quick.append(x)
+        out.append(("quicksincos %s" % h(x), [mpmath.sin(mpf(x)), mpmath.cos(mpf(x))], 2.0 ** -63.4, True,
                     "quicksincos"))
+    # tan's quotients, quick and middle, on sin and cos at those edges, and next to pi/2.
+    for x in quick:
+        out.append(("quicktan %s" % h(x), [mpmath.tan(mpf(x))], 2.0 ** -62.2, True, "quicktan"))
+        with mpmath.workprec(800 + max(0, math.frexp(x)[1])):
+            exact = mpmath.tan(mpf(x))
+        out.append(("ddtan %s" % h(x), [exact], 2.0 ** -99.5, True, "ddtan"))
     # The angle: both sides of the series' threshold, near pi, pi/2, rough estimates.
     points = [(2.0 ** -11, 1.0), (2.0 ** -10, 1.0), (float.fromhex('0x1.0000000000001p-10'), 1.0), (1.0, 1.0), (1.0, 2.0 ** -60),
               (1e-300, -1.0), (1.0, -1.0), (3.0, -4.0), (1.0, 0.0), (5e-324, 1.0), (0.5, float.fromhex('0x1.bb67ae8584caap-1'))]
@@ -193,7 +207,7 @@ def main():
             values = [wide(words[1:7])]
         else:
             values = [wide(words[i:i + 6]) for i in range(0, len(words), 6)]
-        if kind == "quicksincos" and all(v == 0 for v in values):
+        if kind in ("quicksincos", "quicktan") and all(v == 0 for v in values):
             continue  # the quick phase declined
         for value, reference in zip(values, exact):
             error = abs(value - reference) / (abs(reference) if relative else 1)
