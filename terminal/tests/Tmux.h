@@ -47,6 +47,9 @@ class Tmux {
     std::string socket;
     std::string pidFile;
     std::string stateHome;
+    long long readBeforeSending = -1; // kalvo-term's bytes read before the last send, until it reads
+
+    void NoteSending();
 };
 
 std::u32string Decode(std::string_view utf8);

@@ -55,18 +55,10 @@ test("Chromium finds the page installable", async () => {
   await page.goto(url);
   await Interactive();
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
-  // Chromium answers that its check was cut short when what it checks moved
-  // meanwhile (a navigation, the worker taking over the page): asked again, it
-  // checks the page as it stands.
-  const kInterrupted = ["manifest-location-changed", "pipeline-restarted"];
   const session = await page.createCDPSession();
-  let errors;
-  for (let ask = 0; ask < 10; ++ask) {
-    errors = (await session.send("Page.getInstallabilityErrors")).installabilityErrors;
-    if (!errors.length || !errors.every(({ errorId }) => kInterrupted.includes(errorId))) break;
-  }
+  const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
   await session.detach();
-  assert.deepEqual(errors, []);
+  assert.deepEqual(installabilityErrors, []);
 });
 
 test("after one visit the page starts and computes with the network off", async () => {
