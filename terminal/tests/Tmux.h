@@ -47,7 +47,8 @@ class Tmux {
     std::string socket;
     std::string pidFile;
     std::string stateHome;
-    long long readBeforeSending = -1; // kalvo-term's bytes read before the last send, until it reads
+    // kalvo-term's bytes read before the last send, until it has read more.
+    long long readBeforeSending = -1;
 
     void NoteSending();
 };

@@ -47,8 +47,10 @@ async function Run(text) {
     return output;
   } finally {
     const next = waitingForPage.shift();
-    if (next) next(page);
-    else freePages.push(page);
+    if (next)
+      next(page);
+    else
+      freePages.push(page);
   }
 }
 
