@@ -28,6 +28,18 @@ after(async () => {
 const Interactive = () =>
   page.waitForFunction(() => performance.getEntriesByName("kalvo-interactive").length > 0);
 
+// The page as its worker serves it: a visit installs the worker, and a load
+// that starts once the worker is active is the worker's. (A load that began
+// while the worker was activating may stay the network's: Chromium's claim of
+// the open pages can miss it.)
+async function LoadThroughWorker() {
+  await page.goto(url);
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
+  await page.reload();
+  await Interactive();
+  assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null));
+}
+
 test("the manifest names the page and its icons in their sizes", async () => {
   await page.goto(url);
   await Interactive();
@@ -52,9 +64,7 @@ test("the manifest names the page and its icons in their sizes", async () => {
 });
 
 test("Chromium finds the page installable", async () => {
-  await page.goto(url);
-  await Interactive();
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  await LoadThroughWorker();
   const session = await page.createCDPSession();
   const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
   await session.detach();
@@ -62,9 +72,7 @@ test("Chromium finds the page installable", async () => {
 });
 
 test("after one visit the page starts and computes with the network off", async () => {
-  await page.goto(url);
-  await Interactive();
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  await LoadThroughWorker();
   await new Promise((done) => {
     server.close(done);
     server.closeAllConnections();
