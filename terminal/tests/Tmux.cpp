@@ -281,8 +281,13 @@ bool WaitFor(Tmux& tmux, const std::function<bool(const ScreenLines&)>& ready,
     ScreenLines previous;
     bool idleBefore = false; // the program was idle before `previous` was captured
     for (;;) {
-        const bool idle = tmux.ProgramIdle();
+        const int program = tmux.ProgramId();
+        const bool ended = program > 0 && !Running(program);
+        bool idle = tmux.ProgramIdle();
         screen = tmux.Capture();
+        // Once kalvo-term has ended, the pane is the wrapper's to write until
+        // it has printed the end marker.
+        idle = idle && (!ended || ScreenHas(screen, kEndedMarker));
         // Drawn: the program had read its input and written its screen before
         // one capture, and a whole round trip through tmux later the pane
         // still shows the same, so tmux had read all of it.
