@@ -28,18 +28,6 @@ after(async () => {
 const Interactive = () =>
   page.waitForFunction(() => performance.getEntriesByName("kalvo-interactive").length > 0);
 
-// The page as its worker serves it: a visit installs the worker, and a load
-// that starts once the worker is active is the worker's. (A load that began
-// while the worker was activating may stay the network's: Chromium's claim of
-// the open pages can miss it.)
-async function LoadThroughWorker() {
-  await page.goto(url);
-  await page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
-  await page.reload();
-  await Interactive();
-  assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null));
-}
-
 test("the manifest names the page and its icons in their sizes", async () => {
   await page.goto(url);
   await Interactive();
@@ -63,8 +51,22 @@ test("the manifest names the page and its icons in their sizes", async () => {
   assert.ok(icons.some((icon) => icon.sizes === "512x512"));
 });
 
+// The page in the hands of its service worker. A page whose navigation came
+// while the first visit's worker was installing, and which the worker's claim
+// missed, is in its hands from its next load.
+async function Controlled() {
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  if (await page.evaluate(() => navigator.serviceWorker.controller === null)) {
+    await page.reload();
+    await Interactive();
+  }
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+}
+
 test("Chromium finds the page installable", async () => {
-  await LoadThroughWorker();
+  await page.goto(url);
+  await Interactive();
+  await Controlled();
   const session = await page.createCDPSession();
   const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
   await session.detach();
@@ -72,7 +74,9 @@ test("Chromium finds the page installable", async () => {
 });
 
 test("after one visit the page starts and computes with the network off", async () => {
-  await LoadThroughWorker();
+  await page.goto(url);
+  await Interactive();
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
   await new Promise((done) => {
     server.close(done);
     server.closeAllConnections();
