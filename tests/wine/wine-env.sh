@@ -74,10 +74,11 @@ add_user() { # NAME PID
 # Forgets NAME; then, when no live user is left, stops every Wine process.
 remove_user() {
     rm -f "$users/$1"
-    for user in "$users"/*; do
-        [ -e "$user" ] || continue
-        if kill -0 "$(cat "$user")" 2>/dev/null; then return; fi
-        rm -f "$user" # left by a run that was cut short
+    local other
+    for other in "$users"/*; do
+        [ -e "$other" ] || continue
+        if kill -0 "$(cat "$other")" 2>/dev/null; then return; fi
+        rm -f "$other" # left by a run that was cut short
     done
     if [ -f "$WINEPREFIX/.ready" ]; then
         wineserver -k 2>/dev/null || true
@@ -108,11 +109,12 @@ stop_display() {
     rm -f "$state/keeper.pid" "$state/keeper.fifo" "$state/xvfb.pid" "$state/display"
 }
 
-# Wine's own processes (services, devices) start with the first program and
-# take over its standard error, and they end only when the server does, a
-# minute after the last program: a test that started them would keep its
-# runner waiting that long. Started here by a program that waits on its input
-# until stop, they hold no test's output, and every program finds them running.
+# Wine's own processes (services, devices, the desktop) start with the first
+# program and take over its standard error, and they end only when the server
+# does, a minute after the last program: a test that started them would keep
+# its runner waiting that long. Started here (wine runs cmd through start.exe,
+# which opens the desktop) by a program that waits on its input until stop,
+# they hold no test's output, and every program finds them running.
 start_keeper() {
     mkfifo "$state/keeper.fifo"
     # Opened for reading and writing, the pipe never ends.
@@ -126,7 +128,10 @@ start_keeper() {
 case "$command" in
 start)
     state_of "${1:?$usage}"
-    stop_display # whatever a run that was cut short left behind
+    # Whatever an earlier start left behind: Wine's processes of another
+    # display would serve this one's programs, and end only with the keeper.
+    stop_display
+    remove_user "$user"
     # Xvfb picks a free display number and writes it once it takes connections.
     : >"$state/display"
     setsid timeout "$lifetime_limit" Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
