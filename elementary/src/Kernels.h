@@ -7,7 +7,7 @@
 
 namespace elementary {
 
-// Three quick kernels, for the tests of their bounds: log x within 2^-66
+// Three quick kernels, for the tests of their bounds: log x within 2^-67
 // relative, the sum left unnormalised; the Taylor expansions of asin or atan
 // (table) at v + vLow within 2^-66; sin and cos within 2^-63.9, or false
 // where the quick reduction's error could matter.
@@ -41,10 +41,20 @@ struct ScaledValue {
     int exponent;
 };
 ScaledValue ExpKernel(DoubleDouble x);
+// The quick exp of x, |x.hi| below 746, as ExpKernel gives it but
+// unnormalised (the low part below 2^-8 of the value), within 2^-66 relative
+// and the error x brings; 10^x's quick exp, from x ln 10 within 2^-102
+// relative; y log x as pow's quick phase forms it, within 2^-67 + 2^-68
+// relative.
+ScaledValue QuickExpValue(DoubleDouble x);
+ScaledValue QuickExp10Value(double x);
+DoubleDouble QuickPowExponent(double x, double y);
 
-// log x in double-double, within 2^-100 relative, for x > 0 finite: pow's
-// middle phase, between its quick phase and the accurate one.
+// log x in double-double, within 2^-100 relative, for x > 0 finite: the
+// middle phase of log and pow, between the quick phase and the accurate one.
 DoubleDouble LogKernel(double x);
+// log10 x likewise, within 2^-99.8: log10's middle phase.
+DoubleDouble Log10Kernel(double x);
 
 // The middle phase of sin, cos and tan: x - q pi/2 in double-double, from
 // -pi/4 to pi/4, within 2^-104 of it relative, and q mod 4 (finite |x| >= pi/4);

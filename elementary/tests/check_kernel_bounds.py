@@ -53,6 +53,24 @@ def cases():
         for low in (0.0, w * 2.0 ** -60):
             out.append(("ddexp %s %s" % (h(w), h(low)), [mpmath.exp(mpf(w) + mpf(low))], 2.0 ** -101, True,
                         "ddexp"))
+    # The quick exp at the same edges (2^-66), 10^x's at the edges of its k
+    # (2^-66 and x ln 10's 2^-102 |w|), pow's from the quick log (2^-66 and
+    # the log's 2^-67 and the product's 2^-68 of |w|) at the log's table edges and large |w|.
+    ln10 = mpmath.log(10)
+    for w in ws + [(k + 0.5) * LN2 / 128 for k in (-3, -1, 0, 1, 127, 128, 90000)]:
+        if abs(w) < 746:
+            for low in (0.0, w * 2.0 ** -60):
+                out.append(("quickexp %s %s" % (h(w), h(low)), [mpmath.exp(mpf(w) + mpf(low))], 2.0 ** -66,
+                            True, "quickexp"))
+    for k in (-129000, -1, 0, 1, 127, 128, 129, 131000):
+        for x in nearby(float((k + 0.5) * mpmath.log(2) / 128 / ln10)) + [1e-5, 309.9, -307.7]:
+            out.append(("quickexp10 %s" % h(x), [mpf(10) ** mpf(x)], 2.0 ** -66 + 2.0 ** -102 * abs(x * 2.303),
+                        True, "quickexp"))
+    for x, y in [(float.fromhex('0x1.0000000000001p0'), 2.0 ** 61), (float.fromhex('0x1.fffffffffffffp-1'), -2.0 ** 62),
+                 (10.0, 307.2), (10.0, -306.3), (3.0, 33.0), (0.7, 1900.5), (1.42, -1900.5), (2.0, -0.5)]:
+        w = abs(y * math.log(x))
+        out.append(("quickpow %s %s" % (h(x), h(y)), [mpf(x) ** mpf(y)], 2.0 ** -66 + w * (2.0 ** -67 + 2.0 ** -68),
+                    True, "quickexp"))
     # log: next to 1, where the estimate's k changes (x = 2^(+-1/2)), the extremes.
     xs = nearby(1.0, (-3, -1, 1, 3)) + [1 + 2 ** -20, 1 - 2 ** -20, 0.7, 1.42, 5e-324, 2.2250738585072014e-308,
                                         1.7976931348623157e308, 10.0, 0.1]
@@ -69,6 +87,7 @@ def cases():
                 dd += nearby(edge) + [edge * 2.0 ** 300, edge * 2.0 ** -300]
     for x in dd:
         out.append(("ddlog %s" % h(x), [mpmath.log(mpf(x))], 2.0 ** -100, True, "ddlog"))
+        out.append(("ddlog10 %s" % h(x), [mpmath.log10(mpf(x))], 2.0 ** -99.8, True, "ddlog10"))
     # sin and cos: relative for |r| <= pi/4, absolute up to 4.
     for r in [2.0 ** -60, 1e-3, PI / 8] + nearby(PI / 4) + [-PI / 4]:
         out.append(("sincos %s" % h(r), [mpmath.sin(mpf(r)), mpmath.cos(mpf(r))], 2.0 ** -246, True, "sincos"))
@@ -107,12 +126,22 @@ def cases():
     # and half-way between them, and at 2^20 where the reduction changes.
     import struct
     base = 0x3FF0000000000000 - 75 * 2 ** 45 - 2 ** 44
-    for i in (0, 1, 74, 75, 76, 128, 129):
+    for i in (0, 1, 73, 74, 75, 76, 77, 128, 129):
         m = struct.unpack("<d", struct.pack("<Q", base + i * 2 ** 45))[0]
         for x in nearby(m) + [m * 2.0 ** 100, m * 2.0 ** -1000]:
-            out.append(("quicklog %s" % h(x), [mpmath.log(mpf(x))], 2.0 ** -66, True, "quicklog"))
-    for x in nearby(1.0, (-2, -1, 1, 2)) + [5e-324, 1.7976931348623157e308]:
-        out.append(("quicklog %s" % h(x), [mpmath.log(mpf(x))], 2.0 ** -66, True, "quicklog"))
+            out.append(("quicklog %s" % h(x), [mpmath.log(mpf(x))], 2.0 ** -67, True, "quicklog"))
+        for x in nearby(m):
+            y = 700 / math.log(x) if x != 1 else 2.0 ** 60
+            w = abs(y * math.log(x))
+            out.append(("quickpow %s %s" % (h(x), h(y)), [mpf(x) ** mpf(y)], 2.0 ** -66 + w * (2.0 ** -67 + 2.0 ** -68),
+                        True, "quickexp"))
+    # Between the edges too, where its polynomial's roundings may add up: a
+    # fixed sample over the intervals next to 1, where they weigh most.
+    import random
+    sample = random.Random(5)
+    for x in nearby(1.0, (-2, -1, 1, 2)) + [5e-324, 1.7976931348623157e308] + [
+            sample.uniform(1 - 2.0 ** -7, 1 + 2.0 ** -6) for _ in range(300)]:
+        out.append(("quicklog %s" % h(x), [mpmath.log(mpf(x))], 2.0 ** -67, True, "quicklog"))
     for name, f, last in (("quickasin", mpmath.asin, 64), ("quickatan", mpmath.atan, 128)):
         for j in (1, 2, 63, 64, 127, 128):
             for v in nearby((j - 0.5) / 128) + nearby((j + 0.5) / 128):
@@ -155,7 +184,7 @@ def main():
         words = line.split()
         if kind in ("exp", "pow"):
             values = [mpmath.ldexp(1 + wide(words[1:7]), int(words[0]))]
-        elif kind == "ddexp":
+        elif kind in ("ddexp", "quickexp"):
             values = [mpmath.ldexp(wide(words[1:7]), int(words[0]))]
         elif kind in ("reduce", "ddreduce"):
             if int(words[0]) != item[5]:

@@ -120,7 +120,7 @@ def exp_log_tables():
     ln2 = mp.log(2)
     out = [
         "inline constexpr DoubleDouble kLn10 = %s;" % dd_literal(mp.log(10)),
-        "inline constexpr double kInvLn10 = %s;" % hexd(1 / mp.log(10)),
+        "inline constexpr DoubleDouble kInvLn10 = %s;" % dd_literal(1 / mp.log(10)),
         "// 1/ln 10 as a leading part of 26 bits and the rest.",
         "inline constexpr DoubleDouble kInvLn10Halves = {%s, %s};" % (
             hexd(rounded(1 / mp.log(10), 26)), hexd(1 / mp.log(10) - rounded(1 / mp.log(10), 26))),
@@ -130,6 +130,7 @@ def exp_log_tables():
         "inline constexpr double kLn2Over128Parts[] = {%s};" % ", ".join(
             hexd(p) for p in parts(ln2 / 128, 35, 3)),
         "inline constexpr double k128OverLn2 = %s;" % hexd(128 / ln2),
+        "inline constexpr double k128Log2Of10 = %s;" % hexd(128 * mp.log(10) / ln2),
         "inline constexpr double kOneOverLn2 = %s;" % hexd(1 / ln2),
         "",
         "// 2^(j/128), j = 0..127, as a leading part of 26 bits and the rest.",
