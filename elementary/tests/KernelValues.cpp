@@ -65,6 +65,9 @@ int main() {
             if (!QuickSinCos(a[0], &values)) values = {{0, 0}, {0, 0}};
             Print(Add(FromDouble(values.sin.hi), FromDouble(values.sin.lo)));
             Print(Add(FromDouble(values.cos.hi), FromDouble(values.cos.lo)));
+        } else if (std::strcmp(name, "quickhypot") == 0) {
+            const DoubleDouble root = QuickHypot(a[0], a[1]);
+            Print(Add(FromDouble(root.hi), FromDouble(root.lo)));
         } else if (std::strcmp(name, "ddexp") == 0) {
             const ScaledValue e = ExpKernel({a[0], a[1]});
             std::printf("%d", e.exponent);

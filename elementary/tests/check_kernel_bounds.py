@@ -125,6 +125,18 @@ def cases():
     for x in nearby(2.0 ** 20) + [2.0 ** 30 + 0.5, 1e22]:
         out.append(("quicksincos %s" % h(x), [mpmath.sin(mpf(x)), mpmath.cos(mpf(x))], 2.0 ** -63.9, True,
                     "quicksincos"))
+    # hypot's quick root: operands in any ratio and sign, at the ends of its
+    # range, sums of squares at the ends of a binade, roots whose low half is
+    # all ones, exact roots.
+    ones = float.fromhex('0x1.fffffffffffffp0')
+    pairs = [(1.0, 1.0), (3.0, 4.0), (-3.0, 4.0), (1.0, 2.0 ** -30), (1.0, 2.0 ** -60), (1.0, 2.0 ** -255),
+             (2.0 ** -256, 2.0 ** -256), (ones * 2.0 ** 255, ones * 2.0 ** 255), (ones * 2.0 ** 255, -2.0 ** -256),
+             (ones, ones), (ones, 1.0), (float.fromhex('0x1.6a09e667f3bcdp0'), 2.0 ** -27), (0.7, -0.71),
+             (float.fromhex('0x1.0000000000001p0'), float.fromhex('0x1.fffffffffffffp-27')), (1e-70, 3e-71),
+             (99.99, -0.01), (12345.678, 98765.4321)]
+    for x, y in pairs:
+        out.append(("quickhypot %s %s" % (h(x), h(y)), [mpmath.sqrt(mpf(x) ** 2 + mpf(y) ** 2)], 2.0 ** -100, True,
+                    "quickhypot"))
     # The angle: both sides of the series' threshold, near pi, pi/2, rough estimates.
     points = [(2.0 ** -11, 1.0), (2.0 ** -10, 1.0), (float.fromhex('0x1.0000000000001p-10'), 1.0), (1.0, 1.0), (1.0, 2.0 ** -60),
               (1e-300, -1.0), (1.0, -1.0), (3.0, -4.0), (1.0, 0.0), (5e-324, 1.0), (0.5, float.fromhex('0x1.bb67ae8584caap-1'))]
