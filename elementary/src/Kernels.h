@@ -19,12 +19,6 @@ bool QuickSinCos(double x, SinCos* values);
 // hypot's quick root r + step, within 2^-100.6 of sqrt(x^2 + y^2), for |x|
 // and |y| from 2^-256 to 2^256.
 DoubleDouble QuickHypot(double x, double y);
-// The quick hypot's residual: for a >= b > 0 within its range, s = a^2 + b^2
-// rounded, r = sqrt(s) and S - r^2 within 2^-100 S of the exact (S = a^2 + b^2).
-struct RootResidual {
-    double sum, root, residual;
-};
-RootResidual HypotResidual(double a, double b);
 
 // The bounds the accurate phase's rounding tests use: each a little above the
 // kernel's derived bound (and checked by the tests against mpmath).
