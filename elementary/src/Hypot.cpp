@@ -77,12 +77,6 @@ constexpr double kQuickHypotError = 0x1p-100;
 // of squares is far from overflow, in any ratio.
 constexpr int kQuickLowest = -256;
 
-// The binary exponent of x plus 1023 less that of kQuickLowest: below 512 when
-// x is within the quick range (zeros, subnormals, infinities and NaNs not).
-constexpr std::uint64_t QuickOffset(double x) {
-    return (std::bit_cast<std::uint64_t>(x) << 1 >> 53) - (1023 + kQuickLowest);
-}
-
 // hypot for the operands the quick root does not take as they are.
 [[gnu::noinline]] double OutsideHypot(double ax, double ay) {
     if (ax == kInfinity || ay == kInfinity) return kInfinity;
@@ -116,7 +110,8 @@ DoubleDouble QuickHypot(double x, double y) {
 double Hypot(double x, double y) {
     // The quick root takes the operands as they are, signs and order, so that
     // only a test of their exponents (512 is a power of two) precedes it.
-    if ((QuickOffset(x) | QuickOffset(y)) >= 512) return OutsideHypot(Magnitude(x), Magnitude(y));
+    if ((ExponentAbove(x, kQuickLowest) | ExponentAbove(y, kQuickLowest)) >= 512)
+        return OutsideHypot(Magnitude(x), Magnitude(y));
     const DoubleDouble root = InlineQuickHypot(x, y);
     double result;
     if (Decided(root.hi, root.lo, root.hi * kQuickHypotError, &result)) return result;

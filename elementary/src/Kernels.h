@@ -14,6 +14,11 @@ namespace elementary {
 DoubleDouble QuickLog(double x);
 struct TaylorEntry;
 DoubleDouble QuickTaylor(const TaylorEntry* table, double v, double vLow);
+// asin(sqrt((1 - v)/2)) for 1/2 < v < 1, and atan(small/large) for 0 < small
+// <= large from 2^-256 to 2^256: QuickTaylor's 2^-66 (the root's and the
+// quotient's low parts within its precondition).
+DoubleDouble QuickHalfAngle(double v);
+DoubleDouble QuickRatioAngle(double small, double large);
 struct SinCos;
 bool QuickSinCos(double x, SinCos* values);
 // hypot's quick root r + step, within 2^-100.6 of sqrt(x^2 + y^2), for |x|
