@@ -33,8 +33,12 @@ constexpr std::uint64_t ExponentAbove(double x, int lowest) {
     return (std::bit_cast<std::uint64_t>(x) << 1 >> 53) - static_cast<std::uint64_t>(1023 + lowest);
 }
 
+// -magnitude if sign's sign bit is set, else magnitude: the sign bit flipped
+// by a mask rather than a branch, which random signs would often miss.
 constexpr double WithSignOf(double magnitude, double sign) {
-    return SignBit(sign) ? -magnitude : magnitude;
+    constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) ^
+                                 (std::bit_cast<std::uint64_t>(sign) & kSign));
 }
 
 } // namespace elementary

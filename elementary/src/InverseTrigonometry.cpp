@@ -18,25 +18,30 @@ namespace {
 
 constexpr DoubleDouble kZero = {0, 0};
 
-// The quick angles' relative error bound, with a margin over the 2^-65.9
-// their rounding and truncation errors add up to.
+// The quick angles' relative error bound, with a margin over their kernels'
+// 2^-65 (2^-66 for asin's) and Decided's own 2^-65.
 constexpr double kQuickAngleError = 0x1p-63;
 
-// f(v + vLow) for f tabulated as TaylorEntry at j/128 (asin for v <= 1/2,
-// atan for v <= 1) and |vLow| <= 2^-52 v: with c = j/128 the nearest and
-// d = v - c (exact, |d| <= 2^-8), f(c) + slope*d + d^2 P(d), P the table's
-// Taylor coefficients of orders 2 to 9 in doubles (truncation below 2^-76 of
-// the result: f's singularities lie at least 1/2 from c). The leading parts
-// of slope and d (26 bits each) give the one product needed exactly; the
-// other terms are below 2^-15 of the result, vLow enters through the
-// derivative slope + 2 a2 d, so the relative error is below 2^-66. The sum
-// is left unnormalised, |lo| below 2^-12 |hi|: Decided needs no more.
+// f(v + vLow) for f tabulated as TaylorEntry at c = j/step, asin at j/128
+// for v <= 1/2 and atan at j/64 for v <= 1, and |vLow| <= 2^-52 v: with c
+// the nearest and d = v - c (exact, |d| <= 1/(2 step)), f(c) + slope*d +
+// d^2 P(d), P the table's Taylor coefficients of orders 2 to 9 in doubles
+// (truncation below 2^-75 of the result for asin, whose singularity lies at
+// least 1/2 from c, and 2^-69 for atan, whose lie at least 1 from c: both
+// found by mpmath at the ends of every interval). The leading parts of slope
+// and d (26 bits each) give the one product needed exactly; vLow enters
+// through the derivative slope + 2 a2 d. The other terms are below 2^-15 of
+// the result for asin, so its relative error is below 2^-66; for atan d^2 P(d)
+// reaches 2^-13.9 of it with three roundings (2^-65.3), so its error is below
+// 2^-65. The sum is left unnormalised, |lo| below 2^-12 |hi|: Decided needs
+// no more.
+template <int step>
 [[gnu::always_inline]] inline DoubleDouble InlineQuickTaylor(const TaylorEntry* table, double v,
                                                              double vLow) {
-    // c is v rounded to a multiple of 2^-7 by the addition (the unit of
+    // c is v rounded to a multiple of 1/step by the addition (the unit of
     // kShift's last place), j its last bits. d is exact by Sterbenz's lemma
-    // for c >= 1/128, and d = v for c = 0.
-    constexpr double kShift = 0x1.8p45;
+    // for c >= 1/step, and d = v for c = 0.
+    constexpr double kShift = 0x1.8p52 / step;
     const double shifted = v + kShift;
     const double c = shifted - kShift;
     const TaylorEntry& entry = table[std::bit_cast<std::uint64_t>(shifted) & 0xFF];
@@ -80,8 +85,8 @@ constexpr double kQuickAngleError = 0x1p-63;
     const double halfReciprocal = 0.5 / z;
     const double root = std::sqrt(z);
     const DoubleDouble square = Square(root);
-    return InlineQuickTaylor(kQuickAsinTable, root,
-                             ((z - square.hi) - square.lo) * (root * halfReciprocal));
+    return InlineQuickTaylor<128>(kQuickAsinTable, root,
+                                  ((z - square.hi) - square.lo) * (root * halfReciprocal));
 }
 
 // The quick atan2 takes operands whose exponents lie from kQuickLowest to
@@ -89,7 +94,8 @@ constexpr double kQuickAngleError = 0x1p-63;
 // are far from overflow and underflow.
 constexpr int kQuickLowest = -256;
 
-// atan(small/large) for 0 < small <= large, both from 2^-256 to 2^256: the
+// atan(small/large) for 0 < small <= large, both from 2^-256 to 2^256, within
+// 2^-65: the
 // quotient q and its remainder's share, (small - q large)/large (the
 // remainder exact, the reciprocal's division beside the quotient's, within
 // 2^-52 of a term below 2^-53 q), taken by InlineQuickTaylor.
@@ -97,13 +103,18 @@ constexpr int kQuickLowest = -256;
     const double reciprocal = 1 / large;
     const double q = small / large;
     const DoubleDouble product = TwoProduct(q, large);
-    return InlineQuickTaylor(kQuickAtanTable, q, ((small - product.hi) - product.lo) * reciprocal);
+    return InlineQuickTaylor<64>(kQuickAtanTable, q,
+                                 ((small - product.hi) - product.lo) * reciprocal);
 }
 
 } // namespace
 
-DoubleDouble QuickTaylor(const TaylorEntry* table, double v, double vLow) {
-    return InlineQuickTaylor(table, v, vLow);
+DoubleDouble QuickAsinTaylor(double v) {
+    return InlineQuickTaylor<128>(kQuickAsinTable, v, 0);
+}
+
+DoubleDouble QuickAtanTaylor(double v) {
+    return InlineQuickTaylor<64>(kQuickAtanTable, v, 0);
 }
 
 DoubleDouble QuickHalfAngle(double v) {
@@ -335,7 +346,7 @@ double Asin(double x) {
     double result;
     const bool decided =
         magnitude <= 0.5
-            ? QuickInverse(kZero, 1, InlineQuickTaylor(kQuickAsinTable, magnitude, 0), &result)
+            ? QuickInverse(kZero, 1, InlineQuickTaylor<128>(kQuickAsinTable, magnitude, 0), &result)
             : QuickInverse(kPiOverTwo, -2, InlineQuickHalfAngle(magnitude), &result);
     if (decided) return WithSignOf(result, x);
     return LaterAsin(x, result);
@@ -349,10 +360,11 @@ double Acos(double x) {
     const bool negative = x < 0;
     double result;
     const bool decided =
-        magnitude <= 0.5 ? QuickInverse(kPiOverTwo, negative ? 1 : -1,
-                                        InlineQuickTaylor(kQuickAsinTable, magnitude, 0), &result)
-                         : QuickInverse(negative ? kPi : kZero, negative ? -2 : 2,
-                                        InlineQuickHalfAngle(magnitude), &result);
+        magnitude <= 0.5
+            ? QuickInverse(kPiOverTwo, negative ? 1 : -1,
+                           InlineQuickTaylor<128>(kQuickAsinTable, magnitude, 0), &result)
+            : QuickInverse(negative ? kPi : kZero, negative ? -2 : 2,
+                           InlineQuickHalfAngle(magnitude), &result);
     if (decided) return result;
     return LaterAcos(x, result);
 }
@@ -364,14 +376,15 @@ double Atan(double x) {
     double result;
     bool decided;
     if (magnitude <= 1) {
-        decided = QuickInverse(kZero, 1, InlineQuickTaylor(kQuickAtanTable, magnitude, 0), &result);
+        decided =
+            QuickInverse(kZero, 1, InlineQuickTaylor<64>(kQuickAtanTable, magnitude, 0), &result);
     } else {
         // pi/2 - atan(1/x), 1/x in double-double by the exact remainder 1 - y*x.
         const double y = 1 / magnitude;
         const DoubleDouble product = TwoProduct(y, magnitude);
         const double yLow = ((1 - product.hi) - product.lo) * y;
         decided =
-            QuickInverse(kPiOverTwo, -1, InlineQuickTaylor(kQuickAtanTable, y, yLow), &result);
+            QuickInverse(kPiOverTwo, -1, InlineQuickTaylor<64>(kQuickAtanTable, y, yLow), &result);
     }
     if (decided) return WithSignOf(result, x);
     return LaterAtan(x, result);
