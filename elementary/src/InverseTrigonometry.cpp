@@ -35,9 +35,14 @@ constexpr double kQuickAngleError = 0x1p-63;
 // reaches 2^-13.9 of it with three roundings (2^-65.3), so its error is below
 // 2^-65. The sum is left unnormalised, |lo| below 2^-12 |hi|: Decided needs
 // no more.
+// The Taylor expansion's value, unnormalised, and its derivative at v, for a
+// low part of v.
+struct TaylorTerms {
+    double hi, lo, derivative;
+};
+
 template <int step>
-[[gnu::always_inline]] inline DoubleDouble InlineQuickTaylor(const TaylorEntry* table, double v,
-                                                             double vLow) {
+[[gnu::always_inline]] inline TaylorTerms InlineTaylorTerms(const TaylorEntry* table, double v) {
     // c is v rounded to a multiple of 1/step by the addition (the unit of
     // kShift's last place), j its last bits. d is exact by Sterbenz's lemma
     // for c >= 1/step, and d = v for c = 0.
@@ -51,28 +56,47 @@ template <int step>
     const double d2 = d * d;
     const double p = (a[0] + d * a[1]) + d2 * (a[2] + d * a[3]) +
                      d2 * d2 * ((a[4] + d * a[5]) + d2 * (a[6] + d * a[7]));
-    const DoubleDouble head = TwoSum(entry.value.hi, entry.slope.hi * dHigh);
+    // |slope*dHigh| <= f(c) for c >= 1/step (and f(0) = 0), so the sum is exact.
+    const DoubleDouble head = FastTwoSum(entry.value.hi, entry.slope.hi * dHigh);
     const double low =
-        head.lo + (entry.value.lo + entry.slope.hi * (d - dHigh) + entry.slope.lo * d + d2 * p +
-                   vLow * (entry.slope.hi + 2 * a[0] * d));
-    return {head.hi, low};
+        head.lo + (entry.value.lo + entry.slope.hi * (d - dHigh) + entry.slope.lo * d + d2 * p);
+    return {head.hi, low, entry.slope.hi + 2 * a[0] * d};
 }
 
-// base + factor * angle rounded, if the quick bound cannot move the rounding
-// (else `result` holds an estimate);
-// base 0, pi/2 or pi, factor +-1 or +-2, and no cancellation (the result at
-// least the size of factor * angle); angle as InlineQuickTaylor leaves it.
-[[gnu::always_inline]] inline bool QuickInverse(DoubleDouble base, double factor,
+template <int step>
+[[gnu::always_inline]] inline DoubleDouble InlineQuickTaylor(const TaylorEntry* table, double v,
+                                                             double vLow) {
+    const TaylorTerms terms = InlineTaylorTerms<step>(table, v);
+    return {terms.hi, terms.lo + vLow * terms.derivative};
+}
+
+template <int step>
+[[gnu::always_inline]] inline DoubleDouble InlineQuickTaylor(const TaylorEntry* table, double v) {
+    const TaylorTerms terms = InlineTaylorTerms<step>(table, v);
+    return {terms.hi, terms.lo};
+}
+
+// sign * angle rounded, if the quick bound cannot move the rounding (else
+// `result` holds an estimate); sign +-1, angle as InlineQuickTaylor leaves it.
+// Decided's test is the same for a bound of either sign.
+[[gnu::always_inline]] inline bool QuickSigned(double sign, DoubleDouble angle, double* result) {
+    const double hi = sign * angle.hi;
+    *result = hi;
+    return Decided(hi, sign * angle.lo, hi * kQuickAngleError, result);
+}
+
+// sign * (base + factor * angle) rounded, if the quick bound cannot move the
+// rounding (else `result` holds an estimate); base 0, pi/2 or pi, factor +-1
+// or +-2, sign +-1, and |factor * angle| at most base unless base is 0 (so
+// that the first sum is exact and the result at least the size of factor *
+// angle); angle as InlineQuickTaylor leaves it.
+[[gnu::always_inline]] inline bool QuickInverse(DoubleDouble base, double factor, double sign,
                                                 DoubleDouble angle, double* result) {
-    if (base.hi == 0) {
-        const double hi = factor * angle.hi;
-        *result = hi;
-        return Decided(hi, factor * angle.lo, Magnitude(hi) * kQuickAngleError, result);
-    }
-    const DoubleDouble sum = FastTwoSum(base.hi, factor * angle.hi);
+    const double signedFactor = sign * factor;
+    const DoubleDouble sum = FastTwoSum(sign * base.hi, signedFactor * angle.hi);
     *result = sum.hi;
-    return Decided(sum.hi, sum.lo + (base.lo + factor * angle.lo),
-                   Magnitude(sum.hi) * kQuickAngleError, result);
+    return Decided(sum.hi, sum.lo + (sign * base.lo + signedFactor * angle.lo),
+                   sum.hi * kQuickAngleError, result);
 }
 
 // For 1/2 < v < 1: asin(sqrt((1 - v)/2)), whose double is 90 degrees minus
@@ -110,11 +134,11 @@ constexpr int kQuickLowest = -256;
 } // namespace
 
 DoubleDouble QuickAsinTaylor(double v) {
-    return InlineQuickTaylor<128>(kQuickAsinTable, v, 0);
+    return InlineQuickTaylor<128>(kQuickAsinTable, v);
 }
 
 DoubleDouble QuickAtanTaylor(double v) {
-    return InlineQuickTaylor<64>(kQuickAtanTable, v, 0);
+    return InlineQuickTaylor<64>(kQuickAtanTable, v);
 }
 
 DoubleDouble QuickHalfAngle(double v) {
@@ -259,16 +283,26 @@ namespace {
     return WithSignOf(AccurateAngle(FromDouble(magnitude), kWideOne, estimate), x);
 }
 
-// The angle of (x, y) for x and y from 2^-256 to 2^256 in magnitude, rounded
-// and without its sign if the quick phase decides it: atan(y/x), pi -
-// atan(y/x), pi/2 - atan(x/y) or pi/2 + atan(x/y).
+// The bases and factors of the angle of (x, y) from atan(small/large), by
+// whether |y| > |x| and x's sign: atan(y/x), pi - atan(y/x), pi/2 - atan(x/y)
+// and pi/2 + atan(x/y).
+struct Octant {
+    DoubleDouble base;
+    double factor;
+};
+inline constexpr Octant kOctants[] = {{kZero, 1}, {kPi, -1}, {kPiOverTwo, -1}, {kPiOverTwo, 1}};
+
+// The angle of (x, y) for x and y from 2^-256 to 2^256 in magnitude, rounded,
+// if the quick phase decides it; the octant chosen by index, not by branches
+// that random operands would often miss.
 [[gnu::always_inline]] inline bool QuickAtan2(double y, double x, double* result) {
     const double ay = Magnitude(y), ax = Magnitude(x);
-    const bool left = SignBit(x);
-    if (ay <= ax)
-        return QuickInverse(left ? kPi : kZero, left ? -1 : 1, InlineQuickRatioAngle(ay, ax),
-                            result);
-    return QuickInverse(kPiOverTwo, left ? 1 : -1, InlineQuickRatioAngle(ax, ay), result);
+    const bool steep = ay > ax;
+    const double small = steep ? ax : ay;
+    const double large = steep ? ay : ax;
+    const Octant& octant = kOctants[2 * steep + SignBit(x)];
+    return QuickInverse(octant.base, octant.factor, WithSignOf(1, y),
+                        InlineQuickRatioAngle(small, large), result);
 }
 
 // atan2 past the quick phase, from its estimate (without the sign) of the
@@ -330,8 +364,8 @@ namespace {
         const int exponent =
             static_cast<int>(std::bit_cast<std::uint64_t>(large * first) >> 52) - 1023;
         const double second = PowerOfTwo(-exponent);
-        if (QuickAtan2(y * first * second, x * first * second, &estimate))
-            return WithSignOf(estimate, y);
+        if (QuickAtan2(y * first * second, x * first * second, &estimate)) return estimate;
+        estimate = Magnitude(estimate);
     }
     return LaterAtan2(y, x, estimate);
 }
@@ -343,13 +377,14 @@ namespace {
 double Asin(double x) {
     const double magnitude = Magnitude(x);
     if (!(magnitude >= kTinyAngle && magnitude < 1)) return OutsideAsin(x);
+    const double sign = WithSignOf(1, x);
     double result;
     const bool decided =
         magnitude <= 0.5
-            ? QuickInverse(kZero, 1, InlineQuickTaylor<128>(kQuickAsinTable, magnitude, 0), &result)
-            : QuickInverse(kPiOverTwo, -2, InlineQuickHalfAngle(magnitude), &result);
-    if (decided) return WithSignOf(result, x);
-    return LaterAsin(x, result);
+            ? QuickSigned(sign, InlineQuickTaylor<128>(kQuickAsinTable, magnitude), &result)
+            : QuickInverse(kPiOverTwo, -2, sign, InlineQuickHalfAngle(magnitude), &result);
+    if (decided) return result;
+    return LaterAsin(x, Magnitude(result));
 }
 
 // acos x quickly as pi/2 - asin x, past 1/2 as 2 asin(sqrt((1 - x)/2)) and
@@ -357,14 +392,14 @@ double Asin(double x) {
 double Acos(double x) {
     const double magnitude = Magnitude(x);
     if (!(magnitude < 1)) return OutsideAcos(x);
-    const bool negative = x < 0;
+    // pi or 0 by index, and the factors' signs from x's, with no branch on it.
+    constexpr DoubleDouble kBases[] = {kZero, kPi};
     double result;
     const bool decided =
-        magnitude <= 0.5
-            ? QuickInverse(kPiOverTwo, negative ? 1 : -1,
-                           InlineQuickTaylor<128>(kQuickAsinTable, magnitude, 0), &result)
-            : QuickInverse(negative ? kPi : kZero, negative ? -2 : 2,
-                           InlineQuickHalfAngle(magnitude), &result);
+        magnitude <= 0.5 ? QuickInverse(kPiOverTwo, WithSignOf(-1, x), 1,
+                                        InlineQuickTaylor<128>(kQuickAsinTable, magnitude), &result)
+                         : QuickInverse(kBases[SignBit(x)], WithSignOf(2, x), 1,
+                                        InlineQuickHalfAngle(magnitude), &result);
     if (decided) return result;
     return LaterAcos(x, result);
 }
@@ -373,21 +408,21 @@ double Acos(double x) {
 double Atan(double x) {
     const double magnitude = Magnitude(x);
     if (!(magnitude >= kTinyAngle && magnitude <= 0x1p60)) return OutsideAtan(x);
+    const double sign = WithSignOf(1, x);
     double result;
     bool decided;
     if (magnitude <= 1) {
-        decided =
-            QuickInverse(kZero, 1, InlineQuickTaylor<64>(kQuickAtanTable, magnitude, 0), &result);
+        decided = QuickSigned(sign, InlineQuickTaylor<64>(kQuickAtanTable, magnitude), &result);
     } else {
         // pi/2 - atan(1/x), 1/x in double-double by the exact remainder 1 - y*x.
         const double y = 1 / magnitude;
         const DoubleDouble product = TwoProduct(y, magnitude);
         const double yLow = ((1 - product.hi) - product.lo) * y;
-        decided =
-            QuickInverse(kPiOverTwo, -1, InlineQuickTaylor<64>(kQuickAtanTable, y, yLow), &result);
+        decided = QuickInverse(kPiOverTwo, -1, sign,
+                               InlineQuickTaylor<64>(kQuickAtanTable, y, yLow), &result);
     }
-    if (decided) return WithSignOf(result, x);
-    return LaterAtan(x, result);
+    if (decided) return result;
+    return LaterAtan(x, Magnitude(result));
 }
 
 // The angle of (x, y) from -pi to pi, the signs of zeros as in C99 Annex F.
@@ -395,8 +430,8 @@ double Atan2(double y, double x) {
     if ((ExponentAbove(x, kQuickLowest) | ExponentAbove(y, kQuickLowest)) >= 512)
         return OutsideAtan2(y, x);
     double result;
-    if (QuickAtan2(y, x, &result)) return WithSignOf(result, y);
-    return LaterAtan2(y, x, result);
+    if (QuickAtan2(y, x, &result)) return result;
+    return LaterAtan2(y, x, Magnitude(result));
 }
 
 } // namespace elementary
