@@ -35,10 +35,10 @@ constexpr double kQuickAngleError = 0x1p-63;
 // reaches 2^-13.9 of it with three roundings (2^-65.3), so its error is below
 // 2^-65. The sum is left unnormalised, |lo| below 2^-12 |hi|: Decided needs
 // no more.
-// The Taylor expansion's value, unnormalised, and its derivative at v, for a
-// low part of v.
+// The Taylor expansion's value, hi + lo + tail unnormalised, and its
+// derivative at v, for a low part of v.
 struct TaylorTerms {
-    double hi, lo, derivative;
+    double hi, lo, tail, derivative;
 };
 
 template <int step>
@@ -58,22 +58,23 @@ template <int step>
                      d2 * d2 * ((a[4] + d * a[5]) + d2 * (a[6] + d * a[7]));
     // |slope*dHigh| <= f(c) for c >= 1/step (and f(0) = 0), so the sum is exact.
     const DoubleDouble head = FastTwoSum(entry.value.hi, entry.slope.hi * dHigh);
+    // d^2 P(d) comes last, being the last ready.
     const double low =
-        head.lo + (entry.value.lo + entry.slope.hi * (d - dHigh) + entry.slope.lo * d + d2 * p);
-    return {head.hi, low, entry.slope.hi + 2 * a[0] * d};
+        head.lo + (entry.value.lo + entry.slope.hi * (d - dHigh) + entry.slope.lo * d);
+    return {head.hi, low, d2 * p, entry.slope.hi + 2 * a[0] * d};
 }
 
 template <int step>
 [[gnu::always_inline]] inline DoubleDouble InlineQuickTaylor(const TaylorEntry* table, double v,
                                                              double vLow) {
     const TaylorTerms terms = InlineTaylorTerms<step>(table, v);
-    return {terms.hi, terms.lo + vLow * terms.derivative};
+    return {terms.hi, (terms.lo + vLow * terms.derivative) + terms.tail};
 }
 
 template <int step>
 [[gnu::always_inline]] inline DoubleDouble InlineQuickTaylor(const TaylorEntry* table, double v) {
     const TaylorTerms terms = InlineTaylorTerms<step>(table, v);
-    return {terms.hi, terms.lo};
+    return {terms.hi, terms.lo + terms.tail};
 }
 
 // sign * angle rounded, if the quick bound cannot move the rounding (else
@@ -95,7 +96,7 @@ template <int step>
     const double signedFactor = sign * factor;
     const DoubleDouble sum = FastTwoSum(sign * base.hi, signedFactor * angle.hi);
     *result = sum.hi;
-    return Decided(sum.hi, sum.lo + (sign * base.lo + signedFactor * angle.lo),
+    return Decided(sum.hi, (sum.lo + sign * base.lo) + signedFactor * angle.lo,
                    sum.hi * kQuickAngleError, result);
 }
 
