@@ -374,7 +374,8 @@ KALVO_EXPORT("PressTypedKey") int PressPageTypedKey(std::size_t length) {
 }
 
 // Writes into TextBuffer the key help as JSON, its title, note and lines, each
-// with its keys, meaning and whether it is the page's own; returns its length.
+// with its keys, meaning, whether it is the page's own, and the host command
+// that it runs (0 for none); returns its length.
 KALVO_EXPORT("DescribeKeyHelp") std::size_t DescribeKeyHelp() {
     JsonWriter json;
     json.Open('{');
@@ -386,7 +387,8 @@ KALVO_EXPORT("DescribeKeyHelp") std::size_t DescribeKeyHelp() {
         json.Open('{');
         WriteTextMember(json, "keys", line.keys);
         WriteTextMember(json, "meaning", line.meaning);
-        WriteNumberMember(json, "hostAction", line.hostAction ? 1 : 0);
+        WriteNumberMember(json, "hostAction", line.action != HostAction::None ? 1 : 0);
+        WriteNumberMember(json, "command", HostCommandOf(line.action));
         json.Close('}');
     }
     json.Close(']');

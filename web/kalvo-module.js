@@ -93,7 +93,7 @@ class Calculator {
   // Returns kTypedKey.BrowsersOwn, .Done, .KeyHelp, .Tape or .CopyTape.
   PressTypedKey(name) { return this.exports.PressTypedKey(this.WriteBuffer(name)); }
 
-  // { title, note, lines: [{ keys, meaning, hostAction }] }
+  // { title, note, lines: [{ keys, meaning, hostAction, command }] }
   KeyHelp() { return JSON.parse(this.ReadBuffer(this.exports.DescribeKeyHelp())); }
 
   CopiedText(fieldText) {

@@ -19,9 +19,10 @@ function Inline(text, tag) {
   return text;
 }
 
+// `replacement` is the new text, or a function of the text matched.
 function Replace(text, pattern, replacement, where) {
   if (!pattern.test(text)) throw new Error(`${where}: nothing matches ${pattern}`);
-  return text.replace(pattern, () => replacement);
+  return text.replace(pattern, typeof replacement === "function" ? replacement : () => replacement);
 }
 
 const Escape = (text) => String(text).replace(
@@ -146,6 +147,14 @@ html = Replace(
   html, /(<p id="keys-note">)[^<]*/, `<p id="keys-note">${Escape(help.note)}`, "index.html");
 html = Replace(html, /<tbody id="keys-lines"><\/tbody>/,
   `<tbody id="keys-lines">\n${KeyHelpLines(help)}\n</tbody>`, "index.html");
+// The page's own buttons name the keys that do the same, as the key help does.
+for (const [id, command] of [
+       ["tape-toggle", layout.hostCommands.tape], ["copy-tape", layout.hostCommands.copyTape]]) {
+  const line = help.lines.find((candidate) => candidate.command === command);
+  if (!line) throw new Error(`no key does what the button ${id} does`);
+  html = Replace(html, new RegExp(`<button [^>]*id="${id}"[^>]*>[^<]*`),
+    (button) => `${button} (${Escape(line.keys)})`, "index.html");
+}
 html = Replace(html, /<\/body>/,
   `<script type="module">\n${Inline(script, "script")}</script>\n</body>`, "index.html");
 writeFileSync(join(site, "index.html"), html);
