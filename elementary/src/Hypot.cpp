@@ -62,10 +62,13 @@ DoubleDouble TruncatedSquare(double r) {
 // The quick root's bound, over the 2^-100.6 derived above.
 constexpr double kQuickHypotError = 0x1p-100;
 
-// sqrt(a^2 + b^2) exactly rounded: the sum of squares in Wide is exact
-// (at most 106 + 121 bits), and RoundedSquareRoot rounds its root, the exact
-// and midpoint cases included. Kept out of line, as is OutsideHypot, so that
-// the quick path needs no stack frame.
+// sqrt(a^2 + b^2) exactly rounded, for |a| and |b| within 2^60 of each
+// other: the sum of squares in Wide is exact (at most 106 + 121 bits), and
+// RoundedSquareRoot rounds its root, the exact and midpoint cases included.
+// Operands further apart never come here: the quick root of such a pair is
+// the larger magnitude (sqrt of its rounded square) with a step below 2^-121
+// of it, which the rounding test always decides. Kept out of line, as is
+// OutsideHypot, so that the quick path needs no stack frame.
 [[gnu::noinline]] double ExactHypot(double a, double b) {
     const Wide wideA = FromDouble(a), wideB = FromDouble(b);
     const Wide squares = Add(Multiply(wideA, wideA), Multiply(wideB, wideB));

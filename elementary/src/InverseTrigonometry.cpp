@@ -22,6 +22,12 @@ constexpr DoubleDouble kZero = {0, 0};
 // 2^-65 (2^-66 for asin's) and Decided's own 2^-65.
 constexpr double kQuickAngleError = 0x1p-63;
 
+// The Taylor expansion's value, hi + lo + tail unnormalised, and its
+// derivative at v, for a low part of v.
+struct TaylorTerms {
+    double hi, lo, tail, derivative;
+};
+
 // f(v + vLow) for f tabulated as TaylorEntry at c = j/step, asin at j/128
 // for v <= 1/2 and atan at j/64 for v <= 1, and |vLow| <= 2^-52 v: with c
 // the nearest and d = v - c (exact, |d| <= 1/(2 step)), f(c) + slope*d +
@@ -34,13 +40,7 @@ constexpr double kQuickAngleError = 0x1p-63;
 // the result for asin, so its relative error is below 2^-66; for atan d^2 P(d)
 // reaches 2^-13.9 of it with three roundings (2^-65.3), so its error is below
 // 2^-65. The sum is left unnormalised, |lo| below 2^-12 |hi|: Decided needs
-// no more.
-// The Taylor expansion's value, hi + lo + tail unnormalised, and its
-// derivative at v, for a low part of v.
-struct TaylorTerms {
-    double hi, lo, tail, derivative;
-};
-
+// no more. InlineTaylorTerms gives the parts, InlineQuickTaylor their sum.
 template <int step>
 [[gnu::always_inline]] inline TaylorTerms InlineTaylorTerms(const TaylorEntry* table, double v) {
     // c is v rounded to a multiple of 1/step by the addition (the unit of
@@ -120,10 +120,9 @@ template <int step>
 constexpr int kQuickLowest = -256;
 
 // atan(small/large) for 0 < small <= large, both from 2^-256 to 2^256, within
-// 2^-65: the
-// quotient q and its remainder's share, (small - q large)/large (the
-// remainder exact, the reciprocal's division beside the quotient's, within
-// 2^-52 of a term below 2^-53 q), taken by InlineQuickTaylor.
+// 2^-65: the quotient q and its remainder's share, (small - q large)/large
+// (the remainder exact, the reciprocal's division beside the quotient's,
+// within 2^-52 of a term below 2^-53 q), taken by InlineQuickTaylor.
 [[gnu::always_inline]] inline DoubleDouble InlineQuickRatioAngle(double small, double large) {
     const double reciprocal = 1 / large;
     const double q = small / large;
