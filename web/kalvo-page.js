@@ -1,5 +1,5 @@
 // The web page's host: performs the host operations on the keypad window that
-// make-page.mjs rendered from the module's layout tables, and turns clicks,
+// make-page.mjs rendered from the layout tables, and turns clicks,
 // keys and the clipboard into command codes.
 import {LoadCalculator, kTypedKey} from "./kalvo-module.js";
 
@@ -27,10 +27,12 @@ const keyHelp = document.getElementById("keys");
 // Field id → its <output>.
 const fields = new Map([...keypad.querySelectorAll("output[id^=field-]")].map(
   (output) => [Number(output.id.slice(6)), output]));
-let layout = null;
-// KeyboardEvent.code of each LogicalKey, from the module's key map; the
-// letters count only with Alt held down.
-let keyCodes = [];
+// From the layout tables, written into the page by make-page.mjs: the key
+// map (in LogicalKey order, each key's KeyboardEvent.code and its command;
+// the letters count only with Alt held down), the host's own commands and X's
+// field.
+const tables = JSON.parse(document.getElementById("page-tables").textContent);
+const keyCodes = tables.keyMap.map((binding) => binding.key);
 let calculator = null;
 let audio = null;
 let memoryOn = true;
@@ -191,8 +193,8 @@ function CopyTape() {
 }
 
 function Press(code) {
-  if (code === layout.hostCommands.tape) return ShowTape(tape.hidden);
-  if (code === layout.hostCommands.copyTape) return CopyTape();
+  if (code === tables.hostCommands.tape) return ShowTape(tape.hidden);
+  if (code === tables.hostCommands.copyTape) return CopyTape();
   calculator.PressCommand(code);
   ShowTapeLines();
   MemoryChanged();
@@ -241,7 +243,7 @@ function OnKeyDown(event) {
     // Enter is the calculator's "enter" even on a focused button, which
     // would otherwise be clicked.
     event.preventDefault();
-    Press(layout.keyMap[key].code);
+    Press(tables.keyMap[key].code);
     return;
   }
   const name = TypedKeyNameOf(event);
@@ -278,8 +280,7 @@ function OnClick(event) {
 function OnCopy(event) {
   const selection = document.getSelection();
   if (keypadWindow.hidden || (selection && !selection.isCollapsed)) return;
-  const x = layout.fields.find((field) => field.name === "X");
-  event.clipboardData.setData("text/plain", calculator.CopiedText(fields.get(x.id).value));
+  event.clipboardData.setData("text/plain", calculator.CopiedText(fields.get(tables.xField).value));
   event.preventDefault();
 }
 
@@ -302,8 +303,6 @@ function KeepForOffline() {
 async function Main() {
   SetDialogUnits();
   calculator = await LoadCalculator(window.kalvoModule, host);
-  layout = calculator.Layout();
-  keyCodes = layout.keyMap.map((binding) => binding.key);
   keypad.addEventListener("click", OnClick);
   document.addEventListener("keydown", OnKeyDown);
   document.addEventListener("copy", OnCopy);
@@ -312,7 +311,7 @@ async function Main() {
   tapeToggle.addEventListener("click", () => ShowTape(tape.hidden));
   document.getElementById("copy-tape").addEventListener("click", CopyTape);
   document.getElementById("afresh").addEventListener("click", () => {
-    if (Running()) Press(layout.hostCommands.startAfresh);
+    if (Running()) Press(tables.hostCommands.startAfresh);
   });
   // The memory is written before the page goes, whatever the delay had left.
   addEventListener("pagehide", WriteMemory);

@@ -1,15 +1,15 @@
 // Writes the served page, site/index.html, from web/index.html: the keypad
-// window, the About box and the key help rendered from the module's tables
-// (read by running kalvo.wasm here), the style sheet inlined, both scripts
-// inlined as one module and the icon as a data: URL, so that the page and its
-// module are the only requests, and the browser lays the keypad out as it
-// parses.
-//   node make-page.mjs SOURCE_DIRECTORY SITE_DIRECTORY
+// window, the About box and the key help rendered from the tables (read by
+// running kalvo-tables.wasm here), the key map the page's script needs as
+// JSON, the style sheet inlined, both scripts inlined as one module and the
+// icon as a data: URL, so that the page and its module are the only requests,
+// and the browser lays the keypad out as it parses.
+//   node make-page.mjs SOURCE_DIRECTORY SITE_DIRECTORY TABLES_MODULE
 import {readFileSync, writeFileSync} from "node:fs";
 import {join} from "node:path";
-import {LoadCalculator} from "./kalvo-module.js";
+import {ReadPageTables} from "./page-tables.mjs";
 
-const [source, site] = process.argv.slice(2);
+const [source, site, tablesModule] = process.argv.slice(2);
 const read = (directory, name) => readFileSync(join(directory, name), "utf8");
 
 // Inline texts must not close their element early.
@@ -88,20 +88,10 @@ function KeyHelpLines(help) {
     .join("\n");
 }
 
-const ignore = () => {};
-const calculator = await LoadCalculator(readFileSync(join(site, "kalvo.wasm")), {
-  HostSetFieldText: ignore,
-  HostShowWarning: ignore,
-  HostBeep: ignore,
-  HostOpenAbout: ignore,
-  HostCloseWindow: ignore,
-});
-const layout = calculator.Layout();
+const { layout, keyHelp: help } = await ReadPageTables(tablesModule);
 const icon =
   `data:image/svg+xml;base64,${readFileSync(join(site, "kalvo-icon.svg")).toString("base64")}`;
 const size = (rect) => `--w:${rect[2]};--h:${rect[3]}`;
-
-const help = calculator.KeyHelp();
 
 // The loader and the page's script as one module: the loader's exports become
 // declarations of the page's script.
@@ -146,6 +136,16 @@ html = Replace(
   html, /(<p id="keys-note">)[^<]*/, `<p id="keys-note">${Escape(help.note)}`, "index.html");
 html = Replace(html, /<tbody id="keys-lines"><\/tbody>/,
   `<tbody id="keys-lines">\n${KeyHelpLines(help)}\n</tbody>`, "index.html");
+const x = layout.fields.find((field) => field.name === "X");
+const pageTables = {
+  keyMap: layout.keyMap,
+  hostCommands: layout.hostCommands,
+  xField: x.id
+};
+html = Replace(html, /<script type="application\/json" id="page-tables"><\/script>/,
+  `<script type="application/json" id="page-tables">${
+    Inline(JSON.stringify(pageTables), "script")}</script>`,
+  "index.html");
 html = Replace(html, /<\/body>/,
   `<script type="module">\n${Inline(script, "script")}</script>\n</body>`, "index.html");
 writeFileSync(join(site, "index.html"), html);

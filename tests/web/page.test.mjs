@@ -8,12 +8,12 @@ import {readFileSync} from "node:fs";
 import {pathToFileURL} from "node:url";
 import {LaunchBrowser, StartServer, kScripts, kSinglePage, kTestModule} from "./browser.mjs";
 import {
+  DescribeKeyHelp,
   DescribeLayout,
   LoadFresh,
   OpenPage,
   PressKeyToken,
   ReadFields,
-  ReadModuleJson,
   RunScript
 } from "./driver.mjs";
 import {FormatFields} from "./keyscript.mjs";
@@ -43,7 +43,7 @@ const Events = () => page.evaluate(() => window.kalvoEvents.splice(0));
 const Press = (code, target = page) =>
   target.evaluate((c) => window.kalvoExports.PressCommand(c), code);
 
-const Layout = (target = page) => DescribeLayout(target);
+const Layout = () => DescribeLayout();
 
 // Ctrl with the letter, as a user copies and pastes; the letter alone is a
 // key of the key table.
@@ -199,7 +199,7 @@ describe("scaling", () => {
 
   // Every control in place and captioned whole, the keypad shaped as at 1x.
   async function CheckLayout(what) {
-    const layout = await Layout(scaled);
+    const layout = await Layout();
     const size = layout.window.rect.slice(2);
     const placed = (selector, controls, textOf) =>
       CheckPlaced(selector, "#keypad", controls, size, textOf, scaled);
@@ -506,8 +506,8 @@ describe("clipboard", () => {
 });
 
 describe("key help", () => {
-  // The help as the module prints it from the key table.
-  const KeyHelp = () => ReadModuleJson(page, "DescribeKeyHelp");
+  // The help as the tables print it from the key table.
+  const KeyHelp = () => DescribeKeyHelp();
   const Shown = () => page.evaluate(() => ({
     open: document.getElementById("keys").open,
     title: document.getElementById("keys-title").textContent,
