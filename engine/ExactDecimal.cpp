@@ -1,10 +1,13 @@
 #include "kalvo/ExactDecimal.h"
 
 #include <bit>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 // The exact decimal value is worked out whole in base 10^9: the significand
 // times 2^e, or for a negative e times 5^-e with the point -e places further
@@ -105,7 +108,7 @@ bool ReadsBackAs(const ShortestDigits& digits, double magnitude) {
     *out++ = 'e';
     out = std::to_chars(out, text + sizeof text, digits.exponent).ptr;
     double read = 0;
-    std::from_chars(text, out, read);
+    ReadDecimal(text, out, read);
     return read == magnitude;
 }
 
@@ -138,4 +141,30 @@ ShortestDigits ShortestExactDigits(double value) {
         if (count == kMostDigits || ReadsBackAs(nearer, magnitude)) return nearer;
         if (ReadsBackAs(farther, magnitude)) return farther;
     }
+}
+
+std::from_chars_result ReadDecimal(const char* first, const char* last, double& value) {
+    constexpr std::size_t kLongest = 64;
+    const std::size_t length = static_cast<std::size_t>(last - first);
+    if (length > kLongest) return {first, std::errc::invalid_argument};
+    char text[kLongest + 1];
+    std::memcpy(text, first, length);
+    text[length] = '\0';
+    const char* p = text + (text[0] == '-');
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const bool number = isDigit(p[0]) || (p[0] == '.' && isDigit(p[1]));
+    if (!number && strncasecmp(p, "inf", 3) != 0 && strncasecmp(p, "nan", 3) != 0)
+        return {first, std::errc::invalid_argument};   // blanks, '+' and the like
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) { // strtod would read on in hexadecimal
+        value = p != text ? -0.0 : 0.0;
+        return {first + (p - text) + 1, std::errc()};
+    }
+    char* end = nullptr;
+    errno = 0;
+    const double read = std::strtod(text, &end);
+    const char* const stop = first + (end - text);
+    if (errno == ERANGE && (std::isinf(read) || read == 0))
+        return {stop, std::errc::result_out_of_range};
+    value = read;
+    return {stop, std::errc()};
 }

@@ -1,4 +1,5 @@
 #include "Operations.h"
+#include "ReadDouble.h"
 #ifdef KALVO_COMPACT_DIGITS
 #include "kalvo/ExactDecimal.h"
 #endif
@@ -191,7 +192,7 @@ bool ReadNumber(std::string_view text, double& value) {
     const char* first = text.data() + kHexEnd + 1;
     const char* last = text.data() + text.size();
     double decimal = 0;
-    const auto [end, error] = std::from_chars(first, last, decimal);
+    const auto [end, error] = ReadDouble(first, last, decimal);
     if (error != std::errc() || end != last) return false;
     value = std::bit_cast<double>(bits);
     return std::isnan(value) ? std::isnan(decimal) : Bits(decimal) == bits;

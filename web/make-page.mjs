@@ -19,6 +19,12 @@ function Inline(text, tag) {
   return text;
 }
 
+// The page's scripts and style sheet as served: without their comments, which
+// would be a fifth of what the page weighs. Only whole-line comments go from
+// the scripts, so that no text of theirs is touched.
+const WithoutLineComments = (script) => script.replace(/^[ \t]*\/\/.*\n/gm, "");
+const WithoutBlockComments = (css) => css.replace(/\/\*[\s\S]*?\*\/\n?/g, "");
+
 function Replace(text, pattern, replacement, where) {
   if (!pattern.test(text)) throw new Error(`${where}: nothing matches ${pattern}`);
   return text.replace(pattern, () => replacement);
@@ -47,8 +53,13 @@ function IsStackLabelOf(label, field) {
   return middle >= field.rect[1] && middle < field.rect[1] + field.rect[3];
 }
 
-function Keypad(layout) {
-  const parts = [`<span class="font-sample" aria-hidden="true">${kAverageWidthSample}</span>`];
+// The window's controls, after its font sample and the script that measures
+// the dialog units on it.
+function Keypad(layout, unitsScript) {
+  const parts = [
+    `<span class="font-sample" aria-hidden="true">${kAverageWidthSample}</span>`,
+    `<script id="kalvo-units">\n${Inline(WithoutLineComments(unitsScript), "script")}</script>`,
+  ];
   for (const field of layout.fields) {
     const attributes = { id: `field-${field.id}`, "data-field": field.name };
     attributes["aria-live"] = field.name === "X" ? "polite" : "off";
@@ -116,10 +127,12 @@ html = html.replace(
 html = Replace(html, /<link rel="icon"[^>]*>/,
   `<link rel="icon" href="${icon}" type="image/svg+xml">`, "index.html");
 html = Replace(html, /<link rel="stylesheet"[^>]*>/,
-  `<style>\n${Inline(read(source, "kalvo.css"), "style")}</style>`, "index.html");
+  `<style>\n${Inline(WithoutBlockComments(read(source, "kalvo.css")), "style")}</style>`,
+  "index.html");
 html = Replace(html, /<script type="module" src="kalvo-page.js"><\/script>\n/, "", "index.html");
 html = Replace(html, /<div class="client" id="keypad"><\/div>/,
-  `<div class="client" id="keypad" style="${size(layout.window.rect)}">\n${Keypad(layout)}\n</div>`,
+  `<div class="client" id="keypad" style="${size(layout.window.rect)}">\n${
+    Keypad(layout, read(source, "kalvo-units.js"))}\n</div>`,
   "index.html");
 html = Replace(html, /<dialog class="about-box" id="about" aria-label="[^"]*">/,
   `<dialog class="about-box" id="about" aria-label="${title}">`, "index.html");
@@ -147,5 +160,6 @@ html = Replace(html, /<script type="application\/json" id="page-tables"><\/scrip
     Inline(JSON.stringify(pageTables), "script")}</script>`,
   "index.html");
 html = Replace(html, /<\/body>/,
-  `<script type="module">\n${Inline(script, "script")}</script>\n</body>`, "index.html");
+  `<script type="module">\n${Inline(WithoutLineComments(script), "script")}</script>\n</body>`,
+  "index.html");
 writeFileSync(join(site, "index.html"), html);

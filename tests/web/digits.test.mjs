@@ -1,14 +1,16 @@
-// The page's module writes decimals with its own exact method, without
-// to_chars's tables: the memory's numbers as printf's %.17g and the numbers
-// that the tape types to rebuild a state in their shortest form. Both against
-// references of their own on awkward values and random bit patterns: exact
-// rational arithmetic in BigInt, and JavaScript's shortest form.
+// The WebAssembly build writes and reads decimals without to_chars's and
+// from_chars's tables: the memory's numbers as printf's %.17g and the numbers
+// that the tape types to rebuild a state in their shortest form, in the page's
+// module, against references of their own on awkward values and random bit
+// patterns (exact rational arithmetic in BigInt, JavaScript's shortest form);
+// typed entries read back in kalvo-cli.wasm, against JavaScript's reading.
 import {test} from "node:test";
 import assert from "node:assert/strict";
 import {readFileSync} from "node:fs";
 import {join} from "node:path";
 import {LoadCalculator} from "../../web/kalvo-module.js";
 import {kSite} from "./browser.mjs";
+import {RunKalvoCli} from "./reference.mjs";
 
 const ignore = () => {};
 const calculator = await LoadCalculator(readFileSync(join(kSite, "kalvo.wasm")), {
@@ -189,3 +191,35 @@ test("random bit patterns", () => {
   }
   Check(values);
 });
+
+test("typed entries read to the nearest double, ties to even, beyond the range to infinity or zero",
+  () => {
+    const entries = [
+      "0.1",
+      "0.30000000000000004",
+      "9007199254740993",
+      "9007199254740995",
+      "123456789012345678901234",
+      "1.7976931348623157e308",
+      "1.7976931348623158e308",
+      "1.8e308",
+      "2.2250738585072011e-308",
+      "4.9406564584124654e-324",
+      "2.4703282292062328e-324",
+      "2.4703282292062327e-324",
+      "1e-310",
+      "7.3177701707893310e15",
+      "1.00000000000000011102230246251565",
+      "3.14159265358979323846e0",
+    ];
+    for (const entry of entries) {
+      const [mantissa, exponent = "0"] = entry.split("e");
+      const power = Number(exponent);
+      const keys = `${mantissa}${
+        power === 0
+          ? ""
+          : ` exp ${[...String(Math.abs(power))].join(" ")}${power < 0 ? " chs" : ""}`} enter`;
+      const { output } = RunKalvoCli(keys, ["--state"]);
+      assert.equal(/^x (\S+) /m.exec(output)[1], Hex(BitsOf(Number(entry))), entry);
+    }
+  });

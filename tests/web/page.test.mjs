@@ -637,9 +637,15 @@ describe("tape", () => {
 });
 
 describe("memory", () => {
+  // In a browser context of its own: the memory the other pages write a
+  // little after their start stays out of it.
+  let context;
   let kept;
-  before(async () => { kept = await OpenPage(browser, url, { keepMemory: true }); });
-  after(() => kept?.close());
+  before(async () => {
+    context = await browser.createBrowserContext();
+    kept = await OpenPage(context, url, { keepMemory: true });
+  });
+  after(() => context?.close());
   const Stored = (key = "kalvo-state") => kept.evaluate((k) => localStorage.getItem(k), key);
   const WaitStored = (text) =>
     kept.waitForFunction((t) => localStorage.getItem("kalvo-state")?.includes(t), {}, text);
@@ -664,7 +670,8 @@ describe("memory", () => {
   });
 
   test("a memory that cannot be trusted is kept aside and said so once", async () => {
-    await LoadFresh(kept, url); // nothing left to write when the page goes
+    await LoadFresh(kept, url);
+    await WaitStored("[state]"); // nothing left to write when the page goes
     for (const bad of ["", "kalvo-state 1 crc32 00000000\n[state]\n", "kalvo-state 9 crc32 0\n"]) {
       await kept.evaluate((text) => localStorage.setItem("kalvo-state", text), bad);
       await LoadFresh(kept, url);
@@ -674,7 +681,8 @@ describe("memory", () => {
         await kept.$eval("#memory-note", (element) => [element.hidden, element.textContent]);
       assert.equal(note[0], false);
       assert.match(note[1], /could not be used/);
-      assert.notEqual(await Stored(), bad); // a sound memory in its place
+      // A sound memory in its place, written soon after the start.
+      await kept.waitForFunction((b) => localStorage.getItem("kalvo-state") !== b, {}, bad);
     }
   });
 });
