@@ -51,10 +51,22 @@ test("the manifest names the page and its icons in their sizes", async () => {
   assert.ok(icons.some((icon) => icon.sizes === "512x512"));
 });
 
+// The page in the hands of its service worker. A page whose navigation came
+// while the first visit's worker was installing, and which the worker's claim
+// missed, is in its hands from its next load.
+async function Controlled() {
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  if (await page.evaluate(() => navigator.serviceWorker.controller === null)) {
+    await page.reload();
+    await Interactive();
+  }
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+}
+
 test("Chromium finds the page installable", async () => {
   await page.goto(url);
   await Interactive();
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  await Controlled();
   const session = await page.createCDPSession();
   const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
   await session.detach();
