@@ -153,9 +153,11 @@ function ModuleContents() {
     [/libc\+\+/, "libc++"],
     [/wasm32-wasi\/libc\.a/, "wasi-libc (with libm)"],
     [/libclang_rt/, "compiler builtins"],
-    [/libkalvo_engine/, "engine"],
+    [/libkalvo_elementary/, "elementary functions"],
+    [/libkalvo_exact_decimal/, "exact decimals"],
+    [/libkalvo_engine|libkalvo_commands/, "engine"],
     [/libkalvo_hostkit/, "host kit"],
-    [/WebHost/, "web host"],
+    [/WebHost|TextBuffer|TrappingRuntime/, "web host"],
   ];
   const bySection = new Map();
   const pieces = [];
