@@ -75,6 +75,13 @@ struct Keypad {
         case InputKind::Function:
             if (event.character != 1) Fail("a function key other than F1");
             break;
+        case InputKind::Page:
+        case InputKind::Wheel:
+            if (event.character != -1 && event.character != 1) Fail("a scroll that goes nowhere");
+            if (event.column < -1 || event.column >= kLargestCoordinate || event.line < -1 ||
+                event.line >= kLargestCoordinate)
+                Fail("a wheel beyond any terminal");
+            break;
         default:
             break;
         }

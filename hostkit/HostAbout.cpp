@@ -7,14 +7,16 @@
 
 namespace {
 
-constexpr const char* kLinuxKeys[] = {"Ctrl+Q quits"};
-constexpr const char* kBrowserKeys[] = {"Esc closes boxes"};
-constexpr const char* kTerminalKeys[] = {": command line", "y copies X", "Ctrl+C quits"};
+constexpr ActionWords kLinuxKeys[] = {{HostAction::Quit, "quits"}};
+constexpr ActionWords kBrowserKeys[] = {{HostAction::CloseBox, "closes boxes"}};
+constexpr ActionWords kTerminalKeys[] = {{HostAction::CommandLine, "command line"},
+                                         {HostAction::Copy, "copies X"},
+                                         {HostAction::Quit, "quits"}};
 
 // In AboutHost order.
 const HostKeys kHostKeys[] = {
     {AboutHost::Linux, "Kalvo for Linux", KeyHost::Qt, 19, kLinuxKeys},
-    {AboutHost::Browser, "Kalvo in the browser", KeyHost::Page, 19, kBrowserKeys},
+    {AboutHost::Browser, "Kalvo in the browser", KeyHost::Page, 20, kBrowserKeys},
     {AboutHost::Terminal, "Kalvo for the terminal", KeyHost::Terminal, 28, kTerminalKeys},
 };
 
@@ -52,6 +54,15 @@ bool Follows(const KeyWords& key, const KeyWords& next) {
            next.name.back() == name.back() + 1;
 }
 
+// "KEY DOES" for the first key of the table that runs `words.action` on
+// `host`, or "" when none does.
+std::string OwnKeyPhrase(const ActionWords& words, KeyHost host) {
+    for (const TypedKey& key : AllTypedKeys())
+        if (key.action == words.action && (key.hosts & HostBit(host)) != 0)
+            return std::string(key.name) + " " + words.does;
+    return "";
+}
+
 } // namespace
 
 // Runs of three or more keys are shortened ("0-9", "Alt+A to Alt+F"); the
@@ -82,7 +93,9 @@ std::vector<std::string> KeyMapPhrases() {
 
 std::vector<std::string> KeyboardLines(const HostKeys& keys) {
     std::vector<std::string> phrases = KeyMapPhrases();
-    phrases.insert(phrases.end(), keys.ownKeys.begin(), keys.ownKeys.end());
+    for (const ActionWords& words : keys.ownKeys)
+        if (std::string phrase = OwnKeyPhrase(words, keys.keyHost); !phrase.empty())
+            phrases.push_back(std::move(phrase));
     std::vector<std::string> lines{"Keyboard:"};
     std::string line;
     for (std::size_t i = 0; i < phrases.size(); ++i) {

@@ -89,10 +89,15 @@ constexpr TypedKey kTypedKeys[] = {
     Does("F1", HostAction::KeyHelp, kEveryHost),
     Does("?", HostAction::KeyHelp, kEveryHost),
     Does("Ctrl+C", HostAction::Copy, kQt | kPage),
+    // Insert copies and pastes beside C and V, as X11 and Windows programs
+    // take it. A terminal keeps Ctrl+Insert (VTE's copy of its selection).
+    Does("Ctrl+Insert", HostAction::Copy, kQt | kPage),
     Does("y", HostAction::Copy, kTerminal),
     Does("Ctrl+V", HostAction::Paste, kQt | kPage),
     // The terminal's own paste, which reaches kalvo-term as a bracketed paste.
     Does("Ctrl+Shift+V", HostAction::Paste, kTerminal),
+    // In a terminal, the terminal's paste of its selection.
+    Does("Shift+Insert", HostAction::Paste, kEveryHost),
     Does("Space", HostAction::PressFocused, kEveryHost),
     Does("Tab", HostAction::MoveFocus, kQt | kPage),
     Does("Shift+Tab", HostAction::MoveFocus, kQt | kPage),
@@ -116,6 +121,9 @@ constexpr TypedKey kTypedKeys[] = {
     Does("Ctrl+T", HostAction::Tape, kTerminal),
     Does("Alt+K", HostAction::CopyTape, kQt | kPage),
     Does("Ctrl+K", HostAction::CopyTape, kTerminal),
+    // The windows' tapes scroll as their lists do.
+    Does("PageUp", HostAction::ScrollTape, kTerminal),
+    Does("PageDown", HostAction::ScrollTape, kTerminal),
 };
 
 // Each entry is either a command key or a host's own, and is taken by some host.

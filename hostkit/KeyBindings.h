@@ -37,13 +37,14 @@ enum class HostAction {
     Redo,         // runs ID_REDO
     Tape,         // runs ID_TAPE
     CopyTape,     // runs ID_COPY_TAPE
+    ScrollTape,   // scrolls the shown tape back to older lines, or on to newer
 };
 
 // A key of the table. `name` is how the help shows the key and how the hosts
 // spell their key events: the character that the key types, Shift included
 // ("s", "S", "~"), "Space", "Tab", "F1", "Ctrl+" and a capital letter, with
-// "Shift+" between when Shift is held ("Ctrl+Shift+Z"), or "Alt+" and a
-// capital letter ("Alt+T").
+// "Shift+" between when Shift is held ("Ctrl+Shift+Z"), "Alt+" and a capital
+// letter ("Alt+T"), or "Ctrl+" or "Shift+" and "Insert".
 struct TypedKey {
     std::string_view name;
     int code;    // the command it runs while the number base is not HEX; 0 for none

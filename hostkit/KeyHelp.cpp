@@ -24,6 +24,7 @@ constexpr ActionMeaning kActionMeanings[] = {
     {HostAction::Redo, "redo"},
     {HostAction::Tape, "show or hide the tape"},
     {HostAction::CopyTape, "copy the tape as keys"},
+    {HostAction::ScrollTape, "scroll the tape"},
 };
 
 // The names joined with ", ", then `qualifier` when there were any.
@@ -97,14 +98,14 @@ std::vector<KeyHelpLine> KeyHelp(KeyHost host) {
     std::vector<KeyHelpLine> lines;
     for (const Command& command : AllCommands()) {
         std::string keys = KeysOf(command.code, host);
-        if (!keys.empty()) lines.push_back({std::move(keys), command.caption, false});
+        if (!keys.empty()) lines.push_back({std::move(keys), command.caption, HostAction::None});
     }
     for (const ActionMeaning& action : kActionMeanings) {
         KeyList keys;
         for (const TypedKey& key : AllTypedKeys())
             if (key.action == action.action && (key.hosts & HostBit(host)) != 0) keys.Add(key.name);
         std::string text = keys.Qualified("");
-        if (!text.empty()) lines.push_back({std::move(text), action.meaning, true});
+        if (!text.empty()) lines.push_back({std::move(text), action.meaning, action.action});
     }
     return lines;
 }

@@ -11,7 +11,7 @@
 struct KeyHelpLine {
     std::string keys;    // "e, E outside HEX", "7, Keypad 7", "Ctrl+C"
     std::string meaning; // a command's caption, or what the host does
-    bool hostAction;     // the host's own keys, not a command's
+    HostAction action;   // the host's own action; None for a command's keys
 };
 
 // One line per command that a key reaches, in the command table's order, then

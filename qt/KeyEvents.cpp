@@ -49,6 +49,18 @@ constexpr NamedQtKey kNamedKeys[] = {
     {Qt::Key_Tab, "Tab"}, {Qt::Key_Backtab, "Shift+Tab"},
 };
 
+struct NamedChord {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    const char* name;
+};
+// Copy and paste beside Ctrl+C and Ctrl+V, as QKeySequence::Copy and Paste
+// take them on X11 and Windows.
+constexpr NamedChord kNamedChords[] = {
+    {Qt::Key_Insert, Qt::ControlModifier, "Ctrl+Insert"},
+    {Qt::Key_Insert, Qt::ShiftModifier, "Shift+Insert"},
+};
+
 template <std::size_t size> std::optional<LogicalKey> Find(const QtKey (&table)[size], int key) {
     for (const QtKey& entry : table)
         if (entry.key == key) return entry.logical;
@@ -75,6 +87,11 @@ std::string TypedKeyNameOf(const QKeyEvent& event) {
     const Qt::KeyboardModifiers modifiers = event.modifiers();
     if (modifiers & Qt::MetaModifier) return "";
     const int key = event.key();
+    // The keypad's Insert (its 0 without Num Lock) counts, as for Qt's own
+    // key sequences.
+    for (const NamedChord& chord : kNamedChords)
+        if (chord.key == key && (modifiers & ~Qt::KeypadModifier) == chord.modifiers)
+            return chord.name;
     const bool alt = (modifiers & Qt::AltModifier) != 0;
     const bool control = (modifiers & Qt::ControlModifier) != 0;
     if (alt || control) {

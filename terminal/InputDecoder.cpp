@@ -25,6 +25,8 @@ constexpr std::string_view kPasteEnd = "\x1b[201~";
 // SGR mouse: CSI < button ; column ; line M (pressed) or m (released).
 constexpr int kLeftButton = 0;
 constexpr int kNotAClick = 32 | 64; // motion and the wheel
+// The wheel turned up and down, pressed with no modifier; it is never released.
+constexpr int kWheelBack = 64, kWheelOn = 65;
 // Beyond any terminal's size: a report past it is ignored.
 constexpr int kLargestCoordinate = 65535;
 // The X10 mouse report after CSI M: button, column and line, a byte each.
@@ -37,6 +39,10 @@ constexpr std::string_view kF1Parameters = "11";
 constexpr unsigned char kSs3F1 = 'P';
 constexpr unsigned char kLinuxFunctionKeys = '[';
 constexpr unsigned char kLinuxF1 = 'A';
+
+// Page Up and Page Down as every terminal sends them, without modifiers.
+constexpr std::string_view kPageUpParameters = "5";
+constexpr std::string_view kPageDownParameters = "6";
 
 // The numeric keypad in application mode: ESC O and a letter ("E" is the
 // middle key of some xterm entries).
@@ -73,6 +79,12 @@ InputEvent FunctionEvent(int number) {
     return event;
 }
 
+InputEvent PageEvent(int direction) {
+    InputEvent event = Event(InputKind::Page);
+    event.character = direction;
+    return event;
+}
+
 InputEvent FocusEvent(FocusMove move) {
     InputEvent event = Event(InputKind::Focus);
     event.move = move;
@@ -95,7 +107,7 @@ std::optional<FocusMove> ArrowFor(unsigned char final) {
 }
 
 // "< b ; x ; y" and the final byte; a report of anything but the left
-// button, or with a number out of range, is no event.
+// button or the wheel turned, or with a number out of range, is no event.
 InputEvent ReadMouse(std::string_view parameters, unsigned char final) {
     int numbers[3] = {0, 0, 0};
     int count = 0;
@@ -109,9 +121,15 @@ InputEvent ReadMouse(std::string_view parameters, unsigned char final) {
             return Event(InputKind::None);
         }
     }
-    if (count != 2 || (numbers[0] & kNotAClick) != 0 || (numbers[0] & 3) != kLeftButton)
+    const int button = numbers[0];
+    const bool wheel = (button == kWheelBack || button == kWheelOn) && final == 'M';
+    if (count != 2 || (!wheel && ((button & kNotAClick) != 0 || (button & 3) != kLeftButton)))
         return Event(InputKind::None);
     InputEvent event = Event(final == 'M' ? InputKind::Press : InputKind::Release);
+    if (wheel) {
+        event.kind = InputKind::Wheel;
+        event.character = button == kWheelBack ? -1 : 1;
+    }
     event.column = numbers[1] - 1;
     event.line = numbers[2] - 1;
     return event;
@@ -255,6 +273,8 @@ bool InputDecoder::TakeControlSequence(unsigned char byte, InputEvent& event) {
     }
     if (byte == '~' && parameters == kF1Parameters)
         event = FunctionEvent(kF1);
+    else if (byte == '~' && (parameters == kPageUpParameters || parameters == kPageDownParameters))
+        event = PageEvent(parameters == kPageUpParameters ? -1 : 1);
     else if (parameters.starts_with('<') && (byte == 'M' || byte == 'm'))
         event = ReadMouse(parameters, byte);
     else if (parameters.empty())

@@ -157,26 +157,26 @@ void DrawStatusLine(const TerminalWindow& window) {
     }
 }
 
-// The tape's last lines in a frame: beside the keypad when the terminal is
-// wide enough, else over the keypad's right side.
+// The tape's lines in its frame, as far back as the window has scrolled it,
+// and below them how many newer lines there are.
 void DrawTape(const TerminalWindow& window) {
-    constexpr int kTapeWidth = 32;
-    const int column = COLS >= kKeypadCells.width + kTapeWidth + 1
-                           ? kKeypadCells.width + 1
-                           : kKeypadCells.width - kTapeWidth;
-    const CellRect frame{column, 0, kTapeWidth, kStatusLine};
+    const CellRect frame = TapeFrame();
     Fill(frame);
     Frame(frame);
     Put(frame.line, frame.column + 2, " Tape ", A_BOLD);
     const std::vector<TapeLine> lines = window.kept.HistoryTape().Lines();
-    const int room = frame.height - 2;
-    const std::size_t first =
-        lines.size() > static_cast<std::size_t>(room) ? lines.size() - room : 0;
-    for (std::size_t i = first; i < lines.size(); ++i) {
+    const int count = static_cast<int>(lines.size());
+    const int back = window.tapeBack;
+    const int end = count - back;
+    const int first = std::max(0, end - TapeRows());
+    for (int i = first; i < end; ++i) {
         const std::string shown = ShownLine(lines[i]);
-        Put(frame.line + 1 + static_cast<int>(i - first), frame.column + 1,
-            std::string_view(shown).substr(0, kTapeWidth - 2));
+        Put(frame.line + 1 + i - first, frame.column + 1,
+            std::string_view(shown).substr(0, frame.width - 2));
     }
+    if (back > 0)
+        Put(frame.line + frame.height - 1, frame.column + 2,
+            " " + std::to_string(back) + " newer below ", A_BOLD);
 }
 
 void DrawOkButton(const CellRect& cells) {
@@ -248,7 +248,8 @@ std::vector<std::vector<KeyHelpColumn>> KeyHelpPages(const std::vector<KeyHelpLi
     for (std::size_t first = 0; first < lines.size();) {
         std::size_t count = 1;
         while (count < rows && first + count < lines.size() &&
-               lines[first + count].hostAction == lines[first].hostAction)
+               (lines[first + count].action == HostAction::None) ==
+                   (lines[first].action == HostAction::None))
             ++count;
         KeyHelpColumn column{first, count, 0, 0};
         first += count;
@@ -341,6 +342,18 @@ int KeyHelpPageCount() {
 
 bool KeypadFits() {
     return COLS >= kKeypadCells.width && LINES >= kKeypadCells.height;
+}
+
+CellRect TapeFrame() {
+    constexpr int kTapeWidth = 32;
+    const int column = COLS >= kKeypadCells.width + kTapeWidth + 1
+                           ? kKeypadCells.width + 1
+                           : kKeypadCells.width - kTapeWidth;
+    return {column, 0, kTapeWidth, kStatusLine};
+}
+
+int TapeRows() {
+    return TapeFrame().height - 2;
 }
 
 CellRect OkButtonCells(const TerminalWindow& window) {

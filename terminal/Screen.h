@@ -22,3 +22,8 @@ int KeyHelpPageCount();
 
 // Whether the terminal shows the whole keypad.
 bool KeypadFits();
+
+// The tape's frame: beside the keypad when the terminal is wide enough, else
+// over the keypad's right side; and how many of its lines it shows.
+CellRect TapeFrame();
+int TapeRows();

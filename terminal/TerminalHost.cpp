@@ -13,6 +13,7 @@
 
 #include <curses.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -27,14 +28,26 @@ constexpr auto kMemoryWriteDelay = std::chrono::milliseconds(250);
 constexpr int kControlA = 0x01, kControlZ = 0x1A;
 // The characters that the numeric keypad's keys type on the command line.
 constexpr std::string_view kKeypadCharacters = "0123456789.+-*/";
+// Lines that a turn of the mouse wheel scrolls the tape.
+constexpr int kWheelLines = 3;
 
 TerminalWindow& Window(HostWindow window) {
     return *static_cast<TerminalWindow*>(window);
 }
 
+// A press brings the tape back to its newest line.
 void Press(TerminalWindow& window, int code) {
     if (window.quit) return;
+    window.tapeBack = 0;
     window.kept.Press(&window, code);
+}
+
+// Scrolls the shown tape `lines` back (on, when negative), no further than
+// its oldest and newest lines.
+void ScrollTape(TerminalWindow& window, int lines) {
+    if (!window.tapeShown) return;
+    const int count = static_cast<int>(window.kept.HistoryTape().Lines().size());
+    window.tapeBack = std::clamp(window.tapeBack + lines, 0, std::max(0, count - TapeRows()));
 }
 
 std::string Base64(std::string_view bytes) {
@@ -141,7 +154,7 @@ void RunKeyHelp(TerminalWindow& window) {
             break;
         } else if (event.kind != InputKind::None && event.kind != InputKind::Resized &&
                    event.kind != InputKind::Paste && event.kind != InputKind::Press &&
-                   ++window.helpPage >= KeyHelpPageCount()) {
+                   event.kind != InputKind::Wheel && ++window.helpPage >= KeyHelpPageCount()) {
             break;
         }
     }
@@ -172,11 +185,12 @@ void ActOnTypedKey(TerminalWindow& window, const TypedKey& key) {
         break;
     case HostAction::Tape:
         window.tapeShown = !window.tapeShown;
+        window.tapeBack = 0;
         break;
     case HostAction::CopyTape:
         CopyTape(window);
         break;
-    default: // the arrows, a paste and the ways out come as events of their own
+    default: // the arrows, the page keys, a paste and the ways out come as events of their own
         break;
     }
 }
@@ -211,6 +225,16 @@ void ActOnKeypad(TerminalWindow& window, const InputEvent& event) {
         window.focus = MoveFocus(window.focus, event.move);
         window.message = SpokenDescriptionOf(kKeypadLayout.buttons[window.focus].id);
         break;
+    case InputKind::Page:
+        ScrollTape(window, -event.character * TapeRows());
+        break;
+    case InputKind::Wheel: {
+        const CellRect tape = TapeFrame();
+        if (event.column >= tape.column && event.column < tape.column + tape.width &&
+            event.line >= tape.line && event.line < tape.line + tape.height)
+            ScrollTape(window, -event.character * kWheelLines);
+        break;
+    }
     case InputKind::Press:
         window.pressed = ButtonAtCell(event.column, event.line);
         break;
@@ -251,7 +275,7 @@ void RunBox(TerminalWindow& window, BoxKind box) {
             else if (okPressed && onOk)
                 break;
         } else if (event.kind != InputKind::None && event.kind != InputKind::Resized &&
-                   event.kind != InputKind::Paste) {
+                   event.kind != InputKind::Paste && event.kind != InputKind::Wheel) {
             break;
         }
     }

@@ -12,6 +12,8 @@ enum class InputKind {
     Character, // any other character: `character`
     Focus,     // an arrow key: `move`
     Function,  // a function key: F`character`
+    Page,      // Page Up (`character` -1) or Page Down (1)
+    Wheel,     // the mouse wheel turned back (`character` -1) or on (1) at `column`, `line`
     Press,     // the left mouse button went down at `column`, `line`
     Release,   // and came up there
     Paste,     // a bracketed paste: `text`

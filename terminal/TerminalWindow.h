@@ -25,6 +25,7 @@ struct TerminalWindow {
     bool closed = false;    // "exit" closed the window
     bool quit = false;      // Ctrl+C, Ctrl+D, a signal, or the terminal went away
     bool tapeShown = false; // the history tape beside the keypad, or over it when narrow
+    int tapeBack = 0;       // lines the shown tape is scrolled back from its newest
     KeptCalculator kept;    // every press goes through it
     ContinuousMemory* memory = nullptr;
 };

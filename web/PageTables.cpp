@@ -5,6 +5,7 @@
 #include "TextBuffer.h"
 
 #include "HostAbout.h"
+#include "KeyBindings.h"
 #include "KeyHelp.h"
 #include "KeyMap.h"
 #include "KeypadLayout.h"
@@ -254,7 +255,8 @@ KALVO_EXPORT("DescribeLayout") std::size_t DescribeLayout() {
 }
 
 // Writes into TextBuffer the key help as JSON, its title, note and lines, each
-// with its keys, meaning and whether it is the page's own; returns its length.
+// with its keys, meaning, whether it is the page's own, and the host command
+// that it runs (0 for none); returns its length.
 KALVO_EXPORT("DescribeKeyHelp") std::size_t DescribeKeyHelp() {
     JsonWriter json;
     json.Open('{');
@@ -266,7 +268,8 @@ KALVO_EXPORT("DescribeKeyHelp") std::size_t DescribeKeyHelp() {
         json.Open('{');
         WriteTextMember(json, "keys", line.keys);
         WriteTextMember(json, "meaning", line.meaning);
-        WriteNumberMember(json, "hostAction", line.hostAction ? 1 : 0);
+        WriteNumberMember(json, "hostAction", line.action != HostAction::None ? 1 : 0);
+        WriteNumberMember(json, "command", HostCommandOf(line.action));
         json.Close('}');
     }
     json.Close(']');

@@ -25,9 +25,10 @@ function Inline(text, tag) {
 const WithoutLineComments = (script) => script.replace(/^[ \t]*\/\/.*\n/gm, "");
 const WithoutBlockComments = (css) => css.replace(/\/\*[\s\S]*?\*\/\n?/g, "");
 
+// `replacement` is the new text, or a function of the text matched.
 function Replace(text, pattern, replacement, where) {
   if (!pattern.test(text)) throw new Error(`${where}: nothing matches ${pattern}`);
-  return text.replace(pattern, () => replacement);
+  return text.replace(pattern, typeof replacement === "function" ? replacement : () => replacement);
 }
 
 const Escape = (text) => String(text).replace(
@@ -159,6 +160,14 @@ html = Replace(html, /<script type="application\/json" id="page-tables"><\/scrip
   `<script type="application/json" id="page-tables">${
     Inline(JSON.stringify(pageTables), "script")}</script>`,
   "index.html");
+// The page's own buttons name the keys that do the same, as the key help does.
+for (const [id, command] of [
+       ["tape-toggle", layout.hostCommands.tape], ["copy-tape", layout.hostCommands.copyTape]]) {
+  const line = help.lines.find((candidate) => candidate.command === command);
+  if (!line) throw new Error(`no key does what the button ${id} does`);
+  html = Replace(html, new RegExp(`<button [^>]*id="${id}"[^>]*>[^<]*`),
+    (button) => `${button} (${Escape(line.keys)})`, "index.html");
+}
 html = Replace(html, /<\/body>/,
   `<script type="module">\n${Inline(WithoutLineComments(script), "script")}</script>\n</body>`,
   "index.html");

@@ -13,6 +13,6 @@ export async function ReadPageTables(path) {
   };
   // layout: { title, font, window, fields, labels, buttons, shiftedCaptions,
   // about, keyMap, hostCommands }; keyHelp: { title, note, lines: [{ keys,
-  // meaning, hostAction }] }
+  // meaning, hostAction, command }] }
   return { layout: describe("DescribeLayout"), keyHelp: describe("DescribeKeyHelp") };
 }

@@ -8,7 +8,8 @@
 // tokens besides:
 //   key:NAME      a key press: a shared key name (SharedKeys.h), KeypadEnter,
 //                 Space, Ctrl+C, Ctrl+V, a main-keyboard 0-9 . + - * /, or
-//                 a key of the key table by its name there ("s", "~", "F1")
+//                 a key of the key table by its name there ("s", "~", "F1",
+//                 "Ctrl+Insert")
 //   numlock:on, numlock:off   Num Lock's state for the keypad keys after it
 //   clipboard:TEXT            puts TEXT on the clipboard
 //   close                     the window's close button
@@ -142,8 +143,8 @@ std::optional<HostAction> ReadHostAction(std::string_view token) {
 }
 
 // A key of the key table as Qt's key with its modifiers and text, and as X
-// names it: "Ctrl+", "Shift+" and "Alt+" chords of a letter, F1, Space, Tab,
-// Shift+Tab, or the one character that a key types.
+// names it: "Ctrl+", "Shift+" and "Alt+" chords of a letter or of Insert, F1,
+// Space, Tab, Shift+Tab, or the one character that a key types.
 struct TableKey {
     int key;
     Qt::KeyboardModifiers modifiers;
@@ -161,7 +162,10 @@ TableKey TableKeyNamed(QString name) {
             key.modifiers |= modifier;
             key.x11 += x11;
         }
-    if (key.modifiers & (Qt::ControlModifier | Qt::AltModifier)) {
+    if (name == "Insert") {
+        key.key = Qt::Key_Insert;
+        key.x11 += name;
+    } else if (key.modifiers & (Qt::ControlModifier | Qt::AltModifier)) {
         key.key = Qt::Key_A + (name[0].unicode() - 'A');
         key.x11 += name.toLower();
     } else if (name == "F1" || name == "Space" || name == "Tab") {
@@ -211,7 +215,8 @@ class XTestKeyboard : public QObject {
         const std::function<bool()>& closed = [] { return false; }) {
         // A sentinel still on its way from a window that closed must not
         // count for this call.
-        if (pendingSentinel) QTest::qWaitFor([&] { return sentinels >= sentinelsSent; }, 200);
+        if (pendingSentinel)
+            static_cast<void>(QTest::qWaitFor([&] { return sentinels >= sentinelsSent; }, 200));
         sentinels = sentinelsSent;
         pendingSentinel = false;
         QStringList arguments{"key", "--delay", "0"};

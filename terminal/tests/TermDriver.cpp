@@ -626,6 +626,68 @@ std::string CheckTape(const std::string& term) {
     return problems + run.error;
 }
 
+// Thirty lines on the tape, more than its frame holds: Page Up shows the
+// oldest, Page Down the newest again, the wheel scrolls it by three lines over
+// the tape and not at all elsewhere, and a press brings back the newest.
+std::string CheckTapeScroll(const std::string& term) {
+    RunningTerm run("tape-scroll", term, false);
+    for (int first = 1; first <= 30; first += 5) { // command lines that fit on the status line
+        std::string tokens;
+        for (int i = first; i < first + 5; ++i)
+            tokens += (tokens.empty() ? "" : " ") + std::to_string(i) + " enter";
+        run.CommandLine(tokens);
+    }
+    run.tmux.SendKeys({"C-t"});
+    const CellRect tape{kKeypadCells.width - 32, 0, 32, kStatusLine}; // over the keypad
+    const int rows = tape.height - 2;
+    const auto wheel = [&](int button, int column) {
+        return "\x1b[<" + std::to_string(button) + ";" + std::to_string(column + 1) + ";10M";
+    };
+    struct Step {
+        const char* what;
+        std::string key, bytes; // a tmux key, or bytes sent as they are
+        int first, newer;       // the first line shown, and the newer lines below
+    };
+    const Step steps[] = {
+        {"the tape shown", "", "", 10, 0},
+        {"Page Up", "PPage", "", 1, 9},
+        {"Page Down", "NPage", "", 10, 0},
+        {"the wheel back over the tape", "", wheel(64, tape.column + 5), 7, 3},
+        {"the wheel back over the keypad", "", wheel(64, 5), 7, 3},
+        {"the wheel on", "", wheel(65, tape.column + 5), 10, 0},
+        {"Page Up again", "PPage", "", 1, 9},
+    };
+    const auto shows = [&](int first, int newer) {
+        return WaitFor(
+            run.tmux,
+            [&](const ScreenLines& s) {
+                for (int row = 0; row < rows; ++row) {
+                    const std::u32string line = Decode(Line(s, 1 + row));
+                    if (line.size() <= static_cast<std::size_t>(tape.column) + 1 ||
+                        !Encode(line.substr(tape.column + 1))
+                             .starts_with(std::to_string(first + row) + " enter "))
+                        return false;
+                }
+                const std::string below = Line(s, tape.height - 1);
+                return newer == 0 ? below.find("newer below") == std::string::npos
+                                  : below.find(" " + std::to_string(newer) + " newer below ") !=
+                                        std::string::npos;
+            },
+            run.screen);
+    };
+    std::string problems;
+    for (const Step& step : steps) {
+        if (!step.key.empty()) run.tmux.SendKeys({step.key});
+        if (!step.bytes.empty()) run.tmux.SendLiteral(step.bytes);
+        problems += Expect(shows(step.first, step.newer),
+                           std::string(step.what) + ": not lines " + std::to_string(step.first) +
+                               " on, " + std::to_string(step.newer) + " newer below");
+    }
+    run.CommandLine("31 enter");
+    problems += Expect(shows(11, 0), "a press did not bring back the newest lines");
+    return problems + run.error;
+}
+
 bool KeyHelpShown(const ScreenLines& screen) {
     return ScreenHas(screen, KeyHelpTitle());
 }
@@ -964,6 +1026,7 @@ constexpr std::pair<std::string_view, Check> kChecks[] = {
     {"undo-thousand", CheckUndoThousand},
     {"memory", CheckMemory},
     {"tape", CheckTape},
+    {"tape-scroll", CheckTapeScroll},
 };
 
 } // namespace

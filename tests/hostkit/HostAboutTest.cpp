@@ -1,6 +1,6 @@
 // Each host's About box: its own program line, the key that lists every key,
-// and a keyboard written out from the key map and the host's keys, in the
-// template's places.
+// and a keyboard written out from the key map and the key table's keys for the
+// host's actions, in the template's places.
 #include "HostAbout.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ TEST(HostAbout, EachHostItsOwnTexts) {
         {AboutHost::Browser,
          "Kalvo in the browser",
          {"Keyboard:", "0-9 . + - * /,", "Enter, Backspace,", "Alt+A to Alt+F,",
-          "Esc closes boxes."}},
+          "Escape closes boxes."}},
         {AboutHost::Terminal,
          "Kalvo for the terminal",
          {"Keyboard:", "0-9 . + - * /, Enter,", "Backspace, Alt+A to Alt+F,",
@@ -47,6 +47,18 @@ TEST(HostAbout, EachHostItsOwnTexts) {
             EXPECT_LE(static_cast<int>(c.keyboard[i].size()), HostKeysOf(c.host).lineLength);
         }
     }
+}
+
+// The host's keys are the key table's: the first for each action on the host,
+// none for an action the host has no key for.
+TEST(HostAbout, OwnKeysFromTheKeyTable) {
+    constexpr ActionWords kWords[] = {{HostAction::CommandLine, "command line"},
+                                      {HostAction::Copy, "copies X"},
+                                      {HostAction::Quit, "quits"}};
+    const HostKeys qt{AboutHost::Linux, "Kalvo for Linux", KeyHost::Qt, 40, kWords};
+    EXPECT_EQ(KeyboardLines(qt),
+              (std::vector<std::string>{"Keyboard:", "0-9 . + - * /, Enter, Backspace,",
+                                        "Alt+A to Alt+F, Ctrl+C copies X,", "Ctrl+Q quits."}));
 }
 
 } // namespace

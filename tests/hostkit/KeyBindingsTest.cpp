@@ -36,24 +36,26 @@ std::vector<const TypedKey*> KeysOf(KeyHost host) {
 // The keys that each platform keeps for itself: the window system's and the
 // toolkit's (focus, clipboard, undo, quit), the browser's (every Ctrl chord,
 // find, reload, the address bar, full screen, the developer tools, quick
-// find), the terminal's (the signals, flow control, kalvo-term's command line
-// and copy key).
+// find), the terminal's (the signals, flow control, its own copy and paste,
+// kalvo-term's command line and copy key).
 std::set<std::string> ReservedKeys(KeyHost host) {
     std::set<std::string> keys = {"Tab", "Shift+Tab", "Space", "Escape"};
     switch (host) {
     case KeyHost::Qt:
         keys.insert({"Ctrl+A", "Ctrl+C", "Ctrl+V", "Ctrl+X", "Ctrl+Z", "Ctrl+Shift+Z", "Ctrl+Y",
-                     "Ctrl+Q", "Ctrl+W"});
+                     "Ctrl+Q", "Ctrl+W", "Ctrl+Insert", "Shift+Insert"});
         break;
     case KeyHost::Page:
         for (char letter = 'A'; letter <= 'Z'; ++letter) {
             keys.insert(std::string("Ctrl+") + letter);
             keys.insert(std::string("Ctrl+Shift+") + letter);
         }
-        keys.insert({"F3", "F5", "F6", "F7", "F10", "F11", "F12", "'", "/"});
+        keys.insert(
+            {"F3", "F5", "F6", "F7", "F10", "F11", "F12", "'", "/", "Ctrl+Insert", "Shift+Insert"});
         break;
     case KeyHost::Terminal:
-        keys.insert({":", "y", "Ctrl+C", "Ctrl+D", "Ctrl+Z", "Ctrl+S", "Ctrl+Q", "Ctrl+\\"});
+        keys.insert({":", "y", "Ctrl+C", "Ctrl+D", "Ctrl+Z", "Ctrl+S", "Ctrl+Q", "Ctrl+\\",
+                     "Ctrl+Insert", "Shift+Insert", "Ctrl+Shift+V"});
         break;
     }
     return keys;

@@ -62,12 +62,13 @@ std::string Pairs() {
 std::string Readme() {
     std::string text = std::string(kReadmeBegin) + "\n\n| Keys | Command |\n|---|---|\n";
     for (const KeyHelpLine& line : KeyHelp(KeyHost::Qt))
-        if (!line.hostAction) text += "| `" + line.keys + "` | \"" + line.meaning + "\" |\n";
+        if (line.action == HostAction::None)
+            text += "| `" + line.keys + "` | \"" + line.meaning + "\" |\n";
     text += "\n| Does | Qt window | page | terminal |\n|---|---|---|---|\n";
     std::vector<std::string> meanings;
     for (KeyHost host : kKeyHosts)
         for (const KeyHelpLine& line : KeyHelp(host))
-            if (line.hostAction &&
+            if (line.action != HostAction::None &&
                 std::find(meanings.begin(), meanings.end(), line.meaning) == meanings.end())
                 meanings.push_back(line.meaning);
     for (const std::string& meaning : meanings) {

@@ -36,6 +36,11 @@ std::string Describe(const InputEvent& event) {
         return "quit";
     case InputKind::Function:
         return "F" + std::to_string(event.character);
+    case InputKind::Page:
+        return "page " + std::to_string(event.character);
+    case InputKind::Wheel:
+        return "wheel " + std::to_string(event.character) + " " + std::to_string(event.column) +
+               "," + std::to_string(event.line);
     default:
         return "other";
     }
@@ -85,9 +90,15 @@ TEST(InputDecoder, ReadsTheBytesOfEveryTerminalAlike) {
         {"a left click, as SGR reports it",
          "\x1b[<0;27;17M\x1b[<0;27;17m",
          {"press 26,16", "release 26,16"}},
-        {"a motion, the wheel and the right button",
-         "\x1b[<32;1;1M\x1b[<64;1;1M\x1b[<2;1;1M",
-         {"none", "none", "none"}},
+        {"a motion, the right button, the wheel with Ctrl, a wheel released",
+         "\x1b[<32;1;1M\x1b[<2;1;1M\x1b[<80;1;1M\x1b[<64;1;1m",
+         {"none", "none", "none", "none"}},
+        {"the wheel turned back and on",
+         "\x1b[<64;3;4M\x1b[<65;70;24M",
+         {"wheel -1 2,3", "wheel 1 69,23"}},
+        {"Page Up and Page Down; with Ctrl, and Insert, nothing",
+         "\x1b[5~\x1b[6~\x1b[5;5~\x1b[2~",
+         {"page -1", "page 1", "none", "none"}},
         {"a coordinate past any terminal",
          "\x1b[<0;4294967323;17M\x1b[<0;65536;1M",
          {"none", "none"}},

@@ -136,7 +136,10 @@ describe("layout", () => {
     assert.match(about.note.text, /\nF1 or \? lists every key\.$/);
     assert.deepEqual(
       about.contactLines.map((line) => line.text),
-      ["Keyboard:", "0-9 . + - * /,", "Enter, Backspace,", "Alt+A to Alt+F,", "Esc closes boxes."],
+      [
+        "Keyboard:", "0-9 . + - * /,", "Enter, Backspace,", "Alt+A to Alt+F,",
+        "Escape closes boxes."
+      ],
     );
   });
 
@@ -339,7 +342,10 @@ describe("accessibility", () => {
         assert.equal(find("button", name)?.description, description, name);
       const layout = await Layout();
       // The keypad's buttons, and the page's own three.
-      const pageButtons = ["Tape (Alt+T)", "Copy tape as keys (Alt+K)", "Start afresh"];
+      const pageButtons = await page.$$eval(
+        ".host-actions button", (buttons) => buttons.map((button) => button.textContent));
+      assert.deepEqual(pageButtons.map((name) => name.replace(/ \(.*\)$/, "")),
+        ["Tape", "Copy tape as keys", "Start afresh"]);
       for (const name of pageButtons)
         assert.ok(find("button", name), `button "${name}"`);
       assert.deepEqual(
@@ -477,6 +483,17 @@ describe("clipboard", () => {
     await RunScript(page, "12.5 enter 3 +");
     await Copy();
     assert.equal(await page.evaluate(() => navigator.clipboard.readText()), "15.5000");
+  });
+
+  // As the browser itself takes them, without a command of puppeteer's.
+  test("Ctrl+Insert copies X and Shift+Insert pastes a number", async () => {
+    await RunScript(page, "1.5 enter 0.25");
+    await page.evaluate(() => navigator.clipboard.writeText("none"));
+    await PressKeyToken(page, "key:Ctrl+Insert");
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), "0.25");
+    await RunScript(page, "+");
+    await PressKeyToken(page, "key:Shift+Insert");
+    assert.equal(await Fields(), FormatFields(await ReadFieldsAfter("1.5 enter 0.25 + 0.25")));
   });
 
   const pastes = [
@@ -634,6 +651,25 @@ describe("tape", () => {
       await PressKeyToken(page, "key:Alt+KeyT");
       assert.equal(await page.$eval("#tape", (element) => element.hidden), true);
     });
+
+  // A button's caption names its keys as the key help does; the first does what a click does.
+  test("the tape's buttons name keys that do what the buttons do", async () => {
+    const FirstKey = (id) =>
+      page.$eval(`#${id}`, (button) => /\(([^,)]*)[^)]*\)$/.exec(button.textContent)?.[1]);
+    const Hidden = () => page.$eval("#tape", (element) => element.hidden);
+    const Copied = () => page.evaluate(() => navigator.clipboard.readText());
+    await RunScript(page, "2 enter 3 +");
+    await page.click("#tape-toggle");
+    assert.equal(await Hidden(), false);
+    await PressKeyToken(page, `key:${await FirstKey("tape-toggle")}`);
+    assert.equal(await Hidden(), true);
+    await page.click("#copy-tape");
+    const script = await Copied();
+    assert.match(script, /^2 enter /m);
+    await page.evaluate(() => navigator.clipboard.writeText(""));
+    await PressKeyToken(page, `key:${await FirstKey("copy-tape")}`);
+    assert.equal(await Copied(), script);
+  });
 });
 
 describe("memory", () => {
