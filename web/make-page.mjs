@@ -83,7 +83,9 @@ function Keypad(layout, unitsScript) {
 }
 
 function About(box, icon) {
-  const parts = [Placed("img", "icon", box.icon.rect, { src: icon, alt: "" })];
+  // The icon loads when the box first shows: decoding it while the page
+  // starts would come before the first press.
+  const parts = [Placed("img", "icon", box.icon.rect, { src: icon, alt: "", loading: "lazy" })];
   for (const text of box.centredTexts)
     parts.push(Placed("p", "centred", text.rect, {}, text.text));
   parts.push(Placed("p", "note", box.note.rect, {}, box.note.text));

@@ -130,7 +130,10 @@ describe("layout", () => {
     await CheckPlaced("#about .note", "#about-client", [about.note], size, (note) => note.text);
     await CheckPlaced(
       "#about .dialog-button", "#about-client", [about.okButton], size, (ok) => ok.text);
-    const icon = await page.$eval("#about .icon", (image) => [image.complete, image.naturalWidth]);
+    const icon = await page.$eval("#about .icon", async (image) => {
+      await image.decode(); // loaded once the box shows
+      return [image.complete, image.naturalWidth];
+    });
     assert.deepEqual(icon, [true, 32]);
     assert.equal(about.centredTexts[1].text, "Kalvo in the browser");
     assert.match(about.note.text, /\nF1 or \? lists every key\.$/);
@@ -739,7 +742,9 @@ describe("loading", () => {
     await page.setOfflineMode(true);
     try {
       await RunScript(page, "2 enter 3 * alt exit");
-      assert.equal(await page.$eval("#about .icon", (image) => image.naturalWidth), 32);
+      const width = await page.$eval(
+        "#about .icon", async (image) => (await image.decode(), image.naturalWidth));
+      assert.equal(width, 32);
     } finally {
       await page.setOfflineMode(false);
     }
