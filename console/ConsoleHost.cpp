@@ -14,9 +14,10 @@ ConsoleWindow& Console(HostWindow window) {
 } // namespace
 
 std::string StartConsole(ConsoleWindow& window) {
+    // The fields are read only to be printed, and by the undo history, which
+    // brings them up to date first.
+    DeferDisplay();
     if (!window.undoable) {
-        // The fields are read only to be printed; a snapshot needs them written.
-        DeferDisplay();
         StartCalculator(&window);
         return "";
     }

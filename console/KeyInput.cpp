@@ -4,6 +4,7 @@
 #include "Transcript.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 
 #ifdef _WIN32
@@ -42,11 +43,49 @@ bool IsUtf16(std::string_view start) {
     return interleaved(0, 1) || interleaved(1, 0);
 }
 
-std::string_view TokenAt(std::string_view text, std::size_t from, bool comments) {
+// What a byte is to the reader: bits of ByteKind.
+enum ByteKind : unsigned char {
+    kSpaceByte = 1,   // a blank other than the line end
+    kLineEndByte = 2, // "\n"
+    kCommentByte = 4, // "#"
+    kRunByte = 8,     // 0-9, "." or A-F
+};
+constexpr std::array<unsigned char, 256> kByteKinds = [] {
+    std::array<unsigned char, 256> kinds{};
+    for (int k = 0; k < 256; ++k) {
+        const char c = static_cast<char>(k);
+        kinds[k] = c == '\n'           ? kLineEndByte
+                   : IsKeyBlank(c)     ? kSpaceByte
+                   : c == '#'          ? kCommentByte
+                   : IsDigitRunChar(c) ? kRunByte
+                                       : 0;
+    }
+    return kinds;
+}();
+
+unsigned char KindOf(char c) {
+    return kByteKinds[static_cast<unsigned char>(c)];
+}
+
+struct Token {
+    std::string_view text;
+    bool digitRun; // every character 0-9, "." or A-F (also when empty)
+    // A digit run or a caption of one character: its characters' keys pressed.
+    bool EachCharacterPressed() const {
+        return digitRun || (text.size() == 1 && OneCharacterCode(text[0]) != 0);
+    }
+};
+
+// The token at `from`, up to the first byte of the kinds `ends` or the block's end.
+Token TokenAt(std::string_view text, std::size_t from, unsigned char ends) {
+    unsigned char every = kRunByte;
     std::size_t to = from;
-    while (to < text.size() && !IsKeyBlank(text[to]) && !(comments && text[to] == '#'))
-        ++to;
-    return text.substr(from, to - from);
+    for (; to < text.size(); ++to) {
+        const unsigned char kind = KindOf(text[to]);
+        if ((kind & ends) != 0) break;
+        every &= kind;
+    }
+    return {std::string_view(text.data() + from, to - from), every != 0};
 }
 
 // One call of ReadKeys: the token being read, which may run past the block.
@@ -62,6 +101,7 @@ struct Reader {
     bool longRun = false; // ... and is a digit run longer than kLongestToken, its keys added
     std::string carry;    // the open token's bytes so far, or a long run's first bytes
     std::size_t length = 0;
+    std::size_t count = 0; // the presses added
 
     void Bad(std::string_view token, std::size_t tokenLength) {
         bad.head = token.substr(0, kLongestShownText + 1);
@@ -69,9 +109,11 @@ struct Reader {
         bad.position = position;
     }
 
-    void AddRun(std::string_view run) {
+    // Each character's key: a digit run, or a caption of one character.
+    void AddEach(std::string_view run) {
+        count += run.size();
         for (const char c : run)
-            keys.codes.push_back(DigitRunCode(c));
+            keys.codes.push_back(OneCharacterCode(c));
         if (reading.keepTexts) {
             for (const char c : run) {
                 keys.texts += c;
@@ -87,9 +129,10 @@ struct Reader {
             return false;
         }
         if (codes.digitRun) {
-            AddRun(token);
+            AddEach(token);
             return true;
         }
+        ++count;
         if (IsHostCommand(codes.code))
             keys.hostPresses.push_back({keys.codes.size(), codes.code});
         else
@@ -107,7 +150,7 @@ struct Reader {
         length += piece.size();
         if (longRun) {
             if (IsDigitRun(piece)) {
-                AddRun(piece);
+                AddEach(piece);
                 return true;
             }
             Bad(carry, length);
@@ -119,7 +162,7 @@ struct Reader {
             Bad(carry, length);
             return false;
         }
-        AddRun(carry);
+        AddEach(carry);
         carry.resize(kLongestShownText + 1);
         longRun = true;
         return true;
@@ -191,6 +234,9 @@ InputEnd ReadKeys(ByteSource& source, const KeyReading& reading, CheckedKeys& ke
         if (reading.oneLine) SkipRestOfLine(source);
         return InputEnd::BadKey;
     };
+    // The bytes skipped between tokens, and those that end a token.
+    const unsigned char skipped = reading.oneLine ? kSpaceByte : kSpaceByte | kLineEndByte;
+    const unsigned char ends = kSpaceByte | kLineEndByte | (reading.comments ? kCommentByte : 0);
     while (source.Fill()) {
         const std::string_view text = source.Next();
         std::size_t at = 0;
@@ -203,36 +249,38 @@ InputEnd ReadKeys(ByteSource& source, const KeyReading& reading, CheckedKeys& ke
                     comment = false;
                 continue;
             }
-            if (!reader.open && IsKeyBlank(text[at]) && !(text[at] == '\n' && reading.oneLine)) {
+            if (!reader.open && (KindOf(text[at]) & skipped) != 0) {
                 ++at; // the commonest byte between tokens, taken alone
                 continue;
             }
-            const std::string_view token = TokenAt(text, at, reading.comments);
+            const Token token = TokenAt(text, at, ends);
             if (reader.open) {
-                at += token.size();
-                if (!reader.Continue(token) || (at < text.size() && !reader.End())) {
+                at += token.text.size();
+                if (!reader.Continue(token.text) || (at < text.size() && !reader.End())) {
                     source.Skip(at);
                     return badKey();
                 }
-            } else if (!token.empty()) {
+            } else if (!token.text.empty()) {
                 ++reader.position;
-                at += token.size();
+                at += token.text.size();
                 if (at == text.size()) {
                     reader.open = true;
-                    if (!reader.Continue(token)) return badKey();
-                } else if (!reader.Add(token)) {
+                    if (!reader.Continue(token.text)) return badKey();
+                } else if (token.EachCharacterPressed()) {
+                    reader.AddEach(token.text);
+                } else if (!reader.Add(token.text)) {
                     source.Skip(at);
                     return badKey();
                 }
             } else if (text[at] == '\n' && reading.oneLine) {
                 source.Skip(at + 1);
-                return keys.Count() > kMostKeys ? InputEnd::TooManyKeys : InputEnd::Line;
+                return reader.count > kMostKeys ? InputEnd::TooManyKeys : InputEnd::Line;
             } else {
                 comment = text[at] == '#';
                 ++at;
                 continue;
             }
-            if (keys.Count() > kMostKeys) {
+            if (reader.count > kMostKeys) {
                 source.Skip(at);
                 return InputEnd::TooManyKeys;
             }
@@ -241,7 +289,7 @@ InputEnd ReadKeys(ByteSource& source, const KeyReading& reading, CheckedKeys& ke
     }
     if (source.error != 0 || source.utf16) return InputEnd::ReadError;
     if (reader.open && !reader.End()) return InputEnd::BadKey;
-    return keys.Count() > kMostKeys ? InputEnd::TooManyKeys : InputEnd::Input;
+    return reader.count > kMostKeys ? InputEnd::TooManyKeys : InputEnd::Input;
 }
 
 bool ReadLine(ByteSource& source, std::string& line, std::size_t longest, bool& tooLong) {

@@ -11,8 +11,10 @@
 #include "kalvo/Commands.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <new>
 #include <string>
 #include <string_view>
@@ -219,23 +221,33 @@ void PrintResult(ConsoleWindow& window, bool state) {
     if (state) Print(SnapshotText(TakeSnapshot()));
 }
 
-void PressKeys(ConsoleWindow& window, const CheckedKeys& keys, bool trace) {
-    std::size_t textAt = 0;
-    auto press = [&](int code) {
-        if (trace) {
-            const std::size_t end = keys.texts.find('\n', textAt);
-            Print(FormatTraceKey(std::string_view(keys.texts).substr(textAt, end - textAt)));
-            textAt = end + 1;
-        }
-        PressKey(window, code);
-        if (trace) Print(FormatFields(FieldsOf(window)));
+// Runs `press` on every code in order, the host presses in their places,
+// until the window closes.
+template <typename Press>
+void PressEach(const ConsoleWindow& window, const CheckedKeys& keys, Press press) {
+    // Walked rather than indexed: a deque's index costs more than a key's own work.
+    auto code = keys.codes.begin();
+    auto pressCodes = [&](std::deque<KeyCode>::const_iterator end) {
+        for (; code != end && !window.closed; ++code)
+            press(*code);
     };
-    auto host = keys.hostPresses.begin();
-    for (std::size_t i = 0; i <= keys.codes.size() && !window.closed; ++i) {
-        for (; host != keys.hostPresses.end() && host->before == i && !window.closed; ++host)
-            press(host->code);
-        if (i < keys.codes.size() && !window.closed) press(keys.codes[i]);
+    for (const HostPress& host : keys.hostPresses) {
+        pressCodes(keys.codes.begin() + static_cast<std::ptrdiff_t>(host.before));
+        if (!window.closed) press(host.code);
     }
+    pressCodes(keys.codes.end());
+}
+
+void PressKeys(ConsoleWindow& window, const CheckedKeys& keys, bool trace) {
+    if (!trace) return PressEach(window, keys, [&](int code) { PressKey(window, code); });
+    std::size_t textAt = 0;
+    PressEach(window, keys, [&](int code) {
+        const std::size_t end = keys.texts.find('\n', textAt);
+        Print(FormatTraceKey(std::string_view(keys.texts).substr(textAt, end - textAt)));
+        textAt = end + 1;
+        PressKey(window, code);
+        Print(FormatFields(FieldsOf(window)));
+    });
 }
 
 // Reports why reading stopped short; the exit status for it.

@@ -295,10 +295,6 @@ void ShowField(HostWindow window, int field, const char* text) {
     HostSetFieldText(window, field, text);
 }
 
-namespace {
-
-// RefreshDisplay as the window sees every write: the base and the four stack
-// fields, each written whether or not its text changed.
 void WriteDisplay(HostWindow window) {
     if (calc.octMode) {
         ShowField(window, ID_FIELD_BASE, "OCT");
@@ -332,8 +328,6 @@ void WriteDisplay(HostWindow window) {
     }
 }
 
-// RefreshDisplay with the display on demand: what field X is to show is kept
-// for ShowDisplay.
 void MarkDisplayDue(HostWindow window) {
     if (!BaseIndicator()) return HostShowWarning(window, kWarningText);
     calc.displayDue = true;
@@ -341,8 +335,6 @@ void MarkDisplayDue(HostWindow window) {
     calc.dueX = calc.x;
     if (calc.entering) calc.xShown = false; // xText holds the entry now
 }
-
-} // namespace
 
 void ResetStackTexts() {
     FormatDecimal(0, kFieldWidth, calc.xText);
@@ -352,14 +344,6 @@ void ResetStackTexts() {
     calc.shownView[0] = '\0';
     calc.displayDue = calc.xShown = false;
     calc.shownBase = nullptr;
-}
-
-void RefreshDisplay(HostWindow window) {
-    if (calc.displayOnDemand) {
-        MarkDisplayDue(window);
-    } else {
-        WriteDisplay(window);
-    }
 }
 
 void DeferDisplay() {

@@ -49,8 +49,14 @@ bool ReadDecimal(const char* text, double& value) {
     if (*p == '-' || *p == '+') ++p;
     const char* start = p;
     int digits = 0;
-    for (; IsDecimalDigit(*p); ++p)
+    // The digits before any point as an integer, read as they are counted: a
+    // whole number of up to 15 digits converts exactly, as from_chars would.
+    constexpr int kExactDigits = 15;
+    std::uint64_t whole = 0;
+    for (; IsDecimalDigit(*p); ++p) {
+        whole = whole * 10 + static_cast<std::uint64_t>(*p - '0');
         ++digits;
+    }
     if (*p == '.')
         for (++p; IsDecimalDigit(*p); ++p)
             ++digits;
@@ -68,12 +74,7 @@ bool ReadDecimal(const char* text, double& value) {
             end = q;
         }
     }
-    // A whole number of up to 15 digits converts exactly, as from_chars would.
-    constexpr int kExactDigits = 15;
     if (end == p && p - start == digits && digits <= kExactDigits) { // no point, no exponent
-        std::uint64_t whole = 0;
-        for (const char* q = start; q != p; ++q)
-            whole = whole * 10 + static_cast<std::uint64_t>(*q - '0');
         value = negative ? -static_cast<double>(whole) : static_cast<double>(whole);
         return true;
     }

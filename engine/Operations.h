@@ -35,7 +35,21 @@ void DecimalPoint(HostWindow window);
 // Display and bases (Display.cpp)
 // Writes `text` to `field` through HostSetFieldText and keeps it in fieldText.
 void ShowField(HostWindow window, int field, const char* text);
-void RefreshDisplay(HostWindow window);
+// RefreshDisplay as the window sees every write: the base and the four stack
+// fields, each written whether or not its text changed.
+void WriteDisplay(HostWindow window);
+// RefreshDisplay with the display on demand: what field X is to show is kept
+// for ShowDisplay.
+void MarkDisplayDue(HostWindow window);
+// Here, so that a key's few instructions of marking the display due are not
+// paid with the frame that writing every field needs.
+inline void RefreshDisplay(HostWindow window) {
+    if (calc.displayOnDemand) {
+        MarkDisplayDue(window);
+    } else {
+        WriteDisplay(window);
+    }
+}
 // Writes a prompt or "DATA ERROR" straight into field X, on top of the display
 // that RefreshDisplay left due.
 void ShowInFieldX(HostWindow window, const char* text);

@@ -294,7 +294,9 @@ CalcSnapshot TakeSnapshot() {
 }
 
 void RestoreSnapshot(HostWindow window, const CalcSnapshot& snapshot) {
+    const bool onDemand = calc.displayOnDemand; // the host's way of showing, not the state's
     calc = snapshot.state;
+    calc.displayOnDemand = onDemand;
     for (int i = 0; i < static_cast<int>(std::size(calc.fieldText)); ++i)
         HostSetFieldText(window, ID_FIELD_X + i, calc.fieldText[i]);
 }

@@ -4,6 +4,7 @@
 
 void KeptCalculator::Start(HostWindow window) {
     StartCalculator(window);
+    ShowDisplay(window); // a snapshot holds the fields
     history.Reset();
     tape.Clear();
     ++changes;
@@ -31,6 +32,7 @@ bool KeptCalculator::Press(HostWindow window, int code) {
         break;
     }
     const bool handled = PressCommand(window, code);
+    ShowDisplay(window);
     const CalcSnapshot after = TakeSnapshot();
     if (history.Record(after)) {
         const EntryStatus status = CurrentEntryStatus();

@@ -230,6 +230,7 @@ std::string ShownLine(const TapeLine& line) {
 
 void Tape::Clear() {
     startKeys.clear();
+    startState.reset();
     keys.clear();
     undone.clear();
     lines = 0;
@@ -237,7 +238,11 @@ void Tape::Clear() {
 
 void Tape::StartFrom(const CalcSnapshot& state) {
     Clear();
-    startKeys = RebuildKeys(state);
+    startState = state;
+}
+
+std::string Tape::StartKeys() const {
+    return startState ? RebuildKeys(*startState) : startKeys;
 }
 
 void Tape::Record(int code, const CalcSnapshot& after, bool lineEnds) {
@@ -275,10 +280,14 @@ void Tape::DropOldestLine() {
     while (!keys[end].lineEnds)
         ++end;
     if (keys[end].after) {
-        startKeys = RebuildKeys(*keys[end].after);
+        startKeys.clear();
+        startState = keys[end].after;
     } else {
+        std::string start = StartKeys();
         for (std::size_t i = 0; i <= end; ++i)
-            startKeys += (startKeys.empty() ? "" : " ") + keys[i].token;
+            start += (start.empty() ? "" : " ") + keys[i].token;
+        startKeys = std::move(start);
+        startState.reset();
     }
     keys.erase(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(end + 1));
     --lines;
@@ -302,10 +311,11 @@ std::vector<TapeLine> Tape::Lines() const {
 
 std::string Tape::KeyScript() const {
     std::string script = "# Kalvo's tape as keys: from a fresh start, kalvo-cli ends with its X\n";
-    if (startKeys.empty())
+    const std::string start = StartKeys();
+    if (start.empty())
         script += "# the tape begins at the calculator's start\n";
     else
-        script += "# the keys that rebuild the state the tape began from:\n" + startKeys + "\n";
+        script += "# the keys that rebuild the state the tape began from:\n" + start + "\n";
     for (const TapeLine& line : Lines())
         script += line.keys + "    # " + line.x + "\n";
     return script;
@@ -313,8 +323,8 @@ std::string Tape::KeyScript() const {
 
 std::vector<std::string> Tape::Text() const {
     std::vector<std::string> text;
-    text.push_back(startKeys.empty() ? std::string(kFreshStart)
-                                     : std::string(kStartWord) + startKeys);
+    const std::string start = StartKeys();
+    text.push_back(start.empty() ? std::string(kFreshStart) : std::string(kStartWord) + start);
     for (const Key& key : keys)
         text.push_back(std::string(kKeyWord) + key.token + (key.lineEnds ? " 1 " : " 0 ") + key.x);
     return text;
@@ -343,6 +353,7 @@ bool Tape::ReadText(const std::vector<std::string>& text) {
     }
     if (complete > kTapeLines) return false;
     startKeys = std::move(start);
+    startState.reset();
     keys = std::move(read);
     undone.clear();
     lines = complete;

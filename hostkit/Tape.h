@@ -61,11 +61,17 @@ class Tape {
         bool lineEnds;
         std::optional<CalcSnapshot> after; // kept at line ends, for when older lines go
     };
-    std::string startKeys; // what rebuilds the state the tape began from; "" for the start
+    // What rebuilds the state the tape began from: its keys ("" for the
+    // start), or the state itself until they are asked for. Once the tape is
+    // full an older line goes with every line, and finding the keys costs
+    // far more than the key press.
+    std::string startKeys;
+    std::optional<CalcSnapshot> startState;
     std::deque<Key> keys;
     std::vector<Key> undone; // what redo puts back, the last undone last
     std::size_t lines = 0;   // complete lines among `keys`
 
+    std::string StartKeys() const;
     void DropOldestLine();
 };
 

@@ -110,10 +110,6 @@ std::optional<KeyPress> FindKeyToken(std::string_view token) {
     return std::nullopt;
 }
 
-bool IsDigitRunChar(char c) {
-    return (c >= '0' && c <= '9') || c == '.' || (c >= 'A' && c <= 'F');
-}
-
 // Appends the key of each character of a digit run; false when it is none.
 bool ReadDigitRun(std::string_view token, std::vector<KeyPress>& presses) {
     if (!IsDigitRun(token)) return false;
@@ -161,6 +157,11 @@ bool ReadKeyToken(std::string_view token, std::vector<KeyPress>& presses,
 }
 
 TokenCodes ReadTokenCodes(std::string_view token) {
+    // One character is a caption or nothing.
+    if (token.size() == 1) {
+        const KeyCode code = OneCharacterCode(token[0]);
+        return {code != 0, false, code};
+    }
     // A run of two or more characters is never a caption, so it needs no lookup.
     if (token.size() > 1 && IsDigitRun(token)) return {true, true, 0};
     if (const Command* command = FindCaption(token)) return {true, false, command->code};
@@ -174,11 +175,11 @@ bool IsDigitRun(std::string_view text) {
     return std::all_of(text.begin(), text.end(), IsDigitRunChar);
 }
 
-const std::array<KeyCode, 128> kDigitRunCodes = [] {
-    std::array<KeyCode, 128> byCharacter{};
+const std::array<KeyCode, 256> kOneCharacterCodes = [] {
+    std::array<KeyCode, 256> byCharacter{};
     for (int k = 0; k < 128; ++k)
-        if (IsDigitRunChar(static_cast<char>(k)))
-            byCharacter[k] = static_cast<KeyCode>(OneCharacterCaptions()[k]->code);
+        if (const Command* command = OneCharacterCaptions()[k])
+            byCharacter[k] = static_cast<KeyCode>(command->code);
     return byCharacter;
 }();
 

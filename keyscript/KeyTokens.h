@@ -69,18 +69,24 @@ using KeyCode = std::uint16_t;
 // ReadKeyToken for a host that needs only the codes (no host tokens).
 struct TokenCodes {
     bool good;     // false: a bad token
-    bool digitRun; // one press per character, DigitRunCode of each
+    bool digitRun; // one press per character, OneCharacterCode of each
     int code;      // otherwise the one press: a KeyCode, or a host command (IsHostCommand)
 };
 TokenCodes ReadTokenCodes(std::string_view token);
 
-// True when every character of `text` is 0-9, "." or A-F. No caption of two or
-// more characters is such a run, so a digit run read in pieces presses the same
-// keys as read whole.
+// A character of a digit run: 0-9, "." or A-F.
+constexpr bool IsDigitRunChar(char c) {
+    return (c >= '0' && c <= '9') || c == '.' || (c >= 'A' && c <= 'F');
+}
+// True when every character of `text` is one. No caption of two or more
+// characters is such a run, so a digit run read in pieces presses the same keys
+// as read whole, and a run of one character presses its caption's key.
 bool IsDigitRun(std::string_view text);
-// The code of each character of a digit run, by character; 0 for the others.
-extern const std::array<KeyCode, 128> kDigitRunCodes;
-// The code of one character of a digit run.
-inline KeyCode DigitRunCode(char c) {
-    return kDigitRunCodes[static_cast<unsigned char>(c) & 127];
+// The code of each caption of one character, by that character ("/" among
+// them); 0 for the other characters.
+extern const std::array<KeyCode, 256> kOneCharacterCodes;
+// The code of the caption `c`, or of that character of a digit run; 0 when
+// it is neither.
+inline KeyCode OneCharacterCode(char c) {
+    return kOneCharacterCodes[static_cast<unsigned char>(c)];
 }

@@ -104,7 +104,7 @@ TEST(KeyScript, CodesAgreeWithPresses) {
         std::vector<int> fromCodes;
         if (codes.digitRun) {
             for (const char c : token)
-                fromCodes.push_back(DigitRunCode(c));
+                fromCodes.push_back(OneCharacterCode(c));
         } else {
             fromCodes.push_back(codes.code);
         }

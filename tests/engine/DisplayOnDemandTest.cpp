@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -87,6 +88,38 @@ TEST_F(DisplayOnDemand, ShownOnceAfterAScript) {
         ShowDisplay(kWindow);
         ExpectSame(Now(), everyWrite, keys);
         EXPECT_LE(recording.fieldWrites - startWrites, 40) << keys << ": no more than a few writes";
+    }
+}
+
+// A snapshot put back, as undo puts one back and as the memory reads one,
+// leaves the display on demand, and the keys after it show what the display
+// written at every refresh shows.
+TEST_F(DisplayOnDemand, SnapshotPutBackStaysOnDemand) {
+    for (const std::string keys : kScripts) {
+        const std::vector<std::string> tokens = SplitTokens(keys, false);
+        std::string first, second;
+        for (std::size_t k = 0; k < tokens.size(); ++k)
+            (k < tokens.size() / 2 ? first : second) += tokens[k] + " ";
+        Start(false);
+        PressKeys(keys);
+        const Seen everyWrite = Now();
+        for (const bool read : {false, true}) {
+            Start(true);
+            PressKeys(first);
+            ShowDisplay(kWindow);
+            CalcSnapshot snapshot = TakeSnapshot();
+            if (read) {
+                ASSERT_TRUE(ReadSnapshotText(SnapshotText(snapshot), snapshot));
+            }
+            PressKeys(second + "7 hex"); // undone
+            RestoreSnapshot(kWindow, snapshot);
+            EXPECT_TRUE(calc.displayOnDemand) << keys;
+            PressKeys(second);
+            ShowDisplay(kWindow);
+            const Seen onDemand = Now();
+            EXPECT_EQ(onDemand.fields, everyWrite.fields) << keys << (read ? " (read)" : "");
+            EXPECT_EQ(onDemand.state, everyWrite.state) << keys << (read ? " (read)" : "");
+        }
     }
 }
 

@@ -66,11 +66,13 @@ class CalcSnapshot {
     friend bool ReadSnapshotText(std::string_view text, CalcSnapshot& snapshot);
 };
 
-// The state as it is now. Call between two commands, with nothing posted.
+// The state as it is now. Call between two commands, with nothing posted, and
+// with the display deferred after ShowDisplay.
 CalcSnapshot TakeSnapshot();
 
 // Makes `snapshot` the state and writes every one of the seven fields with the
-// text it showed then. Call between two commands, with nothing posted.
+// text it showed then; the display stays deferred or not, as it was. Call
+// between two commands, with nothing posted.
 void RestoreSnapshot(HostWindow window, const CalcSnapshot& snapshot);
 
 // The snapshot as lines "NAME VALUE", each ending in "\n", in a fixed order: a
