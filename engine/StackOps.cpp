@@ -26,13 +26,62 @@ double MultiplyUpTo(double product, int n) {
     return product;
 }
 
+// A finite nonzero magnitude as significand x 2^exponent, the significand a
+// whole number below 2^53.
+struct Binary64Parts {
+    std::uint64_t significand;
+    int exponent;
+};
+
+constexpr std::uint64_t kImplicitBit = std::uint64_t{1} << 52;
+constexpr int kSubnormalExponent = -1074;
+
+Binary64Parts PartsOf(double magnitude) {
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const int biased = static_cast<int>(bits >> 52);
+    if (biased == 0) return {bits, kSubnormalExponent};
+    return {(bits & (kImplicitBit - 1)) | kImplicitBit, biased - 1075};
+}
+
+// significand x 2^exponent for a significand below 2^53 and an exponent of
+// at least -1074: always a double, normal or subnormal.
+double FromParts(std::uint64_t significand, int exponent) {
+    if (significand == 0) return 0.0;
+    while (significand < kImplicitBit && exponent > kSubnormalExponent) {
+        significand <<= 1;
+        --exponent;
+    }
+    if (significand < kImplicitBit) return std::bit_cast<double>(significand);
+    return std::bit_cast<double>((static_cast<std::uint64_t>(exponent + 1075) << 52) |
+                                 (significand - kImplicitBit));
+}
+
+// |dividend| - n |divisor| for the largest whole n that leaves it >= 0, with
+// the dividend's sign: exact, as the C library's fmod, which it replaces so
+// that no host needs the maths library for it. Both are finite and nonzero.
+// Past the first test the dividend's exponent is at least the divisor's; the
+// power of two between them is taken 11 bits at a time, so that the shifted
+// remainder, below 2^53, stays below 2^64.
+double ExactRemainder(double dividend, double divisor) {
+    if (std::fabs(dividend) < std::fabs(divisor)) return dividend;
+    const Binary64Parts x = PartsOf(std::fabs(dividend));
+    const Binary64Parts y = PartsOf(std::fabs(divisor));
+    std::uint64_t remainder = x.significand % y.significand;
+    for (int shift = x.exponent - y.exponent; shift > 0 && remainder != 0;) {
+        const int step = shift < 11 ? shift : 11;
+        remainder = (remainder << step) % y.significand;
+        shift -= step;
+    }
+    return std::copysign(FromParts(remainder, y.exponent), dividend);
+}
+
 // The truncating remainder of dividend / divisor; a zero dividend gives +0,
 // and a zero divisor or any infinite operand gives the default NaN.
 double TruncatingRemainder(double dividend, double divisor) {
     if (std::isnan(dividend) || std::isnan(divisor)) return dividend + divisor;
     if (divisor == 0 || std::isinf(dividend) || std::isinf(divisor)) return kDefaultNaN;
     if (dividend == 0) return 0.0;
-    return std::fmod(dividend, divisor);
+    return ExactRemainder(dividend, divisor);
 }
 
 bool IsZeroOrNaN(double value) {

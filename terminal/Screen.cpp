@@ -16,7 +16,7 @@ namespace {
 constexpr short kShiftedPair = 1;
 constexpr std::string_view kDivideCaption = "\xC3\xB7";
 constexpr std::string_view kAsciiDivideCaption = "/";
-constexpr std::string_view kFieldFill = "\xC2\xB7"; // a middle dot marks the field past its text
+constexpr wchar_t kFieldFill[] = L"\u00B7"; // a middle dot marks the field past its text
 constexpr std::string_view kOk = "OK";
 constexpr std::string_view kHint =
     "   ? keys   : command line   y copy X   Ctrl+U undo   Ctrl+C quit";
@@ -38,7 +38,23 @@ std::string_view Clipped(std::string_view text, int columns) {
     return text;
 }
 
+bool IsPrintableAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; });
+}
+
+// Printable ASCII that fits on the line goes into the cells as it is, in one
+// call; anything else through curses' text path, which decodes UTF-8 byte by
+// byte, shows control characters as ^X and wraps at the edge.
 void Put(int line, int column, std::string_view text, attr_t attributes = A_NORMAL) {
+    constexpr std::size_t kLongestDirect = 256;
+    if (text.size() <= kLongestDirect && column + static_cast<int>(text.size()) <= COLS &&
+        IsPrintableAscii(text)) {
+        chtype cells[kLongestDirect];
+        for (std::size_t i = 0; i < text.size(); ++i)
+            cells[i] = static_cast<chtype>(static_cast<unsigned char>(text[i])) | attributes;
+        mvaddchnstr(line, column, cells, static_cast<int>(text.size()));
+        return;
+    }
     attron(attributes);
     mvaddnstr(line, column, text.data(), static_cast<int>(text.size()));
     attroff(attributes);
@@ -98,16 +114,16 @@ void DrawField(const TerminalWindow& window, const LayoutControl& field) {
     if (static_cast<int>(text.size()) > inside) text = text.substr(0, inside);
     mvaddch(cells.line, cells.column, '[');
     Put(cells.line, cells.column + 1, text);
-    move(cells.line, cells.column + 1 + static_cast<int>(text.size()));
-    attron(A_DIM);
-    for (int i = static_cast<int>(text.size()); i < inside; ++i) {
-        if (window.utf8)
-            addnstr(kFieldFill.data(), static_cast<int>(kFieldFill.size()));
-        else
-            addch(ACS_BULLET);
+    const int fillColumn = cells.column + 1 + static_cast<int>(text.size());
+    const int fill = inside - static_cast<int>(text.size());
+    if (window.utf8) {
+        cchar_t dot;
+        setcchar(&dot, kFieldFill, A_DIM, 0, nullptr);
+        mvhline_set(cells.line, fillColumn, &dot, fill);
+    } else {
+        mvhline(cells.line, fillColumn, ACS_BULLET | A_DIM, fill);
     }
-    attroff(A_DIM);
-    addch(']');
+    mvaddch(cells.line, fillColumn + fill, ']');
 }
 
 void DrawKeypad(const TerminalWindow& window) {

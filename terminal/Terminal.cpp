@@ -120,9 +120,10 @@ TerminalOpening OpenTerminal() {
     signal(SIGPIPE, SIG_IGN);
     // Until the screen has once been left and resumed, curses writes out what
     // it has after every cursor move: the first screen would take some fifty
-    // writes. Leaving and resuming before anything is drawn makes it one.
+    // writes. Leaving it before anything is drawn makes it one: the first
+    // update resumes the screen, clears it and draws it, knowing it blank, so
+    // that only the keypad's text is written.
     endwin();
-    refresh();
     ModesOn();
     return TerminalOpening::Opened;
 }

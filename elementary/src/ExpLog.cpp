@@ -31,38 +31,54 @@ struct LogReduction {
 
 // x taken apart without a branch on m: with the bits of sqrt(2)/2 subtracted
 // from x's, the exponent field of the difference is the exponent that brings m
-// into [sqrt(2)/2, sqrt 2). x is positive and finite.
-LogReduction ReduceLog(double x) {
-    std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
-    int shift = 0;
-    if (bits >> 52 == 0) { // subnormal: make it normal first
-        bits = std::bit_cast<std::uint64_t>(x * kTwoTo52);
-        shift = 52;
-    }
+// into [sqrt(2)/2, sqrt 2). `bits` are those of a positive normal double.
+[[gnu::always_inline]] inline LogReduction ReduceNormal(std::uint64_t bits) {
     constexpr std::uint64_t kHalfRootTwoBits = 0x3FE6A09E667F3BCD;
     const std::int64_t offset = static_cast<std::int64_t>(bits - kHalfRootTwoBits);
     const int exponent = static_cast<int>(offset >> 52);
     const double m = std::bit_cast<double>(bits - (static_cast<std::uint64_t>(exponent) << 52));
-    return {m, exponent - shift};
+    return {m, exponent};
+}
+
+// As ReduceNormal, for any positive finite x: a subnormal made normal first.
+LogReduction ReduceLog(double x) {
+    if (std::bit_cast<std::uint64_t>(x) >> 52 != 0)
+        return ReduceNormal(std::bit_cast<std::uint64_t>(x));
+    const LogReduction reduced = ReduceNormal(std::bit_cast<std::uint64_t>(x * kTwoTo52));
+    return {reduced.m, reduced.exponent - 52};
+}
+
+// Whether x is positive, normal and finite: the operands of the quick paths
+// of log, log10 and pow.
+constexpr bool IsPositiveNormal(double x) {
+    constexpr std::uint64_t kSmallestNormalBits = std::uint64_t{1} << 52;
+    constexpr std::uint64_t kInfinityBits = std::uint64_t{0x7FF} << 52;
+    return std::bit_cast<std::uint64_t>(x) - kSmallestNormalBits <
+           kInfinityBits - kSmallestNormalBits;
 }
 
 // The quick evaluations' relative error bounds, with a margin over the sums of
-// the rounding errors noted at each (2^-66 for exp, 2^-66 for log).
+// the rounding errors noted at each (2^-66 for exp, 2^-67 for log, 2^-67 +
+// 2^-68 for pow's y log x, relative in w and so in exp w).
 constexpr double kQuickExpError = 0x1p-63;
 constexpr double kQuickLogError = 0x1p-65;
+constexpr double kQuickPowError = 0x1p-66;
 
-// exp(x) = 2^(k/128) exp(r), k the integer nearest to x*128/ln 2 and
-// r = x - k ln(2)/128 from three parts of ln(2)/128 (the first exact times k),
-// |r| <= ln(2)/256 < 2^-8.4; 2^(j/128) from the table and exp(r) - 1 =
-// r + q, q = r^2 (1/2 + r/6 + ... + r^5/720), truncation below 2^-71, rounding
-// below 2^-70; r's low part l enters as exp(r + l) = exp(r)(1 + l) (its square
-// below 2^-80). `error` is the relative error x brings with it. Gives up near
-// overflow and underflow.
-[[gnu::always_inline]] inline bool QuickExp(DoubleDouble x, double error, double* result) {
-    const double k = (x.hi * k128OverLn2 + kRoundingShift) - kRoundingShift;
+// The integer nearest to v, for |v| below 2^51.
+constexpr double ExpIndex(double v) {
+    return (v + kRoundingShift) - kRoundingShift;
+}
+
+// exp(x) = 2^(k/128) exp(r), k the integer nearest to x*128/ln 2 (for 10^x
+// the one nearest to x*128 log2(10), within 1/2 + 2^-35 of it) and
+// r = x - k ln(2)/128 from three parts of ln(2)/128 (the first exact times k,
+// |x.hi| below 746), |r| < 2^-8.4; 2^(j/128) from the table and exp(r) - 1 =
+// r + q, q = r^2 (1/2 + r/6 + ... + r^5/720), truncation below 2^-71,
+// rounding below 2^-70; r's low part l enters as exp(r + l) = exp(r)(1 + l)
+// (its square below 2^-80). The value is left unnormalised, its low part
+// below 2^-8 of it, within 2^-66 relative and the error x brings.
+[[gnu::always_inline]] inline ScaledValue QuickExpOf(DoubleDouble x, double k) {
     const int n = static_cast<int>(k);
-    const int exponent = n >> 7;
-    if (exponent < -1020 || exponent > 1022) return false;
     const double head = x.hi - k * kLn2Over128Parts[0];
     const double middle = k * kLn2Over128Parts[1];
     const double r = head - middle;
@@ -70,23 +86,54 @@ constexpr double kQuickLogError = 0x1p-65;
     // By Estrin's scheme: shorter chains of dependent operations than Horner's.
     const auto term = [](int k) { return kExpSeries[k].hi; };
     const double r2 = r * r;
-    const double q = r2 * ((term(2) + r * term(3)) + r2 * ((term(4) + r * term(5)) + r2 * term(6)));
+    const double q =
+        r2 * (term(2) + r * term(3)) + r2 * r2 * ((term(4) + r * term(5)) + r2 * term(6));
     // T = 2^(j/128) = tHigh + tLow, tHigh of 26 bits, so that tHigh * rHigh is
     // exact; the rest is below 2^-17 of the result. |r| < 1, so the sum needs
-    // no more than FastTwoSum.
+    // no more than FastTwoSum. T (q + l (1 + r + q)) is taken as T l (1 + r) +
+    // (T + T l) q, so that q, known last, costs one product and one sum.
     const DoubleDouble t = kQuickExp2Table[n & 127];
     const double rHigh = Truncated(r, 27);
     const DoubleDouble sum = FastTwoSum(t.hi, t.hi * rHigh);
-    const double low =
-        sum.lo + (t.hi * (r - rHigh) + t.lo * (1 + r) + (t.hi + t.lo) * (q + rLow * (1 + r + q)));
-    const double scale = PowerOfTwo(exponent);
+    const double whole = t.hi + t.lo;
+    const double early = sum.lo + (t.hi * (r - rHigh) + t.lo * (1 + r) + whole * (rLow * (1 + r)));
+    return {{sum.hi, early + (whole + whole * rLow) * q}, n >> 7};
+}
+
+// exp x rounded, when the quick exp's rounding test passes with `error`, the
+// relative error x brings, added to its bound; false near overflow and
+// underflow. |x.hi| below 746.
+[[gnu::always_inline]] inline bool QuickExp(DoubleDouble x, double k, double error,
+                                            double* result) {
+    const ScaledValue e = QuickExpOf(x, k);
+    if (e.exponent < -1020 || e.exponent > 1022) return false;
     double value;
-    if (!Decided(sum.hi, low, sum.hi * (kQuickExpError + error), &value)) return false;
-    *result = value * scale;
+    if (!Decided(e.value.hi, e.value.lo, e.value.hi * (kQuickExpError + error), &value))
+        return false;
+    *result = value * PowerOfTwo(e.exponent);
     return true;
 }
 
+// x ln 10 in double-double, within 2^-102 of it relative (ln 10's rounding
+// included), left unnormalised, its low part below 2^-52.9 of the high one
+// (the exact product's error and ln 10's low part times x): QuickExp needs no
+// more, and the exact sum would lengthen the chain of dependent operations.
+[[gnu::always_inline]] inline DoubleDouble TimesLn10(double x) {
+    const DoubleDouble product = TwoProduct(kLn10.hi, x);
+    return {product.hi, product.lo + kLn10.lo * x};
+}
+
 } // namespace
+
+ScaledValue QuickExpValue(DoubleDouble x) {
+    return QuickExpOf(x, ExpIndex(x.hi * k128OverLn2));
+}
+
+ScaledValue QuickExp10Value(double x) {
+    return QuickExpOf(TimesLn10(x), ExpIndex(x * k128Log2Of10));
+}
+
+namespace {
 
 // log(x) = e*ln 2 - log(c) + log(1 + r) for x = 2^e * m as ReduceLog takes it
 // apart and c the quick table's 12-bit reciprocal of the centre of m's
@@ -99,13 +146,16 @@ constexpr double kQuickLogError = 0x1p-65;
 // log(1 + t) = t - t^2/2 + t^3 P(t), P the series to t^9 in doubles
 // (truncation below 2^-70 of r); t^2/2 = a^2/2 +
 // b(t + a)/2 with a the leading 26 bits of t, so a^2/2 is exact and the rest
-// below 2^-25 t^2. Every rounding falls on terms below 2^-16 of the result:
-// the relative error is below 2^-66. The sum is left as hi + lo with |lo|
-// below 2^-15 |hi|, not normalised: Decided and the callers' products need no
+// below 2^-25 t^2. Every rounding falls on terms below 2^-17.5 of the result
+// (|t|^3/3 at most, where |t| is largest next to 1, the result at least |t|):
+// P's and t^3's, five units of 2^-53 of it, below 2^-68.2 of the result; the
+// last two sums, 2^-69.6; the quotient's truncation below 2^-71.8 (rLow below
+// 2^-40, the result above 2^-8 where rLow is not 0), P's below 2^-73.5, the
+// rest below 2^-80: the relative error is below 2^-67. The sum is left as
+// hi + lo with |lo| below 2^-17.5 |hi|, not normalised: Decided and the callers' products need no
 // more, and the last exact sum would lengthen the chain of dependent
-// operations. x is positive and finite.
-DoubleDouble QuickLog(double x) {
-    const LogReduction reduced = ReduceLog(x);
+// operations. x is positive and finite, taken apart as `reduced`.
+[[gnu::always_inline]] inline DoubleDouble QuickLogOf(LogReduction reduced) {
     const int index =
         static_cast<int>((std::bit_cast<std::uint64_t>(reduced.m) - kQuickLogBase) >> 45);
     const QuickLogEntry& entry = kQuickLogTable[index];
@@ -129,6 +179,12 @@ DoubleDouble QuickLog(double x) {
         (e * kLn2Parts[1] + entry.minusLog.lo) +
         (rLow * (oneMinusT + t2 * (oneMinusT + t2) - 0.5 * rLow) - 0.5 * b * (t + a));
     return {head.hi, (early + sum.lo) + (t * t2 * p + head.lo)};
+}
+
+} // namespace
+
+DoubleDouble QuickLog(double x) {
+    return QuickLogOf(ReduceLog(x));
 }
 
 namespace {
@@ -215,6 +271,13 @@ DoubleDouble LogKernel(double x) {
     return Add(Add(eLn2, entry.minusLog), log1p);
 }
 
+// LogKernel's log times 1/ln 10 in double-double: 2^-104 more for the product
+// (its two cross terms' and its sum's roundings, the neglected product of the
+// low parts) and 2^-106 for 1/ln 10's rounding, within 2^-99.8 in all.
+DoubleDouble Log10Kernel(double x) {
+    return Multiply(LogKernel(x), kInvLn10);
+}
+
 namespace {
 
 // exp(x) = 2^(k/128) * exp(r) with k the integer nearest x*128/ln 2, so that
@@ -226,7 +289,7 @@ namespace {
 } // namespace
 
 ScaledValue ExpKernel(DoubleDouble x) {
-    const double k = (x.hi * k128OverLn2 + kRoundingShift) - kRoundingShift;
+    const double k = ExpIndex(x.hi * k128OverLn2);
     const DoubleDouble kLow = TwoProduct(k, kLn2Over128Parts[1]);
     const DoubleDouble head = TwoSum(x.hi - k * kLn2Over128Parts[0], -kLow.hi);
     const DoubleDouble r = FastTwoSum(head.hi, head.lo - kLow.lo - k * kLn2Over128Parts[2] + x.lo);
@@ -246,17 +309,6 @@ bool MiddleExp(DoubleDouble w, double error, double* result) {
     if (!Decided(e.value.hi, e.value.lo, e.value.hi * (0x1p-100 + error), result)) return false;
     *result *= PowerOfTwo(e.exponent);
     return true;
-}
-
-// The quick exp(w) for a double-double w whose error is below `error`
-// (absolute in w, relative in the result), with overflow and underflow; false
-// when its rounding test fails.
-[[gnu::always_inline]] inline bool QuickExpOf(DoubleDouble w, double error, double* result) {
-    if (w.hi > kExpOverflowBound || w.hi < kExpUnderflowBound) {
-        *result = w.hi > 0 ? kInfinity : 0;
-        return true;
-    }
-    return QuickExp(w, error, result);
 }
 
 } // namespace
@@ -298,9 +350,24 @@ Wide LogWide(double x, DoubleDouble estimate) {
 
 namespace {
 
-// exp(w) for w = x, or x ln 10 if `ten`, by the middle and the accurate phase:
-// out of line, so that the quick phase before them needs no stack frame.
-[[gnu::noinline]] double LaterExp(double x, DoubleDouble w, double error, bool ten) {
+// exp x, or 10^x if `ten`, for what the quick phase leaves: NaN, overflow
+// and underflow, 10^x for integers from 0 to 23 (5^x 2^x, exact in Wide as
+// 5^23 < 2^54; 10^23 is a midpoint), then the middle phase (w = x, or x ln 10
+// in double-double within 2^-102 |w| of the exact, ln 10's rounding included)
+// and the accurate one (x ln 10 in Wide within 2^-254 |w| < 2^-244). Out of
+// line, so that the quick phase before it needs no stack frame.
+[[gnu::noinline]] double LaterExp(double x, bool ten) {
+    if (x != x) return kInvalid;
+    if (ten && x >= 0 && x <= 23 && IsInteger(x)) {
+        std::uint64_t power = 1;
+        for (int i = 0; i < static_cast<int>(x); ++i)
+            power *= 5;
+        return Rounded(Scaled(FromInteger(power), static_cast<int>(x)));
+    }
+    if (ten && Magnitude(x) > 330) return x > 0 ? kInfinity : 0;
+    const DoubleDouble w = ten ? Multiply(kLn10, x) : DoubleDouble{x, 0};
+    if (w.hi > kExpOverflowBound || w.hi < kExpUnderflowBound) return w.hi > 0 ? kInfinity : 0;
+    const double error = ten ? Magnitude(w.hi) * 0x1p-100 : 0;
     double result;
     if (!MiddleExp(w, error, &result))
         RoundedExp(ten ? Multiply(FromDouble(x), kWideLn10) : FromDouble(x), kAccurateBits,
@@ -310,80 +377,103 @@ namespace {
 
 } // namespace
 
+// The quick phase inline for |x| below 710 (a NaN fails the test too), its
+// own range test declining near overflow and underflow; the rest out of line.
 double Exp(double x) {
-    if (x != x) return kInvalid;
     double result;
-    if (QuickExpOf({x, 0}, 0, &result)) return result;
-    return LaterExp(x, {x, 0}, 0, false);
+    if (Magnitude(x) < kExpOverflowBound && QuickExp({x, 0}, ExpIndex(x * k128OverLn2), 0, &result))
+        return result;
+    return LaterExp(x, false);
 }
 
-// 10^x = exp(x ln 10): quickly with the product in double-double (within
-// 2^-102 |x ln 10| of the exact, ln 10's rounding included), accurately in Wide
-// (within 2^-254 |x ln 10| < 2^-244). For x from 0 to 23, 10^x = 5^x 2^x is
-// exact in Wide (5^23 < 2^54), and 10^23 is a midpoint.
+// 10^x = exp(x ln 10), quickly for |x| below 310: x ln 10 within 2^-102 of
+// |w| < 714, so within 2^-92.5 of w, and exp w within 2^-92.5 relative of
+// the exact 10^x.
 double Exp10(double x) {
-    if (x != x) return kInvalid;
-    if (x > 310) return kInfinity;
-    if (x < -330) return 0;
-    if (x >= 0 && x <= 23 && IsInteger(x)) {
-        std::uint64_t power = 1;
-        for (int i = 0; i < static_cast<int>(x); ++i)
-            power *= 5;
-        return Rounded(Scaled(FromInteger(power), static_cast<int>(x)));
+    if (Magnitude(x) < 310) {
+        const DoubleDouble w = TimesLn10(x);
+        double result;
+        if (QuickExp(w, ExpIndex(x * k128Log2Of10), 0x1p-92, &result)) return result;
     }
-    const DoubleDouble w = Multiply(kLn10, x);
-    double result;
-    const double error = Magnitude(w.hi) * 0x1p-100;
-    if (QuickExpOf(w, error, &result)) return result;
-    return LaterExp(x, w, error, true);
+    return LaterExp(x, true);
 }
+
+namespace {
+
+// log10 x = log x / ln 10 from the quick log: its leading 26 bits times those
+// of 1/ln 10, exact; the rest of both (below 2^-25.9 of the result) and the
+// log's low part (below 2^-17.5 of it) times 1/ln 10, rounded below 2^-69 of
+// the result in all: within 2^-66.6 with the log's 2^-67, below the quick
+// log's rounding bound. The low part, known last, is added last; the pair is
+// left unnormalised, as Decided allows, its high part known early.
+[[gnu::always_inline]] inline DoubleDouble QuickLog10(DoubleDouble log) {
+    const double logHigh = Truncated(log.hi, 27);
+    const double early = (log.hi - logHigh) * kInvLn10Halves.hi + log.hi * kInvLn10Halves.lo;
+    return {logHigh * kInvLn10Halves.hi, early + log.lo * kInvLn10.hi};
+}
+
+// log x, or log10 x if `ten`, once the quick phase could not decide: the
+// double-double log or log10 (LogKernel, Log10Kernel), its rounding test at
+// 2^-99, then the accurate phase (LogWide, within 2^-240;
+// for log10 times 1/ln 10 in Wide, within 2^-240 + 2^-255 + 2^-256 relative).
+// log10 of 10^k is k, a double: the rounding tests pass there. Out of line,
+// so that the quick phase before it needs no stack frame.
+[[gnu::noinline]] double LaterLog(double x, DoubleDouble quick, bool ten) {
+    const DoubleDouble middle = ten ? Log10Kernel(x) : LogKernel(x);
+    double result;
+    if (Decided(middle.hi, middle.lo, Magnitude(middle.hi) * 0x1p-99, &result)) return result;
+    const Wide accurate = LogWide(x, quick);
+    RoundDecided(ten ? Multiply(accurate, kWideInvLn10) : accurate, kAccurateBits, &result);
+    return result;
+}
+
+// log x or log10 x by the quick phase, then if need be the later ones; x
+// positive and finite, taken apart as `reduced`.
+[[gnu::always_inline]] inline double LogOf(double x, LogReduction reduced, bool ten) {
+    const DoubleDouble log = QuickLogOf(reduced);
+    const DoubleDouble quick = ten ? QuickLog10(log) : log;
+    double result;
+    if (Decided(quick.hi, quick.lo, Magnitude(quick.hi) * kQuickLogError, &result)) return result;
+    return LaterLog(x, log, ten);
+}
+
+// log x or log10 x for what the quick path leaves: zero, negative, infinite
+// and NaN operands, and subnormal ones.
+[[gnu::noinline]] double LogOfOther(double x, bool ten) {
+    if (x != x || x < 0) return kInvalid;
+    if (x == 0) return -kInfinity;
+    if (x == kInfinity) return x;
+    return LogOf(x, ReduceLog(x), ten);
+}
+
+} // namespace
 
 double Log(double x) {
-    if (x != x) return kInvalid;
-    if (x < 0) return kInvalid;
-    if (x == 0) return -kInfinity;
-    if (x == kInfinity) return x;
-    const DoubleDouble quick = QuickLog(x);
-    double result;
-    if (Decided(quick.hi, quick.lo, Magnitude(quick.hi) * kQuickLogError, &result)) return result;
-    RoundDecided(LogWide(x, quick), kAccurateBits, &result);
-    return result;
+    if (!IsPositiveNormal(x)) return LogOfOther(x, false);
+    return LogOf(x, ReduceNormal(std::bit_cast<std::uint64_t>(x)), false);
 }
 
-// log10 x = log x / ln 10: accurately log x times 1/ln 10 in Wide, within
-// 2^-240 + 2^-255 + 2^-256 relative. log10 of 10^k is k, a double: the rounding
-// test passes there.
 double Log10(double x) {
-    if (x != x) return kInvalid;
-    if (x < 0) return kInvalid;
-    if (x == 0) return -kInfinity;
-    if (x == kInfinity) return x;
-    // The quick log times 1/ln 10 with one exact product of 26-bit parts; the
-    // rest, below 2^-25 of the result, adds an error below 2^-77.
-    const DoubleDouble log = QuickLog(x);
-    const double logHigh = Truncated(log.hi, 27);
-    const DoubleDouble quick = FastTwoSum(logHigh * kInvLn10Halves.hi,
-                                          (log.hi - logHigh) * kInvLn10Halves.hi +
-                                              (log.hi * kInvLn10Halves.lo + log.lo * kInvLn10));
-    double result;
-    if (Decided(quick.hi, quick.lo, Magnitude(quick.hi) * kQuickLogError, &result)) return result;
-    RoundDecided(Multiply(LogWide(x, log), kWideInvLn10), kAccurateBits, &result);
-    return result;
+    if (!IsPositiveNormal(x)) return LogOfOther(x, true);
+    return LogOf(x, ReduceNormal(std::bit_cast<std::uint64_t>(x)), true);
 }
 
-// x^y = exp(y log|x|) with the sign of x for odd integer y; the special
-// operands as in C99 Annex F. y = 1, 2 and -1 are x, x*x and 1/x, each
-// correctly rounded by IEEE arithmetic, and y = 1/2 the correctly rounded
-// root. Three phases: the quick log and exp; the double-double log (LogKernel)
-// with the quick and the double-double exp; then the accurate phase: y log|x| in Wide within
-// 2^-240 |y log|x|| + 2^-255 < 2^-230.4 (|y log|x|| <= 746), exp of it within
-// 2^-242 more, so the result within 2^-230.3: kAccuratePowBits. Where its
-// rounding test fails, ExactPower settles the exact and midpoint cases. No
-// complete list of pow's hardest cases exists; the rest rests on the
+namespace {
+
+// x^y = exp(y log|x|) with the sign of x for odd integer y, for what the quick
+// path leaves: the special operands as in C99 Annex F; y = 1, 2 and -1, x,
+// x*x and 1/x, each correctly rounded by IEEE arithmetic, and y = 1/2 the
+// correctly rounded root; negative x as |x|; then the double-double log
+// (LogKernel, within 2^-100) times y, w within 2^-100 + 2^-104 of |w|, with
+// the quick and the double-double exp; then the accurate phase: y log|x| in
+// Wide within 2^-240 |y log|x|| + 2^-255 < 2^-230.4 (|y log|x|| <= 746), exp
+// of it within 2^-242 more, so the result within 2^-230.3: kAccuratePowBits.
+// Where its rounding test fails, ExactPower settles the exact and midpoint
+// cases. No complete list of pow's hardest cases exists; the rest rests on the
 // expectation that no inexact x^y lies within 2^-228 of a midpoint: among the
 // 2^128 pairs of operands the closest are expected near 2^-181 (2^-53 apart
 // on average, 2^-128 of that for the closest).
-double Pow(double x, double y) {
+[[gnu::noinline]] double LaterPow(double x, double y) {
     if (y == 0 || x == 1) return 1;
     if (x != x || y != y) return kInvalid;
     const double magnitude = Magnitude(x);
@@ -401,23 +491,61 @@ double Pow(double x, double y) {
     if (y == -1) return 1 / x;
     if (y == 0.5) return RoundedSquareRoot(FromDouble(x));
     if (magnitude == 1) return sign;
-    // A first estimate keeps the exact product away from overflow.
-    const DoubleDouble quickLog = QuickLog(magnitude);
-    const double estimate = quickLog.hi * y;
-    if (estimate > kExpOverflowBound) return sign * kInfinity;
-    if (estimate < kExpUnderflowBound) return sign * 0;
-    // The error of the quick log, absolute in y*log|x|, is relative in exp.
-    const DoubleDouble w = Multiply(quickLog, y);
+    if (x < 0) return sign * Pow(magnitude, y);
+    // The log's estimate keeps the exact product away from overflow.
+    const DoubleDouble log = LogKernel(x);
+    const double estimate = log.hi * y;
+    if (estimate > kExpOverflowBound) return kInfinity;
+    if (estimate < kExpUnderflowBound) return 0;
+    const DoubleDouble w = Multiply(log, y);
+    const double error = Magnitude(w.hi) * 0x1p-99;
     double result;
-    if (QuickExp(w, Magnitude(w.hi) * kQuickLogError, &result)) return sign * result;
-    // Then with the double-double log: w within 2^-100 + 2^-104 of |w|.
-    const DoubleDouble log = LogKernel(magnitude);
-    const DoubleDouble closer = Multiply(log, y);
-    const double error = Magnitude(closer.hi) * 0x1p-99;
-    if (QuickExp(closer, error, &result) || MiddleExp(closer, error, &result)) return sign * result;
-    const Wide accurate = Multiply(LogWide(magnitude, log), FromDouble(y));
-    if (!RoundedExp(accurate, kAccuratePowBits, &result)) ExactPower(magnitude, y, &result);
-    return sign * result;
+    if (QuickExp(w, ExpIndex(w.hi * k128OverLn2), error, &result) || MiddleExp(w, error, &result))
+        return result;
+    const Wide accurate = Multiply(LogWide(x, log), FromDouble(y));
+    if (!RoundedExp(accurate, kAccuratePowBits, &result)) ExactPower(x, y, &result);
+    return result;
+}
+
+} // namespace
+
+namespace {
+
+// y log x from the quick log: its leading 26 bits times y's leading 26 bits
+// and times y's rest, both products exact, and the rest of its high part and
+// its low part times y, below 2^-25.9 and 2^-16 of the whole (the log's low
+// part below 2^-16 of it). The low part's product and the last sum round
+// below 2^-69 |w| each, the rest below 2^-77: w within 2^-68 |w| of the log
+// times y, normalised. The low part, known last, is added last.
+[[gnu::always_inline]] inline DoubleDouble TimesLog(DoubleDouble log, double y) {
+    const double logHigh = Truncated(log.hi, 27);
+    const double yHigh = Truncated(y, 27);
+    const double early = logHigh * (y - yHigh) + (log.hi - logHigh) * y;
+    return FastTwoSum(logHigh * yHigh, early + log.lo * y);
+}
+
+} // namespace
+
+DoubleDouble QuickPowExponent(double x, double y) {
+    return TimesLog(QuickLog(x), y);
+}
+
+// The quick phase inline, for x positive and normal, |y| below 2^64 and
+// |y log x| below 710 (so that no product overflows, |log x| being 0 or above
+// 2^-54): w = y log x within 2^-67 + 2^-68 of |w| (the quick log's bound,
+// TimesLog's), then the quick exp, its rounding test with that error.
+// The rest out of line.
+double Pow(double x, double y) {
+    if (IsPositiveNormal(x) && Magnitude(y) < 0x1p64) {
+        const DoubleDouble log = QuickLogOf(ReduceNormal(std::bit_cast<std::uint64_t>(x)));
+        if (Magnitude(log.hi * y) < kExpOverflowBound) {
+            const DoubleDouble w = TimesLog(log, y);
+            double result;
+            const double k = ExpIndex(w.hi * k128OverLn2);
+            if (QuickExp(w, k, Magnitude(w.hi) * kQuickPowError, &result)) return result;
+        }
+    }
+    return LaterPow(x, y);
 }
 
 } // namespace elementary

@@ -8,7 +8,7 @@
 namespace elementary {
 
 inline constexpr DoubleDouble kLn10 = {0x1.26bb1bbb55516p+1, -0x1.f48ad494ea3e9p-53};
-inline constexpr double kInvLn10 = 0x1.bcb7b1526e50ep-2;
+inline constexpr DoubleDouble kInvLn10 = {0x1.bcb7b1526e50ep-2, 0x1.95355baaafad3p-57};
 // 1/ln 10 as a leading part of 26 bits and the rest.
 inline constexpr DoubleDouble kInvLn10Halves = {0x1.bcb7b18000000p-2, -0x1.6c8d78e6acaa4p-29};
 // ln 2 in three parts, the first of 42 bits: times an exponent it stays exact.
@@ -18,6 +18,7 @@ inline constexpr double kLn2Parts[] = {0x1.62e42fefa3800p-1, 0x1.ef35793c76730p-
 inline constexpr double kLn2Over128Parts[] = {0x1.62e42fef80000p-8, 0x1.1cf79abc9e3b4p-43,
                                               -0x1.9ff0342542fc3p-97};
 inline constexpr double k128OverLn2 = 0x1.71547652b82fep+7;
+inline constexpr double k128Log2Of10 = 0x1.a934f0979a371p+8;
 inline constexpr double kOneOverLn2 = 0x1.71547652b82fep+0;
 
 // 2^(j/128), j = 0..127, as a leading part of 26 bits and the rest.

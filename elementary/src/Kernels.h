@@ -7,15 +7,16 @@
 
 namespace elementary {
 
-// Three quick kernels, for the tests of their bounds: log x within 2^-66
+// The quick kernels, for the tests of their bounds: log x within 2^-67
 // relative, the sum left unnormalised; the Taylor expansions of asin or atan
-// (table) at v + vLow within 2^-66; sin and cos within 2^-63.9, or false
-// where the quick reduction's error could matter.
+// (table) at v + vLow within 2^-66; sin and cos within 2^-63.4, and tan within
+// 2^-62.2, or false where the quick reduction's error could matter.
 DoubleDouble QuickLog(double x);
 struct TaylorEntry;
 DoubleDouble QuickTaylor(const TaylorEntry* table, double v, double vLow);
 struct SinCos;
 bool QuickSinCos(double x, SinCos* values);
+bool QuickTan(double x, DoubleDouble* value);
 
 // The bounds the accurate phase's rounding tests use: each a little above the
 // kernel's derived bound (and checked by the tests against mpmath).
@@ -41,10 +42,20 @@ struct ScaledValue {
     int exponent;
 };
 ScaledValue ExpKernel(DoubleDouble x);
+// The quick exp of x, |x.hi| below 746, as ExpKernel gives it but
+// unnormalised (the low part below 2^-8 of the value), within 2^-66 relative
+// and the error x brings; 10^x's quick exp, from x ln 10 within 2^-102
+// relative; y log x as pow's quick phase forms it, within 2^-67 + 2^-68
+// relative.
+ScaledValue QuickExpValue(DoubleDouble x);
+ScaledValue QuickExp10Value(double x);
+DoubleDouble QuickPowExponent(double x, double y);
 
-// log x in double-double, within 2^-100 relative, for x > 0 finite: pow's
-// middle phase, between its quick phase and the accurate one.
+// log x in double-double, within 2^-100 relative, for x > 0 finite: the
+// middle phase of log and pow, between the quick phase and the accurate one.
 DoubleDouble LogKernel(double x);
+// log10 x likewise, within 2^-99.8: log10's middle phase.
+DoubleDouble Log10Kernel(double x);
 
 // The middle phase of sin, cos and tan: x - q pi/2 in double-double, from
 // -pi/4 to pi/4, within 2^-104 of it relative, and q mod 4 (finite |x| >= pi/4);
@@ -58,6 +69,10 @@ struct SinCos {
     DoubleDouble sin, cos;
 };
 SinCos SinCosKernel(DoubleDouble r);
+// tan x from those, for finite |x| >= 2^-27, within 2^-99.5 relative (the
+// kernel's 2^-101 twice, the reduction's 2^-104 twice, the quotient's few
+// units of 2^-106).
+DoubleDouble MiddleTan(double x);
 
 // sin r and cos r for |r| <= 4.
 struct WideSinCos {

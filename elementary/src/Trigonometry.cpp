@@ -8,6 +8,7 @@
 #include "Binary64.h"
 #include "Constants.h"
 #include "Kernels.h"
+#include "Limbs.h"
 #include "TrigonometryTables.h"
 #include "kalvo/Elementary.h"
 
@@ -54,7 +55,7 @@ QuadrantFraction ReduceToQuadrant(double x) {
     for (int part = 0; part < 2; ++part) {
         std::uint64_t carry = 0;
         for (int i = 0; i < kWords; ++i) {
-            const std::uint64_t word = kTwoOverPiWords[first + kWords - 1 - i];
+            const std::uint64_t word = kTwoOverPiWords[2 + first + kWords - 1 - i];
             const std::uint64_t sum = word * mParts[part] + product[i + part] + carry;
             product[i + part] = static_cast<std::uint32_t>(sum);
             carry = sum >> 32;
@@ -93,20 +94,84 @@ QuadrantFraction ReduceToQuadrant(double x) {
     return reduced;
 }
 
+// The leading 106 bits of (high 2^-64 + low 2^-128) 2^-shift, high's top bit set.
+DoubleDouble Leading(std::uint64_t high, std::uint64_t low, int shift) {
+    return {static_cast<double>(static_cast<std::int64_t>(high >> 11)) * PowerOfTwo(-53 - shift),
+            static_cast<double>(static_cast<std::int64_t>((high & 0x7FF) << 42 | low >> 22)) *
+                PowerOfTwo(-106 - shift)};
+}
+
+// |x| 2^bits/(2pi) = n + f for finite |x| > pi/4, n an integer (modulo
+// 2^bits) and |f| <= 1/2, by Payne and Hanek's reduction on three 64-bit words
+// of 2/pi: x = m 2^e (m of 53 bits) times the 192 bits of 2/pi from the one of
+// weight 2^(1-e) (the bits before it make multiples of 4), exact in integers,
+// is x 2/pi modulo 4 with 190 bits after the point; the bits after the window
+// add less than 2^(53 + 2 - 192) = 2^-137 to it, 2^(bits - 139) to f. f is
+// kept to its 128 bits after n's, f 2^64 = high + low 2^-64 with high signed.
+struct ShortProduct {
+    int integer;
+    std::uint64_t high, low;
+};
+
+[[gnu::always_inline]] inline ShortProduct ShortProductOf(double x, int bits) {
+    const std::uint64_t xBits = std::bit_cast<std::uint64_t>(x);
+    const std::uint64_t m = (xBits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
+    // The window's first bit, e - 2 after the point, counted from the table's start.
+    const int start = static_cast<int>(xBits >> 52 & 0x7FF) - 1075 - 2 + 64;
+    const std::uint32_t* words = kTwoOverPiWords + start / 32;
+    const int shift = start % 32;
+    const auto pair = [&](int i) { return std::uint64_t{words[i]} << 32 | words[i + 1]; };
+    const auto window = [&](std::uint64_t a, std::uint64_t b) {
+        return a << shift | b >> 1 >> (63 - shift);
+    };
+    const std::uint64_t u0 = pair(0), u1 = pair(2), u2 = pair(4),
+                        u3 = std::uint64_t{words[6]} << 32;
+    const Limbs p1 = MultiplyLimbs(m, window(u1, u2)), p2 = MultiplyLimbs(m, window(u2, u3));
+    // The product's bits 0 to 191 (x 2/pi modulo 4 times 2^190): top, middle and p2.low.
+    const std::uint64_t middle = p1.low + p2.high;
+    const std::uint64_t top = m * window(u0, u1) + p1.high + (middle < p1.low);
+    const std::uint64_t high = top << bits | middle >> (64 - bits);
+    // f < 0: the next integer, minus.
+    return {static_cast<int>((top >> (64 - bits)) + (high >> 63)), high,
+            middle << bits | p2.low >> (64 - bits)};
+}
+
+// The short product's n and f for the middle phase: |f| (for f < 0 the
+// complement, short of it by below 2^-128) kept to 106 bits, below |f| by less
+// than 2^-105 |f|, and from the window's end within 2^-117 |f| (bits = 2) as
+// |f| >= 2^-20. False below that (about one argument in 2^19), where the
+// 448-bit reduction must do.
+struct Fraction {
+    int integer;
+    DoubleDouble fraction;
+};
+
+bool ReduceShort(double x, Fraction* reduced) {
+    const ShortProduct product = ShortProductOf(x, 2);
+    const std::uint64_t negative = product.high >> 63;
+    const std::uint64_t high = product.high ^ (0 - negative), low = product.low ^ (0 - negative);
+    if (high < std::uint64_t{1} << 44) return false;
+    const int zeros = std::countl_zero(high);
+    const DoubleDouble f = Leading(high << zeros | low >> (64 - zeros), low << zeros, zeros);
+    *reduced = {product.integer, negative ? Negate(f) : f};
+    return true;
+}
+
 } // namespace
 
-// x - q pi/2 for the quick phase, within 2^-106 of the exact: the fraction's
-// leading 106 bits times pi/2 in double-double.
+// x - q pi/2, within 2^-104 of the exact: the fraction's leading 106 bits
+// times pi/2 in double-double (a few units of 2^-106 more), by the short
+// reduction where it can, else by the 448-bit one.
 Reduced ReduceQuadrant(double x) {
-    const QuadrantFraction reduced = ReduceToQuadrant(x);
-    const std::uint64_t* f = reduced.fraction;
-    const double high = static_cast<double>(f[0] >> 11) * PowerOfTwo(-53 - reduced.shift);
-    const double low =
-        static_cast<double>((f[0] & 0x7FF) << 42 | f[1] >> 22) * PowerOfTwo(-106 - reduced.shift);
-    DoubleDouble r = Multiply(FastTwoSum(high, low), kPiOverTwo);
-    if (reduced.negative != (x < 0)) r = Negate(r);
+    Fraction reduced;
+    if (!ReduceShort(x, &reduced)) {
+        const QuadrantFraction full = ReduceToQuadrant(x);
+        const DoubleDouble f = Leading(full.fraction[0], full.fraction[1], full.shift);
+        reduced = {full.quadrant, full.negative ? Negate(f) : f};
+    }
+    const DoubleDouble r = Multiply(reduced.fraction, kPiOverTwo);
     // -x = (-q)*pi/2 - r.
-    return {r, (x < 0 ? -reduced.quadrant : reduced.quadrant) & 3};
+    return x < 0 ? Reduced{Negate(r), -reduced.integer & 3} : Reduced{r, reduced.integer & 3};
 }
 
 // sin and cos of |r| <= pi/4 + 2^-50 in double-double: r = a + t with a = j/64
@@ -139,60 +204,151 @@ namespace {
 constexpr double kMiddleError = 0x1p-98;
 
 // The quick sin and cos's relative error bound, with a margin over the
-// 2^-63.9 their rounding errors add up to (four roundings of terms below 2^-13
-// of the result, at most at n = 1, t = -pi/256).
-constexpr double kQuickSinCosError = 0x1p-62;
+// 2^-63.4 of InlineQuickSinCos and Decided's 2^-65.
+constexpr double kQuickSinCosError = 0x1.2p-63;
 constexpr double kQuickLimit = 0x1p20;
 
-// sin and cos of x + offset*pi/128 for kTinyAngle <= |x.hi| < 2^20: x = a + t
-// with a = n*pi/128, n the nearest integer, by Cody and Waite's reduction
-// with pi/128 in three parts (the first two exact times n; t within |x| 2^-104
-// of the exact, as a double-double, |t| <= 2^-6.3). sin a and cos a come
-// from the table (every quadrant, so no case needs sorting out), sin t - t
-// and cos t - 1 from their series in doubles to t^7 and t^8 (truncation below
-// 2^-75). With t's and the table's leading parts of 26 bits, the one product
-// each needs exactly is exact; the other terms are below 2^-13 of the result.
-// False when t is below 2^-34 |x|, where the reduction's error could matter.
-// The sums are left unnormalised, |lo| below 2^-12 |hi|: Decided needs no more.
-[[gnu::always_inline]] inline bool QuickSinCosOf(DoubleDouble x, int offset, SinCos* values) {
+// x = n pi/128 + t for kTinyAngle <= |x| < 2^20, n the nearest integer, by
+// Cody and Waite's reduction with pi/128 in three parts, the first two of 27
+// bits (exact times |n| < 2^26): x - n p0 is exact (Sterbenz's lemma), t.hi =
+// (x - n p0 - n p1) - n p2 in two roundings whose errors TwoSum and FastTwoSum
+// recover beside the kernel (|n p2| < 2^-57 |x| < 2^-23 |t|, so |t.lo| stays
+// below 2^-52 |t|). t is within 2^-109 |x| of x - n pi/128 (p2's error and
+// n p2's rounding), |t.hi| <= 2^-6.3. False when |t| < 2^-34 |x|, where that
+// error could matter.
+[[gnu::always_inline]] inline bool CodyWaite(double x, int* n, DoubleDouble* t) {
     constexpr double kRoundingShift = 1.5 * 4503599627370496.0;
-    const double n = (x.hi * k128OverPi + kRoundingShift) - kRoundingShift;
-    const DoubleDouble middle = TwoSum(x.hi - n * kPiOver128Parts[0], -n * kPiOver128Parts[1]);
-    const DoubleDouble r = TwoSum(middle.hi, (middle.lo - n * kPiOver128Parts[2]) + x.lo);
-    if (Magnitude(r.hi) < Magnitude(x.hi) * 0x1p-34) return false;
+    const double nearest = (x * k128OverPi + kRoundingShift) - kRoundingShift;
+    const DoubleDouble first =
+        TwoSum(x - nearest * kPiOver128Parts[0], -nearest * kPiOver128Parts[1]);
+    const DoubleDouble second = FastTwoSum(first.hi, -nearest * kPiOver128Parts[2]);
+    if (Magnitude(second.hi) < Magnitude(x) * 0x1p-34) return false;
+    *n = static_cast<int>(nearest);
+    *t = {second.hi, first.lo + second.lo};
+    return true;
+}
+
+// x = n pi/128 + t for |x| >= 2^20 by the short product: f 2^63 = a + rest
+// 2^-52, a the double nearest to its leading 63 bits and rest exact but for
+// the bits below 2^-52 (below 2^-115 of f, 2^-95 |f| as |f| >= 2^-20), then
+// t = f pi/128: a times the leading part of pi/128 2^-63 as Dekker's product,
+// the other two products rounded (2^-106 |t|). t within 2^-94.9 |t| of the
+// exact (with the window's end, 2^-111 |f|), |t.lo| below 3 2^-53 |t.hi|,
+// |t| <= pi/256. False where |f| < 2^-20, for ReduceQuadrant to settle.
+[[gnu::always_inline]] inline bool ReduceLarge(double x, int* n, DoubleDouble* t) {
+    constexpr DoubleDouble kScale = {kPiOverTwo.hi * 0x1p-69, kPiOverTwo.lo * 0x1p-69};
+    const ShortProduct product = ShortProductOf(x, 8);
+    const std::int64_t h = static_cast<std::int64_t>(product.high) >> 1; // f 2^63
+    if (static_cast<std::uint64_t>(h + (std::int64_t{1} << 43)) < std::uint64_t{1} << 44)
+        return false;
+    // |h| <= 2^62, so that a converts back and |h - a| <= 2^9.
+    const double a = static_cast<double>(h);
+    const std::int64_t rest =
+        (h - static_cast<std::int64_t>(a)) * (std::int64_t{1} << 52) +
+        static_cast<std::int64_t>((product.high & 1) << 51 | product.low >> 13);
+    const DoubleDouble leading = TwoProduct(a, kScale.hi);
+    const DoubleDouble r = {leading.hi, leading.lo + (a * kScale.lo + static_cast<double>(rest) *
+                                                                          (kScale.hi * 0x1p-52))};
+    *t = x < 0 ? Negate(r) : r;
+    *n = x < 0 ? -product.integer : product.integer;
+    return true;
+}
+
+// What the quick sin, cos and tan of x = a + t, a = n pi/128, share: sin a
+// and cos a from the table (every quadrant, so no case needs sorting out), t's
+// powers, and sin a + cos a t and cos a - sin a t, each as the TwoSum of its
+// leading parts (with t's and the table's leading parts of 26 bits, that
+// product is exact) and the rest, |lo| below 2^-24 |hi|. False where the
+// reduction declines (CodyWaite for |x| < 2^20, else ReduceLarge).
+struct QuickAngle {
+    double t, l, t2, t3, t4;
+    double sinA, cosA; // rounded
+    DoubleDouble sin, cos;
+};
+
+[[gnu::always_inline]] inline bool QuickAngleOf(double x, QuickAngle* angle) {
+    int n;
+    DoubleDouble r;
+    if (!(Magnitude(x) < kQuickLimit ? CodyWaite(x, &n, &r) : ReduceLarge(x, &n, &r))) return false;
     const double t = r.hi;
     const double t2 = t * t;
-    // sin(t + l) - t = s + l and cos(t + l) - 1 = c - l*t, to 2^-100.
-    const double s =
-        t * t2 * (kSinSeries[1].hi + t2 * (kSinSeries[2].hi + t2 * kSinSeries[3].hi)) + r.lo;
-    const double c =
-        t2 * (kCosSeries[1].hi +
-              t2 * (kCosSeries[2].hi + t2 * (kCosSeries[3].hi + t2 * kCosSeries[4].hi))) -
-        r.lo * t;
-    // sin(a + t) = sin a + cos a * t + (sin a * c + cos a * s), and cos alike.
-    const int i = static_cast<int>(n) + offset;
-    const DoubleDouble sinA = kQuickSinTable[i & 255], cosA = kQuickSinTable[(i + 64) & 255];
-    const double sinASum = sinA.hi + sinA.lo, cosASum = cosA.hi + cosA.lo;
+    const DoubleDouble sinA = kQuickSinTable[n & 255], cosA = kQuickSinTable[(n + 64) & 255];
     const double tHigh = Truncated(t, 27);
     const double tLow = t - tHigh;
     const DoubleDouble sin = TwoSum(sinA.hi, cosA.hi * tHigh);
     const DoubleDouble cos = TwoSum(cosA.hi, -sinA.hi * tHigh);
-    const double sinLow =
-        sin.lo + (cosA.hi * tLow + cosA.lo * t + sinA.lo + (sinASum * c + cosASum * s));
-    const double cosLow =
-        cos.lo - (sinA.hi * tLow + sinA.lo * t - cosA.lo) + (cosASum * c - sinASum * s);
-    values->sin = {sin.hi, sinLow};
-    values->cos = {cos.hi, cosLow};
+    *angle = {t,
+              r.lo,
+              t2,
+              t * t2,
+              t2 * t2,
+              sinA.hi + sinA.lo,
+              cosA.hi + cosA.lo,
+              {sin.hi, sin.lo + (cosA.hi * tLow + cosA.lo * t + sinA.lo)},
+              {cos.hi, cos.lo - (sinA.hi * tLow + sinA.lo * t - cosA.lo)}};
     return true;
 }
 
-// sin x and cos x as QuickSinCosOf, from 2^20 on after Payne and Hanek's
-// reduction to the quadrant q and x - q*pi/2 (within 2^-106 of the exact):
-// inline in sin, cos and tan, so that their quick paths need no call.
+// sin and cos of x = a + t: sin t - t and cos t - 1 from their series in
+// doubles to t^7 and t^8 (truncation below 2^-75), by Estrin's scheme; the
+// terms beyond QuickAngle's are below 2^-13 of the result, and four roundings
+// of them add up to 2^-64 (at most at n = 1, t = -pi/256). t's low part l
+// enters to first order, sin and cos of t + l taken as sin t + l and cos t -
+// l t: the terms dropped, l t^2/2 and below, are under 2^-65.1 |t| for |l| <=
+// 3 2^-53 |t|. 2^-63.4 relative in all. The sums are left unnormalised, |lo|
+// below 2^-12 |hi|: Decided needs no more. Inline in sin, cos and tan, so that
+// their quick paths need no call.
 [[gnu::always_inline]] inline bool InlineQuickSinCos(double x, SinCos* values) {
-    Reduced reduced = {{x, 0}, 0};
-    if (Magnitude(x) >= kQuickLimit) reduced = ReduceQuadrant(x);
-    return QuickSinCosOf(reduced.r, 64 * reduced.quadrant, values);
+    QuickAngle a;
+    if (!QuickAngleOf(x, &a)) return false;
+    // sin(t + l) - t = t^3 S + l and cos(t + l) - 1 = t^2 C - l t.
+    const double sinSeries = (kSinSeries[1].hi + a.t2 * kSinSeries[2].hi) + a.t4 * kSinSeries[3].hi;
+    const double cosSeries = (kCosSeries[1].hi + a.t2 * kCosSeries[2].hi) +
+                             a.t4 * (kCosSeries[3].hi + a.t2 * kCosSeries[4].hi);
+    const double sinT = a.t3 * sinSeries + a.l, cosT = a.t2 * cosSeries - a.l * a.t;
+    // sin(a + t) = sin a + cos a t + (sin a (cos t - 1) + cos a (sin t - t)), and cos alike.
+    const double sinLow = a.sin.lo + (a.sinA * cosT + a.cosA * sinT);
+    const double cosLow = a.cos.lo + (a.cosA * cosT - a.sinA * sinT);
+    values->sin = {a.sin.hi, sinLow};
+    values->cos = {a.cos.hi, cosLow};
+    return true;
+}
+
+// The quick tan's relative error bound: N's and D's 2^-64 each, the
+// quotient's 2^-63.5 (InlineQuickTan), 2^-62.2 in all, and Decided's roundings
+// with |lo| up to 2^-12 |hi| (2^-66): 2^-62.15.
+constexpr double kQuickTanError = 0x1p-62;
+
+// tan(a + t) = N/D, N = sin a + cos a tau and D = cos a - sin a tau for tau =
+// tan t = t + tau3: tau3 = t^3 T(t^2) + l (1 + t^2), the series to t^9 by
+// Estrin's scheme (truncation below 2^-70.3 |t|). |N| >= |sin a|/2 and |cos a
+// tau| <= 1.001 |N| (a at least pi/128 from a multiple of pi, or sin a = 0),
+// and so for D, and |tau3| <= 2^-14.3 |t|. N's error, relative: tau3's few
+// roundings (5 units of 2^-53), the product's and cos a's (2^-51.7 of
+// 2^-14.3, 2^-66.3), the sums with the rest (2^-53 of 2^-14.2 twice, 2^-66.2)
+// and QuickAngle's own (below 2^-75): below 2^-64 in all, |N.lo| below 2^-14
+// |N.hi|; D alike. Then q, the quotient of the leading parts cut to 26 bits,
+// and N/D = q + d/D for d = N - q D = (N.hi - q D1) - q D2 + N.lo - q D.lo,
+// D.hi = D1 + D2 cut at 26 bits: the products by q are exact, and so is the
+// first difference (Sterbenz's lemma), the second rounded below 2^-24 of tan
+// (2^-77). The other roundings, relative to tan: q D.lo, below 2^-14 of it
+// (2^-67); its difference with N.lo and the sum with the first, each below
+// 2^-53 of a term below 2^-13 (2^-66 each); 1/D as the reciprocal of D.hi +
+// D.lo, both rounded, and its product by d (3 times 2^-66): below 2^-63.5 in
+// all. The sum left unnormalised, |lo| below 2^-12 |hi|.
+[[gnu::always_inline]] inline bool InlineQuickTan(double x, DoubleDouble* value) {
+    QuickAngle a;
+    if (!QuickAngleOf(x, &a)) return false;
+    const double tanSeries = (kQuickTanSeries[0] + a.t2 * kQuickTanSeries[1]) +
+                             a.t4 * (kQuickTanSeries[2] + a.t2 * kQuickTanSeries[3]);
+    const double tau3 = a.t3 * tanSeries + (a.l + a.l * a.t2);
+    const DoubleDouble n = {a.sin.hi, a.sin.lo + a.cosA * tau3};
+    const DoubleDouble d = {a.cos.hi, a.cos.lo - a.sinA * tau3};
+    const double q = Truncated(n.hi / d.hi, 27);
+    const double dHigh = Truncated(d.hi, 27);
+    const double remainder = ((n.hi - q * dHigh) - q * (d.hi - dHigh)) + (n.lo - q * d.lo);
+    *value = {q, remainder * (1 / (d.hi + d.lo))};
+    return true;
 }
 
 } // namespace
@@ -201,23 +357,11 @@ bool QuickSinCos(double x, SinCos* values) {
     return InlineQuickSinCos(x, values);
 }
 
-namespace {
-
-// n/d for double-doubles by one quotient digit q and one correction from the
-// remainder n - q*d: q*d.hi from the 26-bit leading parts of q and d.hi and
-// their rests, three products exact and the fourth within 2^-106 of q*d.hi,
-// the remainder's roundings below 2^-76 of n. The relative error is below
-// 2^-75, the sum left unnormalised (|lo| below 2^-50 |hi|).
-DoubleDouble QuickQuotient(DoubleDouble n, DoubleDouble d) {
-    const double reciprocal = 1 / d.hi;
-    const double q = n.hi * reciprocal;
-    const double qHigh = Truncated(q, 27), dHigh = Truncated(d.hi, 27);
-    const double qLow = q - qHigh, dLow = d.hi - dHigh;
-    // n.hi - qHigh*dHigh is exact (Sterbenz's lemma), the other terms below 2^-25 of n.
-    const double remainder =
-        (n.hi - qHigh * dHigh) - ((dHigh * qLow + dLow * qHigh) + dLow * qLow) + (n.lo - q * d.lo);
-    return {q, remainder * reciprocal};
+bool QuickTan(double x, DoubleDouble* value) {
+    return InlineQuickTan(x, value);
 }
+
+namespace {
 
 enum Function { kSine, kCosine, kTangent };
 
@@ -231,13 +375,18 @@ Number OfQuadrant(Number sin, Number cos, int quadrant, Function function) {
     return (quadrant + function) & 2 ? Negate(value) : value;
 }
 
-// sin x, cos x or tan x by the middle phase, rounded, if its bound cannot move
-// the rounding.
-bool Middle(double x, Function function, double* result) {
+// sin x, cos x or tan x by the middle phase, in double-double.
+DoubleDouble MiddleValue(double x, Function function) {
     Reduced reduced = {{x, 0}, 0};
     if (Magnitude(x) > kPiOverFour) reduced = ReduceQuadrant(x);
     const SinCos values = SinCosKernel(reduced.r);
-    const DoubleDouble value = OfQuadrant(values.sin, values.cos, reduced.quadrant, function);
+    return OfQuadrant(values.sin, values.cos, reduced.quadrant, function);
+}
+
+// sin x, cos x or tan x by the middle phase, rounded, if its bound cannot move
+// the rounding.
+bool Middle(double x, Function function, double* result) {
+    const DoubleDouble value = MiddleValue(x, function);
     return Decided(value.hi, value.lo, Magnitude(value.hi) * kMiddleError, result);
 }
 
@@ -254,6 +403,10 @@ double Accurate(double x, Function function) {
 }
 
 } // namespace
+
+DoubleDouble MiddleTan(double x) {
+    return MiddleValue(x, kTangent);
+}
 
 // The fraction in Wide times pi/2: within 2^-322 + 2^-255 + 2^-257 < 2^-254.
 WideReduction ReduceWide(double x) {
@@ -285,8 +438,7 @@ WideSinCos SinCosWide(const Wide& r) {
 }
 
 double Sin(double x) {
-    if (x != x) return kInvalid;
-    if (x == kInfinity || x == -kInfinity) return kInvalid;
+    if (!(Magnitude(x) < kInfinity)) return kInvalid; // NaN or infinite
     if (Magnitude(x) < kTinyAngle) return x;
     SinCos values;
     double result;
@@ -298,8 +450,7 @@ double Sin(double x) {
 }
 
 double Cos(double x) {
-    if (x != x) return kInvalid;
-    if (x == kInfinity || x == -kInfinity) return kInvalid;
+    if (!(Magnitude(x) < kInfinity)) return kInvalid; // NaN or infinite
     if (Magnitude(x) < kTinyAngle) return 1;
     SinCos values;
     double result;
@@ -310,20 +461,14 @@ double Cos(double x) {
     return Accurate(x, kCosine);
 }
 
-// sin/cos, or -cos/sin in the odd quadrants of the reduction; the quick
-// quotient's error is within three times the quick bound.
 double Tan(double x) {
-    if (x != x) return kInvalid;
-    if (x == kInfinity || x == -kInfinity) return kInvalid;
+    if (!(Magnitude(x) < kInfinity)) return kInvalid; // NaN or infinite
     if (Magnitude(x) < kTinyAngle) return x;
-    SinCos values;
-    if (InlineQuickSinCos(x, &values)) {
-        const DoubleDouble value = QuickQuotient(FastTwoSum(values.sin.hi, values.sin.lo),
-                                                 FastTwoSum(values.cos.hi, values.cos.lo));
-        double result;
-        if (Decided(value.hi, value.lo, Magnitude(value.hi) * 3 * kQuickSinCosError, &result))
-            return result;
-    }
+    DoubleDouble value;
+    double result;
+    if (InlineQuickTan(x, &value) &&
+        Decided(value.hi, value.lo, Magnitude(value.hi) * kQuickTanError, &result))
+        return result;
     return Accurate(x, kTangent);
 }
 

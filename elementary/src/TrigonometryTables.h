@@ -7,14 +7,15 @@
 
 namespace elementary {
 
-// The bits of 2/pi after the binary point, 32 to a word, most significant first.
+// The bits of 2/pi after the binary point, 32 to a word, most significant first,
+// after two zero words: a window of them may start 64 bits before the point.
 inline constexpr std::uint32_t kTwoOverPiWords[] = {
-    0xA2F9836E, 0x4E441529, 0xFC2757D1, 0xF534DDC0, 0xDB629599, 0x3C439041, 0xFE5163AB, 0xDEBBC561,
-    0xB7246E3A, 0x424DD2E0, 0x06492EEA, 0x09D1921C, 0xFE1DEB1C, 0xB129A73E, 0xE88235F5, 0x2EBB4484,
-    0xE99C7026, 0xB45F7E41, 0x3991D639, 0x835339F4, 0x9C845F8B, 0xBDF9283B, 0x1FF897FF, 0xDE05980F,
-    0xEF2F118B, 0x5A0A6D1F, 0x6D367ECF, 0x27CB09B7, 0x4F463F66, 0x9E5FEA2D, 0x7527BAC7, 0xEBE5F17B,
-    0x3D0739F7, 0x8A5292EA, 0x6BFB5FB1, 0x1F8D5D08, 0x56033046, 0xFC7B6BAB, 0xF0CFBC20, 0x9AF4361D,
-    0xA9E39161, 0x5EE61B08, 0x6599855F, 0x14A06840,
+    0x00000000, 0x00000000, 0xA2F9836E, 0x4E441529, 0xFC2757D1, 0xF534DDC0, 0xDB629599, 0x3C439041,
+    0xFE5163AB, 0xDEBBC561, 0xB7246E3A, 0x424DD2E0, 0x06492EEA, 0x09D1921C, 0xFE1DEB1C, 0xB129A73E,
+    0xE88235F5, 0x2EBB4484, 0xE99C7026, 0xB45F7E41, 0x3991D639, 0x835339F4, 0x9C845F8B, 0xBDF9283B,
+    0x1FF897FF, 0xDE05980F, 0xEF2F118B, 0x5A0A6D1F, 0x6D367ECF, 0x27CB09B7, 0x4F463F66, 0x9E5FEA2D,
+    0x7527BAC7, 0xEBE5F17B, 0x3D0739F7, 0x8A5292EA, 0x6BFB5FB1, 0x1F8D5D08, 0x56033046, 0xFC7B6BAB,
+    0xF0CFBC20, 0x9AF4361D, 0xA9E39161, 0x5EE61B08, 0x6599855F, 0x14A06840,
 };
 // For the quick sin and cos: sin(i*pi/128), i = 0..255 (cos at i + 64), as a
 // leading part of 26 bits (products by 26-bit values are exact) and the rest.
@@ -280,6 +281,9 @@ inline constexpr double k128OverPi = 0x1.45f306dc9c883p+5;
 // pi/128 in three parts, the first two of 27 bits: exact times any n below 2^26.
 inline constexpr double kPiOver128Parts[] = {0x1.921fb54000000p-6, 0x1.10b4610000000p-36,
                                              0x1.a62633145c06ep-64};
+// The quick tan's: tan t = t + t^3 times their series in t^2.
+inline constexpr double kQuickTanSeries[] = {0x1.5555555555555p-2, 0x1.1111111111111p-3,
+                                             0x1.ba1ba1ba1ba1cp-5, 0x1.664f4882c10fap-6};
 // sin(j/64), j = 0..51.
 inline constexpr DoubleDouble kSinTable[] = {
     {0x0.0p+0, 0x0.0p+0},

@@ -1,6 +1,7 @@
 #include "Wide.h"
 
 #include "DoubleDouble.h"
+#include "Limbs.h"
 
 #include <bit>
 #include <cmath>
@@ -8,24 +9,6 @@
 
 namespace elementary {
 namespace {
-
-struct Limbs {
-    std::uint64_t high, low;
-};
-
-// a * b exactly.
-Limbs MultiplyLimbs(std::uint64_t a, std::uint64_t b) {
-#if defined(__SIZEOF_INT128__) && !defined(__wasm__)
-    __extension__ typedef unsigned __int128 Unsigned128;
-    const Unsigned128 product = static_cast<Unsigned128>(a) * b;
-    return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
-#else
-    const std::uint64_t a0 = a & 0xFFFFFFFF, a1 = a >> 32, b0 = b & 0xFFFFFFFF, b1 = b >> 32;
-    const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
-    const std::uint64_t middle = (p00 >> 32) + (p01 & 0xFFFFFFFF) + (p10 & 0xFFFFFFFF);
-    return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), middle << 32 | (p00 & 0xFFFFFFFF)};
-#endif
-}
 
 // The limbs of v (most significant first) shifted right by `shift` bits into
 // `count` limbs, the bits past them dropped.

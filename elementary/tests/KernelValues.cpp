@@ -42,8 +42,8 @@ int main() {
             Print(e.a);
         } else if (std::strcmp(name, "log") == 0) {
             Print(LogWide(a[0], {a[1], 0}));
-        } else if (std::strcmp(name, "ddlog") == 0) {
-            const DoubleDouble log = LogKernel(a[0]);
+        } else if (std::strcmp(name, "ddlog") == 0 || std::strcmp(name, "ddlog10") == 0) {
+            const DoubleDouble log = name[5] ? Log10Kernel(a[0]) : LogKernel(a[0]);
             Print(Add(FromDouble(log.hi), FromDouble(log.lo)));
         } else if (std::strcmp(name, "ddsincos") == 0) {
             const SinCos values = SinCosKernel({a[0], 0});
@@ -53,6 +53,9 @@ int main() {
             const Reduced reduced = ReduceQuadrant(a[0]);
             std::printf("%d", reduced.quadrant);
             Print(Add(FromDouble(reduced.r.hi), FromDouble(reduced.r.lo)));
+        } else if (std::strcmp(name, "ddtan") == 0) {
+            const DoubleDouble value = MiddleTan(a[0]);
+            Print(Add(FromDouble(value.hi), FromDouble(value.lo)));
         } else if (std::strcmp(name, "quicklog") == 0) {
             const DoubleDouble log = QuickLog(a[0]);
             Print(Add(FromDouble(log.hi), FromDouble(log.lo)));
@@ -65,8 +68,18 @@ int main() {
             if (!QuickSinCos(a[0], &values)) values = {{0, 0}, {0, 0}};
             Print(Add(FromDouble(values.sin.hi), FromDouble(values.sin.lo)));
             Print(Add(FromDouble(values.cos.hi), FromDouble(values.cos.lo)));
-        } else if (std::strcmp(name, "ddexp") == 0) {
-            const ScaledValue e = ExpKernel({a[0], a[1]});
+        } else if (std::strcmp(name, "quicktan") == 0) {
+            DoubleDouble value;
+            if (!QuickTan(a[0], &value)) value = {0, 0};
+            Print(Add(FromDouble(value.hi), FromDouble(value.lo)));
+        } else if (std::strcmp(name, "ddexp") == 0 || std::strncmp(name, "quickexp", 8) == 0 ||
+                   std::strcmp(name, "quickpow") == 0) {
+            // The quick exp of w, of 10^x or of pow's y log x (the quick log).
+            const DoubleDouble w = std::strcmp(name, "quickpow") == 0 ? QuickPowExponent(a[0], a[1])
+                                                                      : DoubleDouble{a[0], a[1]};
+            const ScaledValue e = name[0] == 'd'                         ? ExpKernel(w)
+                                  : std::strcmp(name, "quickexp10") == 0 ? QuickExp10Value(a[0])
+                                                                         : QuickExpValue(w);
             std::printf("%d", e.exponent);
             Print(Add(FromDouble(e.value.hi), FromDouble(e.value.lo)));
         } else if (std::strcmp(name, "ddatan") == 0) {

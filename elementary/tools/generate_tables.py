@@ -120,7 +120,7 @@ def exp_log_tables():
     ln2 = mp.log(2)
     out = [
         "inline constexpr DoubleDouble kLn10 = %s;" % dd_literal(mp.log(10)),
-        "inline constexpr double kInvLn10 = %s;" % hexd(1 / mp.log(10)),
+        "inline constexpr DoubleDouble kInvLn10 = %s;" % dd_literal(1 / mp.log(10)),
         "// 1/ln 10 as a leading part of 26 bits and the rest.",
         "inline constexpr DoubleDouble kInvLn10Halves = {%s, %s};" % (
             hexd(rounded(1 / mp.log(10), 26)), hexd(1 / mp.log(10) - rounded(1 / mp.log(10), 26))),
@@ -130,6 +130,7 @@ def exp_log_tables():
         "inline constexpr double kLn2Over128Parts[] = {%s};" % ", ".join(
             hexd(p) for p in parts(ln2 / 128, 35, 3)),
         "inline constexpr double k128OverLn2 = %s;" % hexd(128 / ln2),
+        "inline constexpr double k128Log2Of10 = %s;" % hexd(128 * mp.log(10) / ln2),
         "inline constexpr double kOneOverLn2 = %s;" % hexd(1 / ln2),
         "",
         "// 2^(j/128), j = 0..127, as a leading part of 26 bits and the rest.",
@@ -183,10 +184,11 @@ def trigonometry_tables():
     words = 44
     with mpmath.workprec(32 * words + 64):
         scaled = int(mpmath.floor(2 / mp.pi * mpf(2) ** (32 * words)))
-    w = [(scaled >> (32 * (words - 1 - i))) & 0xFFFFFFFF for i in range(words)]
-    out.append("// The bits of 2/pi after the binary point, 32 to a word, most significant first.")
+    w = [0, 0] + [(scaled >> (32 * (words - 1 - i))) & 0xFFFFFFFF for i in range(words)]
+    out.append("// The bits of 2/pi after the binary point, 32 to a word, most significant first,")
+    out.append("// after two zero words: a window of them may start 64 bits before the point.")
     out.append("inline constexpr std::uint32_t kTwoOverPiWords[] = {")
-    for i in range(0, words, 6):
+    for i in range(0, len(w), 6):
         out.append("    " + " ".join("0x%08X," % x for x in w[i:i + 6]))
     out.append("};")
     out.append("// For the quick sin and cos: sin(i*pi/128), i = 0..255 (cos at i + 64), as a")
@@ -205,6 +207,10 @@ def trigonometry_tables():
     out.append("// pi/128 in three parts, the first two of 27 bits: exact times any n below 2^26.")
     out.append("inline constexpr double kPiOver128Parts[] = {%s, %s, %s};" %
                (hexd(p1), hexd(p2), hexd(pi / 128 - p1 - p2)))
+    tan_series = mpmath.taylor(mp.tan, 0, 9)
+    out.append("// The quick tan's: tan t = t + t^3 times their series in t^2.")
+    out.append("inline constexpr double kQuickTanSeries[] = {%s};" %
+               ", ".join(hexd(tan_series[k]) for k in (3, 5, 7, 9)))
     out.append(dd_array("kSinTable", [mp.sin(mpf(j) / 64) for j in range(52)],
                         "sin(j/64), j = 0..51."))
     out.append(dd_array("kCosTable", [mp.cos(mpf(j) / 64) for j in range(52)],

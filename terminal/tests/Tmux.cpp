@@ -62,6 +62,16 @@ bool Running(int id) {
     return name != std::string::npos && name + 2 < line.size() && line[name + 2] != 'Z';
 }
 
+// The bytes process `id` has read so far, from any file; -1 when unknown.
+long long BytesRead(int id) {
+    std::ifstream io("/proc/" + std::to_string(id) + "/io");
+    std::string name;
+    long long count = 0;
+    while (io >> name >> count)
+        if (name == "rchar:") return count;
+    return -1;
+}
+
 } // namespace
 
 Tmux::Tmux(std::string_view name, const std::string& program, const std::string& environment) {
@@ -176,12 +186,14 @@ std::string Tmux::Format(const std::string& format) {
 }
 
 void Tmux::SendKeys(const std::vector<std::string>& keys) {
+    NoteSending();
     std::vector<std::string> arguments = {"send-keys", "-t", "kalvo"};
     arguments.insert(arguments.end(), keys.begin(), keys.end());
     Run(arguments);
 }
 
 void Tmux::SendLiteral(std::string_view text) {
+    NoteSending();
     std::vector<std::string> arguments = {"send-keys", "-t", "kalvo", "-H"};
     for (char c : text)
         arguments.push_back(Hex(static_cast<unsigned char>(c)));
@@ -203,6 +215,12 @@ bool Tmux::ProgramIdle() {
     const char state = name != std::string::npos && name + 2 < line.size() ? line[name + 2] : '?';
     if (state == 'Z' || state == 'T') return true; // ended, or stopped: it writes nothing
     if (state != 'S') return false;
+    // tmux and the kernel pass on what was sent in their own time: until the
+    // program has read some of it, its wait is for bytes still on their way.
+    if (readBeforeSending >= 0) {
+        if (BytesRead(id) == readBeforeSending) return false;
+        readBeforeSending = -1;
+    }
     long call = -1;
     if (std::ifstream(process + "/syscall") >> call; call >= 0 && !WaitsForInput(call))
         return false;
@@ -212,6 +230,11 @@ bool Tmux::ProgramIdle() {
     const bool readAll = ioctl(terminal, FIONREAD, &unread) == 0 && unread == 0;
     close(terminal);
     return readAll;
+}
+
+void Tmux::NoteSending() {
+    const int id = ProgramId();
+    readBeforeSending = id > 0 ? BytesRead(id) : -1;
 }
 
 int Tmux::ProgramId() {
@@ -258,8 +281,13 @@ bool WaitFor(Tmux& tmux, const std::function<bool(const ScreenLines&)>& ready,
     ScreenLines previous;
     bool idleBefore = false; // the program was idle before `previous` was captured
     for (;;) {
-        const bool idle = tmux.ProgramIdle();
+        const int program = tmux.ProgramId();
+        const bool ended = program > 0 && !Running(program);
+        bool idle = tmux.ProgramIdle();
         screen = tmux.Capture();
+        // Once kalvo-term has ended, the pane is the wrapper's to write until
+        // it has printed the end marker.
+        idle = idle && (!ended || ScreenHas(screen, kEndedMarker));
         // Drawn: the program had read its input and written its screen before
         // one capture, and a whole round trip through tmux later the pane
         // still shows the same, so tmux had read all of it.

@@ -47,6 +47,10 @@ class Tmux {
     std::string socket;
     std::string pidFile;
     std::string stateHome;
+    // kalvo-term's bytes read before the last send, until it has read more.
+    long long readBeforeSending = -1;
+
+    void NoteSending();
 };
 
 std::u32string Decode(std::string_view utf8);

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -189,6 +191,52 @@ TEST(Operations, Table) {
         EXPECT_EQ(calc.liftOnEntry, !c.dataError) << c.key << " with x=" << c.before.x;
         EXPECT_EQ(recording.fields.Get(ID_FIELD_X) == "DATA ERROR", c.dataError)
             << c.key << " with x=" << c.before.x << " shows " << recording.fields.Get(ID_FIELD_X);
+    }
+}
+
+// "mod" is exact, as the C library's fmod is: the same bits for operands far
+// apart in size, subnormal, signed, and for random bit patterns.
+TEST(Operations, RemainderIsExact) {
+    constexpr double kTiny = std::numeric_limits<double>::denorm_min();
+    constexpr double kHuge = std::numeric_limits<double>::max();
+    constexpr double kSmallestNormal = std::numeric_limits<double>::min();
+    std::vector<std::pair<double, double>> pairs = {
+        {kHuge, kTiny},
+        {kHuge, 3},
+        {-kHuge, 0.1},
+        {1e300, -7e-300},
+        {kTiny * 7, kTiny * 2},
+        {kTiny * 5, kSmallestNormal},
+        {kSmallestNormal, kTiny * 3},
+        {6, 3},
+        {-6, 3},
+        {5.5, -2},
+        {0.1, 0.1},
+        {1, 0x1p-60},
+        {0x1p1023, 0x1.fffffffffffffp-1},
+        {3, 10},
+        {-0.3, 0.1},
+    };
+    std::uint64_t state = 0x9E3779B97F4A7C15;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return std::bit_cast<double>(state);
+    };
+    while (pairs.size() < 4000) {
+        const double dividend = next(), divisor = next();
+        if (std::isfinite(dividend) && std::isfinite(divisor) && dividend != 0 && divisor != 0)
+            pairs.emplace_back(dividend, divisor);
+    }
+    for (const auto& [dividend, divisor] : pairs) {
+        StartRecording();
+        calc.x = dividend;
+        calc.y = divisor;
+        calc.liftOnEntry = false;
+        PressKeys("mod");
+        EXPECT_EQ(Bits(calc.x), Bits(std::fmod(dividend, divisor)))
+            << std::hexfloat << dividend << " mod " << divisor << " gave " << calc.x;
     }
 }
 

@@ -162,7 +162,17 @@ export class PageSession {
   // A fresh calculator: the page loaded again.
   Start(url) { return LoadFresh(this.page, url); }
   Running() { return !this.ended; }
-  Click(press) { return this.page.click(`button[data-code="${press.code}"]`); }
+  // A real press and release at the button's middle, as page.click makes
+  // them, with the button brought into view and found in one step.
+  async Click(press) {
+    const { x, y } = await this.page.evaluate((code) => {
+      const button = document.querySelector(`button[data-code="${code}"]`);
+      button.scrollIntoView({ block: "nearest", inline: "nearest" });
+      const box = button.getBoundingClientRect();
+      return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+    }, press.code);
+    await this.page.mouse.click(x, y);
+  }
   SendCode(press) {
     return this.page.evaluate((code) => window.kalvoExports.PressCommand(code), press.code);
   }
@@ -170,9 +180,10 @@ export class PageSession {
 
   // Events since the last call, as kalvo-cli's lines.
   async Settle() {
-    const { events, ended } = await this.page.evaluate(() => ({
+    const { events, ended, boxOpen } = await this.page.evaluate(() => ({
       events: window.kalvoEvents.splice(0),
       ended: document.getElementById("window").hidden,
+      boxOpen: document.querySelector("dialog[open]") !== null,
     }));
     let output = "";
     for (const event of events) {
@@ -190,7 +201,8 @@ export class PageSession {
       output += FormatClose();
       this.ended = true;
     }
-    await this.page.waitForFunction(() => !document.querySelector("dialog[open]"));
+    if (boxOpen || events.some((event) => event.dialog))
+      await this.page.waitForFunction(() => !document.querySelector("dialog[open]"));
     return output;
   }
 

@@ -17,11 +17,19 @@ function ReadPairs(path) {
     .map((line) => line.split("|"));
 }
 
-let browser, server, url, page;
+// The sessions run side by side, each on a page of its own browser context,
+// whose storage (the calculator's memory) no other page shares: the suites
+// all at once, a test waiting for a page when all are busy.
+const kPages = 4;
+
+let browser, server, url;
+const freePages = [];
+const waitingForPage = [];
 before(async () => {
   browser = await LaunchBrowser();
   ({ server, url } = await StartServer());
-  page = await OpenPage(browser, url);
+  for (let i = 0; i < kPages; ++i)
+    freePages.push(await OpenPage(await browser.createBrowserContext(), url));
 });
 after(async () => {
   await browser?.close();
@@ -30,11 +38,20 @@ after(async () => {
 
 // The keys through a fresh page.
 async function Run(text) {
-  const session = new PageSession(page);
-  await session.Start(url);
-  const output = await RunSession(session, text);
-  assert.deepEqual(page.kalvoErrors, []);
-  return output;
+  const page = freePages.pop() ?? (await new Promise((take) => waitingForPage.push(take)));
+  try {
+    const session = new PageSession(page);
+    await session.Start(url);
+    const output = await RunSession(session, text);
+    assert.deepEqual(page.kalvoErrors, []);
+    return output;
+  } finally {
+    const next = waitingForPage.shift();
+    if (next)
+      next(page);
+    else
+      freePages.push(page);
+  }
 }
 
 // The keys through kalvo-cli, which must succeed.
@@ -44,29 +61,31 @@ function Reference(text) {
   return output;
 }
 
-for (const [what, folder] of [["key scripts through the page", kScripts],
-       ["undo scripts through the page", kUndoScripts],
-]) {
-  describe(what, () => {
-    for (const name of KeyFiles(folder)) {
-      test(name, async () => {
-        const keys = readFileSync(join(folder, name), "utf8");
-        const expected = readFileSync(join(folder, name.replace(/\.keys$/, ".expected")), "utf8");
-        assert.equal(await Run(keys), expected, `keys:\n${keys}`);
-      });
-    }
-  });
-}
+describe("the scripts and pairs through the page", { concurrency: true }, () => {
+  for (const [what, folder] of [["key scripts through the page", kScripts],
+         ["undo scripts through the page", kUndoScripts],
+  ]) {
+    describe(what, { concurrency: true }, () => {
+      for (const name of KeyFiles(folder)) {
+        test(name, async () => {
+          const keys = readFileSync(join(folder, name), "utf8");
+          const expected = readFileSync(join(folder, name.replace(/\.keys$/, ".expected")), "utf8");
+          assert.equal(await Run(keys), expected, `keys:\n${keys}`);
+        });
+      }
+    });
+  }
 
-for (const [what, file] of [["shared keyboard pairs", join(kScripts, "keyboard.pairs")],
-       ["the key table's pairs", join(kScripts, "typed-keys.pairs")],
-       ["the page's keyboard pairs", new URL("keyboard.pairs", import.meta.url)],
-]) {
-  describe(what, () => {
-    for (const [keys, tokens] of ReadPairs(file)) {
-      test(keys.trim(), async () => {
-        assert.equal(await Run(keys), Reference(tokens), `keys: ${keys}| ${tokens}`);
-      });
-    }
-  });
-}
+  for (const [what, file] of [["shared keyboard pairs", join(kScripts, "keyboard.pairs")],
+         ["the key table's pairs", join(kScripts, "typed-keys.pairs")],
+         ["the page's keyboard pairs", new URL("keyboard.pairs", import.meta.url)],
+  ]) {
+    describe(what, { concurrency: true }, () => {
+      for (const [keys, tokens] of ReadPairs(file)) {
+        test(keys.trim(), async () => {
+          assert.equal(await Run(keys), Reference(tokens), `keys: ${keys}| ${tokens}`);
+        });
+      }
+    });
+  }
+});

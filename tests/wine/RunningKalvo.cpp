@@ -184,10 +184,12 @@ bool RunningKalvo::WaitForMarker(std::string& error) {
     if (IsWindow(markerField) && PostMessageW(markerField, EM_SETLIMITTEXT, value, 0)) {
         for (;;) {
             DWORD_PTR limit = 0;
-            if (!SendMessageTimeoutW(markerField, EM_GETLIMITTEXT, 0, 0, SMTO_NORMAL, kSendTimeout,
-                                     &limit))
-                break; // the window has gone, or kalvo is stuck
-            if (limit == value) return true;
+            if (SendMessageTimeoutW(markerField, EM_GETLIMITTEXT, 0, 0, SMTO_NORMAL, kSendTimeout,
+                                    &limit)) {
+                if (limit == value) return true;
+            } else if (!IsWindow(markerField)) {
+                break; // the window has gone; a read that timed out is asked again
+            }
             if (WaitForSingleObject(process.hProcess, 1) == WAIT_OBJECT_0) break;
             if (GetTickCount() - start > kPatience) {
                 error = "kalvo did not take its posted messages";

@@ -16,8 +16,8 @@
 #
 # Between start and stop one wineserver serves every program, so each launch
 # costs a fraction of a second instead of a Wine start-up. Should stop never
-# run, the server quits on its own a minute after its last program and Xvfb at
-# the end of its lifetime limit.
+# run, Xvfb and the program that keeps Wine's own processes up end at the
+# lifetime limit, and the server a minute later.
 set -euo pipefail
 
 usage="usage: wine-env.sh start|run|stop STATE [PROGRAM ARG ...] | open PROGRAM [ARG ...]"
@@ -74,10 +74,11 @@ add_user() { # NAME PID
 # Forgets NAME; then, when no live user is left, stops every Wine process.
 remove_user() {
     rm -f "$users/$1"
-    for user in "$users"/*; do
-        [ -e "$user" ] || continue
-        if kill -0 "$(cat "$user")" 2>/dev/null; then return; fi
-        rm -f "$user" # left by a run that was cut short
+    local other
+    for other in "$users"/*; do
+        [ -e "$other" ] || continue
+        if kill -0 "$(cat "$other")" 2>/dev/null; then return; fi
+        rm -f "$other" # left by a run that was cut short
     done
     if [ -f "$WINEPREFIX/.ready" ]; then
         wineserver -k 2>/dev/null || true
@@ -100,16 +101,37 @@ use_display() {
 }
 
 stop_display() {
-    if [ -s "$state/xvfb.pid" ]; then
-        kill "$(cat "$state/xvfb.pid")" 2>/dev/null || true
-    fi
-    rm -f "$state/xvfb.pid" "$state/display"
+    for pid_file in "$state/keeper.pid" "$state/xvfb.pid"; do
+        if [ -s "$pid_file" ]; then
+            kill "$(cat "$pid_file")" 2>/dev/null || true
+        fi
+    done
+    rm -f "$state/keeper.pid" "$state/keeper.fifo" "$state/xvfb.pid" "$state/display"
+}
+
+# Wine's own processes (services, devices, the desktop) start with the first
+# program and take over its standard error, and they end only when the server
+# does, a minute after the last program: a test that started them would keep
+# its runner waiting that long. Started here (wine runs cmd through start.exe,
+# which opens the desktop) by a program that waits on its input until stop,
+# they hold no test's output, and every program finds them running.
+start_keeper() {
+    mkfifo "$state/keeper.fifo"
+    # Opened for reading and writing, the pipe never ends.
+    setsid timeout "$lifetime_limit" wine cmd /c "set /p line=" <>"$state/keeper.fifo" \
+        >/dev/null 2>&1 &
+    echo $! >"$state/keeper.pid"
+    # Any program waits until Wine's own processes are up.
+    wine cmd /c exit </dev/null >/dev/null 2>&1
 }
 
 case "$command" in
 start)
     state_of "${1:?$usage}"
-    stop_display # whatever a run that was cut short left behind
+    # Whatever an earlier start left behind: Wine's processes of another
+    # display would serve this one's programs, and end only with the keeper.
+    stop_display
+    remove_user "$user"
     # Xvfb picks a free display number and writes it once it takes connections.
     : >"$state/display"
     setsid timeout "$lifetime_limit" Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
@@ -130,6 +152,7 @@ start)
     wineserver -p"$server_idle_limit" </dev/null >/dev/null 2>&1 || true
     ensure_prefix
     use_window_manager N
+    start_keeper
     echo "wine-env: display $DISPLAY, prefix $WINEPREFIX"
     ;;
 run)
