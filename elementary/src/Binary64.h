@@ -25,8 +25,20 @@ constexpr bool SignBit(double x) {
     return std::bit_cast<std::uint64_t>(x) >> 63;
 }
 
+// x's binary exponent less `lowest` (above -1022), as an unsigned number:
+// below 2^k exactly when x is normal with an exponent from lowest to
+// lowest + 2^k - 1, so that one test of the bitwise or of two such numbers
+// checks two operands (zeros, subnormals, infinities and NaNs fall outside).
+constexpr std::uint64_t ExponentAbove(double x, int lowest) {
+    return (std::bit_cast<std::uint64_t>(x) << 1 >> 53) - static_cast<std::uint64_t>(1023 + lowest);
+}
+
+// -magnitude if sign's sign bit is set, else magnitude: the sign bit flipped
+// by a mask rather than a branch, which random signs would often miss.
 constexpr double WithSignOf(double magnitude, double sign) {
-    return SignBit(sign) ? -magnitude : magnitude;
+    constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) ^
+                                 (std::bit_cast<std::uint64_t>(sign) & kSign));
 }
 
 } // namespace elementary

@@ -9,120 +9,147 @@
 #include "Kernels.h"
 #include "kalvo/Elementary.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace elementary {
 namespace {
 
 constexpr DoubleDouble kZero = {0, 0};
 
-// The quick angles' relative error bound, with a margin over the 2^-65.9
-// their rounding and truncation errors add up to.
+// The quick angles' relative error bound, with a margin over their kernels'
+// 2^-65 (2^-66 for asin's) and Decided's own 2^-65.
 constexpr double kQuickAngleError = 0x1p-63;
 
-// c * x exactly as the unevaluated sum of two doubles (the second below 2^-45
-// of the first), for c = j/64 with j from 0 to 64 (at most 6 significant bits):
-// x split into its leading 46 bits and the rest (Veltkamp), each product exact.
-DoubleDouble ProductBySixBits(double c, double x) {
-    constexpr double kSplitter = 129.0; // 2^7 + 1
-    const double scaled = kSplitter * x;
-    const double high = scaled - (scaled - x);
-    return {c * high, c * (x - high)};
-}
+// The Taylor expansion's value, hi + lo + tail unnormalised, and its
+// derivative at v, for a low part of v.
+struct TaylorTerms {
+    double hi, lo, tail, derivative;
+};
 
-// base + atan(a/b), or base - atan(a/b) when `subtract`, rounded if the error
-// bound cannot move the rounding (else `result` holds an estimate); 0 <= a <= b, b from 2^-560 to
-// 2^500 and a zero or above 2^-60 b; `ratio` a/b to a few units in the last place; base 0, pi/2 or
-// pi, with base >= 2 atan(a/b) when subtracting. As in AtanKernel, atan(a/b) = atan c + atan u with
-// c = j/64 the nearest and u = (a - c b)/(b + c a), |u| <= 2^-7: the products by c exact, the
-// quotient of the two double-doubles by the reciprocal of the denominator and one correction step.
-// atan u = u + u^3 P(u^2), P the series to u^6 in doubles: truncation below 2^-73 of u, rounding
-// below 2^-66.6 of u, and |u| is at most atan(a/b) (j = 0: u = a/b; else atan(a/b) >= atan(1/128) >
-// 2^-7). The base only adds to the result's size, so the bound is relative to it.
-bool QuickAngle(DoubleDouble a, DoubleDouble b, double ratio, DoubleDouble base, bool subtract,
-                double* result) {
-    const int j = static_cast<int>(ratio * 64 + 0.5);
-    const double c = j / 64.0;
-    const DoubleDouble ca = ProductBySixBits(c, a.hi);
-    const DoubleDouble denominator = FastTwoSum(b.hi, ca.hi);
-    const double reciprocal = 1 / denominator.hi;
-    const DoubleDouble cb = ProductBySixBits(c, b.hi);
-    const DoubleDouble numerator = TwoSum(a.hi, -cb.hi);
-    const double numeratorLow = numerator.lo + (a.lo - cb.lo - c * b.lo);
-    const double denominatorLow = denominator.lo + (b.lo + ca.lo + c * a.lo);
-    const double u = (numerator.hi + numeratorLow) * reciprocal;
-    const DoubleDouble ud = TwoProduct(u, denominator.hi);
-    const double uLow =
-        (((numerator.hi - ud.hi) - ud.lo) + numeratorLow - u * denominatorLow) * reciprocal;
-    const double u2 = u * u;
-    const double p = (kAtanSeries[1].hi + u2 * kAtanSeries[2].hi) +
-                     u2 * u2 * (kAtanSeries[3].hi + u2 * kAtanSeries[4].hi);
-    const DoubleDouble atanC = kAtanTable[j];
-    const DoubleDouble head = TwoSum(atanC.hi, u);
-    const double low = head.lo + (atanC.lo + uLow + u * u2 * p);
-    const double sign = subtract ? -1 : 1;
-    const DoubleDouble sum = FastTwoSum(base.hi, sign * head.hi);
-    *result = sum.hi;
-    return Decided(sum.hi, sum.lo + (base.lo + sign * low), Magnitude(sum.hi) * kQuickAngleError,
-                   result);
-}
-
-} // namespace
-
-// f(v + vLow) for f tabulated as TaylorEntry at j/128 (asin for v <= 1/2,
-// atan for v <= 1) and |vLow| <= 2^-52 v: with c = j/128 the nearest and
-// d = v - c (exact, |d| <= 2^-8), f(c) + slope*d + d^2 P(d), P the table's
-// Taylor coefficients of orders 2 to 9 in doubles (truncation below 2^-76 of
-// the result: f's singularities lie at least 1/2 from c). The leading parts
-// of slope and d (26 bits each) give the one product needed exactly; the
-// other terms are below 2^-15 of the result, vLow enters through the
-// derivative slope + 2 a2 d, so the relative error is below 2^-66. The sum
-// is left unnormalised, |lo| below 2^-14 |hi|: Decided needs no more.
-DoubleDouble QuickTaylor(const TaylorEntry* table, double v, double vLow) {
-    // The nearest j from v*256 truncated (both exact), so that d is exact by
-    // Sterbenz's lemma: v >= j/256.
-    const int j = (static_cast<int>(v * 256) + 1) / 2;
-    const TaylorEntry& entry = table[j];
+// f(v + vLow) for f tabulated as TaylorEntry at c = j/step, asin at j/128
+// for v <= 1/2 and atan at j/64 for v <= 1, and |vLow| <= 2^-52 v: with c
+// the nearest and d = v - c (exact, |d| <= 1/(2 step)), f(c) + slope*d +
+// d^2 P(d), P the table's Taylor coefficients of orders 2 to 9 in doubles
+// (truncation below 2^-75 of the result for asin, whose singularity lies at
+// least 1/2 from c, and 2^-69 for atan, whose lie at least 1 from c: both
+// found by mpmath at the ends of every interval). The leading parts of slope
+// and d (26 bits each) give the one product needed exactly; vLow enters
+// through the derivative slope + 2 a2 d. The other terms are below 2^-15 of
+// the result for asin, so its relative error is below 2^-66; for atan d^2 P(d)
+// reaches 2^-13.9 of it with three roundings (2^-65.3), so its error is below
+// 2^-65. The sum is left unnormalised, |lo| below 2^-12 |hi|: Decided needs
+// no more. InlineTaylorTerms gives the parts, InlineQuickTaylor their sum.
+template <int step>
+[[gnu::always_inline]] inline TaylorTerms InlineTaylorTerms(const TaylorEntry* table, double v) {
+    // c is v rounded to a multiple of 1/step by the addition (the unit of
+    // kShift's last place), j its last bits. d is exact by Sterbenz's lemma
+    // for c >= 1/step, and d = v for c = 0.
+    constexpr double kShift = 0x1.8p52 / step;
+    const double shifted = v + kShift;
+    const double c = shifted - kShift;
+    const TaylorEntry& entry = table[std::bit_cast<std::uint64_t>(shifted) & 0xFF];
     const double* a = entry.series;
-    const double d = v - j / 128.0;
+    const double d = v - c;
     const double dHigh = Truncated(d, 27);
     const double d2 = d * d;
     const double p = (a[0] + d * a[1]) + d2 * (a[2] + d * a[3]) +
                      d2 * d2 * ((a[4] + d * a[5]) + d2 * (a[6] + d * a[7]));
-    const DoubleDouble head = TwoSum(entry.value.hi, entry.slope.hi * dHigh);
+    // |slope*dHigh| <= f(c) for c >= 1/step (and f(0) = 0), so the sum is exact.
+    const DoubleDouble head = FastTwoSum(entry.value.hi, entry.slope.hi * dHigh);
+    // d^2 P(d) comes last, being the last ready.
     const double low =
-        head.lo + (entry.value.lo + entry.slope.hi * (d - dHigh) + entry.slope.lo * d + d2 * p +
-                   vLow * (entry.slope.hi + 2 * a[0] * d));
-    return {head.hi, low};
+        head.lo + (entry.value.lo + entry.slope.hi * (d - dHigh) + entry.slope.lo * d);
+    return {head.hi, low, d2 * p, entry.slope.hi + 2 * a[0] * d};
+}
+
+template <int step>
+[[gnu::always_inline]] inline DoubleDouble InlineQuickTaylor(const TaylorEntry* table, double v,
+                                                             double vLow) {
+    const TaylorTerms terms = InlineTaylorTerms<step>(table, v);
+    return {terms.hi, (terms.lo + vLow * terms.derivative) + terms.tail};
+}
+
+template <int step>
+[[gnu::always_inline]] inline DoubleDouble InlineQuickTaylor(const TaylorEntry* table, double v) {
+    const TaylorTerms terms = InlineTaylorTerms<step>(table, v);
+    return {terms.hi, terms.lo + terms.tail};
+}
+
+// sign * angle rounded, if the quick bound cannot move the rounding (else
+// `result` holds an estimate); sign +-1, angle as InlineQuickTaylor leaves it.
+// Decided's test is the same for a bound of either sign.
+[[gnu::always_inline]] inline bool QuickSigned(double sign, DoubleDouble angle, double* result) {
+    const double hi = sign * angle.hi;
+    *result = hi;
+    return Decided(hi, sign * angle.lo, hi * kQuickAngleError, result);
+}
+
+// sign * (base + factor * angle) rounded, if the quick bound cannot move the
+// rounding (else `result` holds an estimate); base 0, pi/2 or pi, factor +-1
+// or +-2, sign +-1, and |factor * angle| at most base unless base is 0 (so
+// that the first sum is exact and the result at least the size of factor *
+// angle); angle as InlineQuickTaylor leaves it.
+[[gnu::always_inline]] inline bool QuickInverse(DoubleDouble base, double factor, double sign,
+                                                DoubleDouble angle, double* result) {
+    const double signedFactor = sign * factor;
+    const DoubleDouble sum = FastTwoSum(sign * base.hi, signedFactor * angle.hi);
+    *result = sum.hi;
+    return Decided(sum.hi, (sum.lo + sign * base.lo) + signedFactor * angle.lo,
+                   sum.hi * kQuickAngleError, result);
+}
+
+// For 1/2 < v < 1: asin(sqrt((1 - v)/2)), whose double is 90 degrees minus
+// half of asin v, with the root in double-double: 1 - v exact, the root's
+// square exact for its correction (z - root^2)/(2 root), the reciprocal taken
+// as root * (0.5/z), whose division runs beside the square root (within
+// 2^-51 relative, of a correction below 2^-53 of the root).
+[[gnu::always_inline]] inline DoubleDouble InlineQuickHalfAngle(double v) {
+    const double z = (1 - v) * 0.5;
+    const double halfReciprocal = 0.5 / z;
+    const double root = std::sqrt(z);
+    const DoubleDouble square = Square(root);
+    return InlineQuickTaylor<128>(kQuickAsinTable, root,
+                                  ((z - square.hi) - square.lo) * (root * halfReciprocal));
+}
+
+// The quick atan2 takes operands whose exponents lie from kQuickLowest to
+// kQuickLowest + 511: then the quotient's remainder and the products below
+// are far from overflow and underflow.
+constexpr int kQuickLowest = -256;
+
+// atan(small/large) for 0 < small <= large, both from 2^-256 to 2^256, within
+// 2^-65: the quotient q and its remainder's share, (small - q large)/large
+// (the remainder exact, the reciprocal's division beside the quotient's,
+// within 2^-52 of a term below 2^-53 q), taken by InlineQuickTaylor.
+[[gnu::always_inline]] inline DoubleDouble InlineQuickRatioAngle(double small, double large) {
+    const double reciprocal = 1 / large;
+    const double q = small / large;
+    const DoubleDouble product = TwoProduct(q, large);
+    return InlineQuickTaylor<64>(kQuickAtanTable, q,
+                                 ((small - product.hi) - product.lo) * reciprocal);
+}
+
+} // namespace
+
+DoubleDouble QuickAsinTaylor(double v) {
+    return InlineQuickTaylor<128>(kQuickAsinTable, v);
+}
+
+DoubleDouble QuickAtanTaylor(double v) {
+    return InlineQuickTaylor<64>(kQuickAtanTable, v);
+}
+
+DoubleDouble QuickHalfAngle(double v) {
+    return InlineQuickHalfAngle(v);
+}
+
+DoubleDouble QuickRatioAngle(double small, double large) {
+    return InlineQuickRatioAngle(small, large);
 }
 
 namespace {
-
-// base + factor * angle rounded, if the quick bound cannot move the rounding
-// (else `result` holds an estimate);
-// base 0, pi/2 or pi, factor +-1 or +-2, and no cancellation (the result at
-// least the size of factor * angle); angle as QuickTaylor leaves it.
-bool QuickInverse(DoubleDouble base, double factor, DoubleDouble angle, double* result) {
-    if (base.hi == 0) {
-        const double hi = factor * angle.hi;
-        *result = hi;
-        return Decided(hi, factor * angle.lo, Magnitude(hi) * kQuickAngleError, result);
-    }
-    const DoubleDouble sum = FastTwoSum(base.hi, factor * angle.hi);
-    *result = sum.hi;
-    return Decided(sum.hi, sum.lo + (base.lo + factor * angle.lo),
-                   Magnitude(sum.hi) * kQuickAngleError, result);
-}
-
-// For 1/2 < |x| < 1: asin(sqrt((1 - |x|)/2)), whose double is 90 degrees
-// minus half of asin |x|, with the root in double-double (1 - |x| exact, the
-// root's square exact for its correction).
-DoubleDouble QuickHalfAngle(double x) {
-    const double z = (1 - Magnitude(x)) * 0.5;
-    const double root = std::sqrt(z);
-    const DoubleDouble square = Square(root);
-    return QuickTaylor(kQuickAsinTable, root, ((z - square.hi) - square.lo) / (2 * root));
-}
 
 // The middle phase's bound: AtanKernel's 2^-101, the quotient's and the
 // root's few units of 2^-106 (atan passes a relative error on at most as it
@@ -203,75 +230,116 @@ Wide AngleWide(const Wide& y, const Wide& x, double estimate) {
     return Add(FromDouble(estimate), AtanSeries(Divide(numerator, denominator)));
 }
 
-// asin x quickly as QuickTaylor, past 1/2 as pi/2 - 2 asin(sqrt((1 - x)/2));
-// else the angle of (sqrt(1 - x^2), |x|).
-double Asin(double x) {
-    if (x != x) return kInvalid;
-    if (Magnitude(x) > 1) return kInvalid;
+namespace {
+
+// asin x for the arguments the quick phase does not take: NaNs, |x| >= 1 and
+// |x| below kTinyAngle.
+[[gnu::noinline]] double OutsideAsin(double x) {
+    if (x != x || Magnitude(x) > 1) return kInvalid;
     if (Magnitude(x) < kTinyAngle) return x;
+    return WithSignOf(kPiOverTwo.hi, x);
+}
+
+// asin x past the quick phase: the angle of (sqrt(1 - x^2), |x|), from the
+// quick phase's estimate.
+[[gnu::noinline]] double LaterAsin(double x, double estimate) {
     const DoubleDouble magnitude = {Magnitude(x), 0};
-    if (magnitude.hi == 1) return WithSignOf(kPiOverTwo.hi, x);
-    double result;
-    const bool decided =
-        magnitude.hi <= 0.5
-            ? QuickInverse(kZero, 1, QuickTaylor(kQuickAsinTable, magnitude.hi, 0), &result)
-            : QuickInverse(kPiOverTwo, -2, QuickHalfAngle(x), &result);
-    if (decided) return WithSignOf(result, x);
     double middle;
     if (MiddleAngle(kZero, 1, FirstQuadrantAngle(magnitude, RootOfOneMinusSquare(x)), &middle))
         return WithSignOf(middle, x);
-    return WithSignOf(AccurateAngle(FromDouble(magnitude.hi), WideRootOfOneMinusSquare(x), result),
-                      x);
+    return WithSignOf(
+        AccurateAngle(FromDouble(magnitude.hi), WideRootOfOneMinusSquare(x), estimate), x);
 }
 
-// acos x quickly as pi/2 - asin x, past 1/2 as 2 asin(sqrt((1 - x)/2)) and
-// below -1/2 as pi minus that; else the angle of (x, sqrt(1 - x^2)).
-double Acos(double x) {
-    if (x != x) return kInvalid;
-    if (Magnitude(x) > 1) return kInvalid;
-    const DoubleDouble magnitude = {Magnitude(x), 0};
+// acos x for NaNs and |x| >= 1.
+[[gnu::noinline]] double OutsideAcos(double x) {
+    if (x != x || Magnitude(x) > 1) return kInvalid;
+    return x < 0 ? kPi.hi : 0;
+}
+
+// acos x past the quick phase: the angle of (x, sqrt(1 - x^2)).
+[[gnu::noinline]] double LaterAcos(double x, double estimate) {
     const bool negative = x < 0;
-    if (magnitude.hi == 1) return negative ? kPi.hi : 0;
-    double result;
-    const bool decided =
-        magnitude.hi <= 0.5
-            ? QuickInverse(kPiOverTwo, negative ? 1 : -1,
-                           QuickTaylor(kQuickAsinTable, magnitude.hi, 0), &result)
-            : QuickInverse(negative ? kPi : kZero, negative ? -2 : 2, QuickHalfAngle(x), &result);
-    if (decided) return result;
-    const DoubleDouble angle = FirstQuadrantAngle(RootOfOneMinusSquare(x), magnitude);
+    const DoubleDouble angle = FirstQuadrantAngle(RootOfOneMinusSquare(x), {Magnitude(x), 0});
     double middle;
     if (MiddleAngle(negative ? kPi : kZero, negative ? -1 : 1, angle, &middle)) return middle;
-    return AccurateAngle(WideRootOfOneMinusSquare(x), FromDouble(x), result);
+    return AccurateAngle(WideRootOfOneMinusSquare(x), FromDouble(x), estimate);
 }
 
-// atan x, or pi/2 - atan(1/x) past 1: quickly as QuickTaylor, else the angle of (1, |x|).
-double Atan(double x) {
+// atan x for NaNs, |x| below kTinyAngle and beyond 2^60, where atan x
+// rounds to pi/2.
+[[gnu::noinline]] double OutsideAtan(double x) {
     if (x != x) return kInvalid;
+    if (Magnitude(x) < kTinyAngle) return x;
+    return WithSignOf(kPiOverTwo.hi, x);
+}
+
+// atan x past the quick phase: the angle of (1, |x|).
+[[gnu::noinline]] double LaterAtan(double x, double estimate) {
     const double magnitude = Magnitude(x);
-    if (magnitude < kTinyAngle) return x;
-    // Beyond 2^60, atan x rounds to pi/2.
-    if (magnitude > 0x1p60) return WithSignOf(kPiOverTwo.hi, x);
-    double result;
-    bool decided;
-    if (magnitude <= 1) {
-        decided = QuickInverse(kZero, 1, QuickTaylor(kQuickAtanTable, magnitude, 0), &result);
-    } else {
-        // pi/2 - atan(1/x), 1/x in double-double by the exact remainder 1 - y*x.
-        const double y = 1 / magnitude;
-        const DoubleDouble product = TwoProduct(y, magnitude);
-        const double yLow = ((1 - product.hi) - product.lo) * y;
-        decided = QuickInverse(kPiOverTwo, -1, QuickTaylor(kQuickAtanTable, y, yLow), &result);
-    }
-    if (decided) return WithSignOf(result, x);
     double middle;
     if (MiddleAngle(kZero, 1, FirstQuadrantAngle({magnitude, 0}, {1, 0}), &middle))
         return WithSignOf(middle, x);
-    return WithSignOf(AccurateAngle(FromDouble(magnitude), kWideOne, Magnitude(result)), x);
+    return WithSignOf(AccurateAngle(FromDouble(magnitude), kWideOne, estimate), x);
 }
 
-// The angle of (x, y) from -pi to pi, the signs of zeros as in C99 Annex F.
-double Atan2(double y, double x) {
+// The bases and factors of the angle of (x, y) from atan(small/large), by
+// whether |y| > |x| and x's sign: atan(y/x), pi - atan(y/x), pi/2 - atan(x/y)
+// and pi/2 + atan(x/y).
+struct Octant {
+    DoubleDouble base;
+    double factor;
+};
+inline constexpr Octant kOctants[] = {{kZero, 1}, {kPi, -1}, {kPiOverTwo, -1}, {kPiOverTwo, 1}};
+
+// The angle of (x, y) for x and y from 2^-256 to 2^256 in magnitude, rounded,
+// if the quick phase decides it; the octant chosen by index, not by branches
+// that random operands would often miss.
+[[gnu::always_inline]] inline bool QuickAtan2(double y, double x, double* result) {
+    const double ay = Magnitude(y), ax = Magnitude(x);
+    const bool steep = ay > ax;
+    const double small = steep ? ax : ay;
+    const double large = steep ? ay : ax;
+    const Octant& octant = kOctants[2 * steep + SignBit(x)];
+    return QuickInverse(octant.base, octant.factor, WithSignOf(1, y),
+                        InlineQuickRatioAngle(small, large), result);
+}
+
+// atan2 past the quick phase, from its estimate (without the sign) of the
+// angle: the middle phase unless one operand is below 2^-60 of the other,
+// then the accurate one.
+[[gnu::noinline]] double LaterAtan2(double y, double x, double estimate) {
+    const double ay = Magnitude(y), ax = Magnitude(x);
+    const bool left = SignBit(x);
+    const double small = ay < ax ? ay : ax;
+    const double large = ay < ax ? ax : ay;
+    if (small >= large * 0x1p-60) {
+        // Scaled by a power of 2 near 1, where the double-double division is exact to its bits.
+        const double scale = large > 0x1p500 ? 0x1p-600 : large < 0x1p-500 ? 0x1p600 : 1;
+        const DoubleDouble sy = {ay * scale, 0}, sx = {ax * scale, 0};
+        double middle;
+        if (MiddleAngle(left ? kPi : kZero, left ? -1 : 1, FirstQuadrantAngle(sy, sx), &middle))
+            return WithSignOf(middle, y);
+    }
+    const Wide wideY = FromDouble(ay), wideX = FromDouble(x);
+    const Wide angle = AngleWide(wideY, wideX, estimate);
+    double result;
+    if (!RoundDecided(angle, kAccurateAngleBits, &result) && !left && estimate < 0x1p-10) {
+        // atan u < u: where u = y/x is itself a midpoint, the result is the
+        // double below it. A quotient of doubles is otherwise at least 2^-108
+        // |u| from every midpoint, and atan u within u^3/3 of u.
+        const Wide midpoint = NearestMidpoint(angle);
+        if (CompareMagnitudes(Multiply(midpoint, wideX), wideY) == 0)
+            result = Rounded(Subtract(midpoint, Scaled(midpoint, -200)));
+    }
+    return WithSignOf(result, y);
+}
+
+// atan2 for the operands the quick phase does not take as they are: NaNs,
+// zeros and infinities as C99 Annex F gives them; one operand below 2^-60 of
+// the other from an estimate; otherwise both scaled by a power of two into
+// the quick phase's range (the larger into [1, 2), the smaller above 2^-61).
+[[gnu::noinline]] double OutsideAtan2(double y, double x) {
     if (x != x || y != y) return kInvalid;
     const double ay = Magnitude(y);
     const double ax = Magnitude(x);
@@ -291,30 +359,79 @@ double Atan2(double y, double x) {
         estimate =
             ay < ax ? (left ? kPi.hi - ratio : ratio) : kPiOverTwo.hi + (left ? ratio : -ratio);
     } else {
-        // Scaled by a power of 2 near 1, where the double-double division is exact to its bits.
-        const double scale = large > 0x1p500 ? 0x1p-600 : large < 0x1p-500 ? 0x1p600 : 1;
-        const DoubleDouble sy = {ay * scale, 0}, sx = {ax * scale, 0};
-        // atan(y/x), pi - atan(y/x), pi/2 - atan(x/y) or pi/2 + atan(x/y).
-        const bool decided = ay <= ax
-                                 ? QuickAngle(sy, sx, ay / ax, left ? kPi : kZero, left, &estimate)
-                                 : QuickAngle(sx, sy, ax / ay, kPiOverTwo, !left, &estimate);
-        if (decided) return WithSignOf(estimate, y);
-        double middle;
-        if (MiddleAngle(left ? kPi : kZero, left ? -1 : 1, FirstQuadrantAngle(sy, sx), &middle))
-            return WithSignOf(middle, y);
+        // First by 2^600 or 2^-600 at the ends of the range, so that 2^-exponent is a double.
+        const double first = large < 0x1p-1000 ? 0x1p600 : large > 0x1p1000 ? 0x1p-600 : 1;
+        const int exponent =
+            static_cast<int>(std::bit_cast<std::uint64_t>(large * first) >> 52) - 1023;
+        const double second = PowerOfTwo(-exponent);
+        if (QuickAtan2(y * first * second, x * first * second, &estimate)) return estimate;
+        estimate = Magnitude(estimate);
     }
-    const Wide wideY = FromDouble(ay), wideX = FromDouble(x);
-    const Wide angle = AngleWide(wideY, wideX, estimate);
+    return LaterAtan2(y, x, estimate);
+}
+
+} // namespace
+
+// asin x quickly as InlineQuickTaylor, past 1/2 as pi/2 - 2 asin(sqrt((1 -
+// x)/2)); later phases and other arguments out of line.
+double Asin(double x) {
+    const double magnitude = Magnitude(x);
+    if (!(magnitude >= kTinyAngle && magnitude < 1)) return OutsideAsin(x);
+    const double sign = WithSignOf(1, x);
     double result;
-    if (!RoundDecided(angle, kAccurateAngleBits, &result) && !left && estimate < 0x1p-10) {
-        // atan u < u: where u = y/x is itself a midpoint, the result is the
-        // double below it. A quotient of doubles is otherwise at least 2^-108
-        // |u| from every midpoint, and atan u within u^3/3 of u.
-        const Wide midpoint = NearestMidpoint(angle);
-        if (CompareMagnitudes(Multiply(midpoint, wideX), wideY) == 0)
-            result = Rounded(Subtract(midpoint, Scaled(midpoint, -200)));
+    const bool decided =
+        magnitude <= 0.5
+            ? QuickSigned(sign, InlineQuickTaylor<128>(kQuickAsinTable, magnitude), &result)
+            : QuickInverse(kPiOverTwo, -2, sign, InlineQuickHalfAngle(magnitude), &result);
+    if (decided) return result;
+    return LaterAsin(x, Magnitude(result));
+}
+
+// acos x quickly as pi/2 - asin x, past 1/2 as 2 asin(sqrt((1 - x)/2)) and
+// below -1/2 as pi minus that.
+double Acos(double x) {
+    const double magnitude = Magnitude(x);
+    if (!(magnitude < 1)) return OutsideAcos(x);
+    // pi or 0 by index, and the factors' signs from x's, with no branch on it.
+    constexpr DoubleDouble kBases[] = {kZero, kPi};
+    double result;
+    const bool decided =
+        magnitude <= 0.5 ? QuickInverse(kPiOverTwo, WithSignOf(-1, x), 1,
+                                        InlineQuickTaylor<128>(kQuickAsinTable, magnitude), &result)
+                         : QuickInverse(kBases[SignBit(x)], WithSignOf(2, x), 1,
+                                        InlineQuickHalfAngle(magnitude), &result);
+    if (decided) return result;
+    return LaterAcos(x, result);
+}
+
+// atan x, or pi/2 - atan(1/x) past 1, quickly as InlineQuickTaylor.
+double Atan(double x) {
+    const double magnitude = Magnitude(x);
+    if (!(magnitude >= kTinyAngle && magnitude <= 0x1p60)) return OutsideAtan(x);
+    const double sign = WithSignOf(1, x);
+    double result;
+    bool decided;
+    if (magnitude <= 1) {
+        decided = QuickSigned(sign, InlineQuickTaylor<64>(kQuickAtanTable, magnitude), &result);
+    } else {
+        // pi/2 - atan(1/x), 1/x in double-double by the exact remainder 1 - y*x.
+        const double y = 1 / magnitude;
+        const DoubleDouble product = TwoProduct(y, magnitude);
+        const double yLow = ((1 - product.hi) - product.lo) * y;
+        decided = QuickInverse(kPiOverTwo, -1, sign,
+                               InlineQuickTaylor<64>(kQuickAtanTable, y, yLow), &result);
     }
-    return WithSignOf(result, y);
+    if (decided) return result;
+    return LaterAtan(x, Magnitude(result));
+}
+
+// The angle of (x, y) from -pi to pi, the signs of zeros as in C99 Annex F.
+double Atan2(double y, double x) {
+    if ((ExponentAbove(x, kQuickLowest) | ExponentAbove(y, kQuickLowest)) >= 512)
+        return OutsideAtan2(y, x);
+    double result;
+    if (QuickAtan2(y, x, &result)) return result;
+    return LaterAtan2(y, x, Magnitude(result));
 }
 
 } // namespace elementary

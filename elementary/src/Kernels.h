@@ -8,15 +8,23 @@
 namespace elementary {
 
 // The quick kernels, for the tests of their bounds: log x within 2^-67
-// relative, the sum left unnormalised; the Taylor expansions of asin or atan
-// (table) at v + vLow within 2^-66; sin and cos within 2^-63.4, and tan within
-// 2^-62.2, or false where the quick reduction's error could matter.
+// relative, the sum left unnormalised; the Taylor expansions of asin (v <=
+// 1/2) and atan (v <= 1) from their tables within 2^-66 and 2^-65, as are
+// asin(sqrt((1 - v)/2)) for 1/2 < v < 1 and atan(small/large) for 0 < small
+// <= large from 2^-256 to 2^256 (the root's and the quotient's low parts
+// within the expansions' precondition); sin and cos within 2^-63.4, and tan
+// within 2^-62.2, or false where the quick reduction's error could matter.
 DoubleDouble QuickLog(double x);
-struct TaylorEntry;
-DoubleDouble QuickTaylor(const TaylorEntry* table, double v, double vLow);
+DoubleDouble QuickAsinTaylor(double v);
+DoubleDouble QuickAtanTaylor(double v);
+DoubleDouble QuickHalfAngle(double v);
+DoubleDouble QuickRatioAngle(double small, double large);
 struct SinCos;
 bool QuickSinCos(double x, SinCos* values);
 bool QuickTan(double x, DoubleDouble* value);
+// hypot's quick root r + step, within 2^-100.6 of sqrt(x^2 + y^2), for |x|
+// and |y| from 2^-256 to 2^256.
+DoubleDouble QuickHypot(double x, double y);
 
 // The bounds the accurate phase's rounding tests use: each a little above the
 // kernel's derived bound (and checked by the tests against mpmath).

@@ -4,7 +4,6 @@
 // the kernel's value or values as exact Wide numbers, "sign exponent m0 m1 m2 m3"
 // with the value (-1)^sign 0.m 2^exponent, so that check_kernel_bounds.py can
 // compare them with mpmath.
-#include "InverseTrigonometryTables.h"
 #include "Kernels.h"
 
 #include <cinttypes>
@@ -61,13 +60,22 @@ int main() {
             Print(Add(FromDouble(log.hi), FromDouble(log.lo)));
         } else if (std::strcmp(name, "quickasin") == 0 || std::strcmp(name, "quickatan") == 0) {
             const DoubleDouble value =
-                QuickTaylor(name[6] == 's' ? kQuickAsinTable : kQuickAtanTable, a[0], 0);
+                name[6] == 's' ? QuickAsinTaylor(a[0]) : QuickAtanTaylor(a[0]);
+            Print(Add(FromDouble(value.hi), FromDouble(value.lo)));
+        } else if (std::strcmp(name, "quickhalfangle") == 0) {
+            const DoubleDouble value = QuickHalfAngle(a[0]);
+            Print(Add(FromDouble(value.hi), FromDouble(value.lo)));
+        } else if (std::strcmp(name, "quickratioangle") == 0) {
+            const DoubleDouble value = QuickRatioAngle(a[0], a[1]);
             Print(Add(FromDouble(value.hi), FromDouble(value.lo)));
         } else if (std::strcmp(name, "quicksincos") == 0) {
             SinCos values;
             if (!QuickSinCos(a[0], &values)) values = {{0, 0}, {0, 0}};
             Print(Add(FromDouble(values.sin.hi), FromDouble(values.sin.lo)));
             Print(Add(FromDouble(values.cos.hi), FromDouble(values.cos.lo)));
+        } else if (std::strcmp(name, "quickhypot") == 0) {
+            const DoubleDouble root = QuickHypot(a[0], a[1]);
+            Print(Add(FromDouble(root.hi), FromDouble(root.lo)));
         } else if (std::strcmp(name, "quicktan") == 0) {
             DoubleDouble value;
             if (!QuickTan(a[0], &value)) value = {0, 0};

@@ -145,11 +145,35 @@ def cases():
     for x in nearby(1.0, (-2, -1, 1, 2)) + [5e-324, 1.7976931348623157e308] + [
             sample.uniform(1 - 2.0 ** -7, 1 + 2.0 ** -6) for _ in range(300)]:
         out.append(("quicklog %s" % h(x), [mpmath.log(mpf(x))], 2.0 ** -67, True, "quicklog"))
-    for name, f, last in (("quickasin", mpmath.asin, 64), ("quickatan", mpmath.atan, 128)):
-        for j in (1, 2, 63, 64, 127, 128):
-            for v in nearby((j - 0.5) / 128) + nearby((j + 0.5) / 128):
-                if 0 < v <= (1.0 if name == "quickatan" else 0.5):
-                    out.append(("%s %s" % (name, h(v)), [f(mpf(v))], 2.0 ** -66, True, name))
+    for name, f, step, end, bound in (("quickasin", mpmath.asin, 128, 0.5, 2.0 ** -66),
+                                      ("quickatan", mpmath.atan, 64, 1.0, 2.0 ** -65)):
+        for j in (1, 2, 3, 5, 6, step // 2 - 1, step // 2, step - 1, step):
+            for v in nearby((j - 0.5) / step) + nearby((j + 0.5) / step):
+                if 0 < v <= end:
+                    out.append(("%s %s" % (name, h(v)), [f(mpf(v))], bound, True, name))
+    # asin past 1/2 through the root of (1 - v)/2: past 1/2, where the root
+    # crosses the asin table's edges (j +- 1/2)/128, next to 1.
+    vs = nearby(0.5)[2:] + [0.75, 0.9, float.fromhex('0x1.fffffffffffffp-1'), 1 - 2.0 ** -30]
+    for j in (1, 2, 63, 64):
+        for root in ((j - 0.5) / 128, (j + 0.5) / 128):
+            vs += [v for v in nearby(float(1 - 2 * mpf(root) ** 2)) if 0.5 < v < 1]
+    for v in vs:
+        out.append(("quickhalfangle %s" % h(v), [mpmath.asin(mpmath.sqrt((1 - mpf(v)) / 2))], 2.0 ** -66, True,
+                    "quickhalfangle"))
+    # atan2's quotient: at 1, across the atan table's edges, tiny, at the
+    # ends of its range, with awkward remainders.
+    ratios = [(1.0, 1.0), (1.0, 3.0), (2.0 ** -60, 1.0), (2.0 ** -256, float.fromhex('0x1.fffffffffffffp255')),
+              (float.fromhex('0x1.fffffffffffffp255'), float.fromhex('0x1.fffffffffffffp255')), (0.1, 0.3),
+              (float.fromhex('0x1.fffffffffffffp-1'), 1.0), (5.0, 7.0)]
+    for j in (1, 2, 6, 32, 63, 64):
+        for edge in ((j - 0.5) / 64, (j + 0.5) / 64):
+            for scale in (1.0, 3.0, 2.0 ** 200, 2.0 ** -200):
+                if edge < 1:
+                    ratios += [(e * scale, scale) for e in nearby(edge)]
+    for numerator, denominator in ratios:
+        out.append(("quickratioangle %s %s" % (h(numerator), h(denominator)),
+                    [mpmath.atan(mpf(numerator) / mpf(denominator))],
+                    2.0 ** -65, True, "quickratioangle"))
     for n in (1, 2, 31, 32, 63, 64, 100, 255, 256, 5000):
         for x in (n * PI / 128, (n + 0.5) * PI / 128, -(n + 0.5) * PI / 128):
             out.append(("quicksincos %s" % h(x), [mpmath.sin(mpf(x)), mpmath.cos(mpf(x))], 2.0 ** -63.4, True,
@@ -168,6 +192,18 @@ def cases():
         with mpmath.workprec(800 + max(0, math.frexp(x)[1])):
             exact = mpmath.tan(mpf(x))
         out.append(("ddtan %s" % h(x), [exact], 2.0 ** -99.5, True, "ddtan"))
+    # hypot's quick root: operands in any ratio and sign, at the ends of its
+    # range, sums of squares at the ends of a binade, roots whose low half is
+    # all ones, exact roots.
+    ones = float.fromhex('0x1.fffffffffffffp0')
+    pairs = [(1.0, 1.0), (3.0, 4.0), (-3.0, 4.0), (1.0, 2.0 ** -30), (1.0, 2.0 ** -60), (1.0, 2.0 ** -255),
+             (2.0 ** -256, 2.0 ** -256), (ones * 2.0 ** 255, ones * 2.0 ** 255), (ones * 2.0 ** 255, -2.0 ** -256),
+             (ones, ones), (ones, 1.0), (float.fromhex('0x1.6a09e667f3bcdp0'), 2.0 ** -27), (0.7, -0.71),
+             (float.fromhex('0x1.0000000000001p0'), float.fromhex('0x1.fffffffffffffp-27')), (1e-70, 3e-71),
+             (99.99, -0.01), (12345.678, 98765.4321)]
+    for x, y in pairs:
+        out.append(("quickhypot %s %s" % (h(x), h(y)), [mpmath.sqrt(mpf(x) ** 2 + mpf(y) ** 2)], 2.0 ** -100, True,
+                    "quickhypot"))
     # The angle: both sides of the series' threshold, near pi, pi/2, rough estimates.
     points = [(2.0 ** -11, 1.0), (2.0 ** -10, 1.0), (float.fromhex('0x1.0000000000001p-10'), 1.0), (1.0, 1.0), (1.0, 2.0 ** -60),
               (1e-300, -1.0), (1.0, -1.0), (3.0, -4.0), (1.0, 0.0), (5e-324, 1.0), (0.5, float.fromhex('0x1.bb67ae8584caap-1'))]

@@ -227,25 +227,25 @@ def inverse_trigonometry_tables():
                     "atan(j/64), j = 0..64."),
            dd_array("kAtanSeries", [mpf((-1) ** k) / (2 * k + 1) for k in range(8)],
                     "(-1)^k/(2k+1), k = 0..7: atan u = u times their series in u^2."),
-           "// For the quick asin and atan: at c = j/128, f(c), its slope f'(c) as a leading",
+           "// For the quick asin and atan: at c, f(c), its slope f'(c) as a leading",
            "// part of 26 bits and the rest, and the Taylor coefficients of f(c + d) in d of",
            "// orders 2 to 9.",
            "struct TaylorEntry {\n    DoubleDouble value, slope;\n    double series[8];\n};"]
 
-    def taylor_table(name, function, last):
+    def taylor_table(name, function, last, step):
         out.append("inline constexpr TaylorEntry %s[] = {" % name)
         for j in range(last + 1):
-            c = mpmath.taylor(function, mpf(j) / 128, 9)
+            c = mpmath.taylor(function, mpf(j) / step, 9)
             slope_hi = rounded(c[1], 26)
             out.append("    {%s, {%s, %s}, {%s}}," % (
                 dd_literal(c[0]), hexd(slope_hi), hexd(c[1] - slope_hi),
                 ", ".join(hexd(a) for a in c[2:10])))
         out.append("};")
 
-    out.append("// asin, j = 0..64.")
-    taylor_table("kQuickAsinTable", mp.asin, 64)
-    out.append("// atan, j = 0..128.")
-    taylor_table("kQuickAtanTable", mp.atan, 128)
+    out.append("// asin at j/128, j = 0..64.")
+    taylor_table("kQuickAsinTable", mp.asin, 64, 128)
+    out.append("// atan at j/64, j = 0..64.")
+    taylor_table("kQuickAtanTable", mp.atan, 64, 64)
     return file(['"DoubleDouble.h"'], "\n".join(out))
 
 
