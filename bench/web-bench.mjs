@@ -89,7 +89,8 @@ function TrivialModule(size) {
 
 // The floor's site: the page's own HTML (style, keypad, the module compiled
 // from the head), its script replaced by one that instantiates the trivial
-// module, fills the fields and computes a press with it.
+// module, fills the fields and computes a press with it, and without the
+// script in the keypad that measures the dialog units.
 function FloorSite() {
   const floor = mkdtempSync(join(tmpdir(), "kalvo-floor-"));
   const page = readFileSync(join(kSite, "index.html"), "utf8");
@@ -104,8 +105,11 @@ document.getElementById("keypad").addEventListener("click", (event) => {
 performance.mark("kalvo-interactive");
 </script>
 </body>`;
-  const html = page.replace(/<script type="module">[\s\S]*<\/script>\n<\/body>/, () => script);
-  if (html === page) throw new Error("index.html: no page script to replace");
+  const units = /<script id="kalvo-units">[\s\S]*?<\/script>\n/;
+  if (!units.test(page)) throw new Error("index.html: no script measures the dialog units");
+  const html = page.replace(/<script type="module">[\s\S]*<\/script>\n<\/body>/, () => script)
+                 .replace(units, "");
+  if (!html.includes("kalvo-interactive")) throw new Error("index.html: no page script to replace");
   writeFileSync(join(floor, "index.html"), html);
   writeFileSync(
     join(floor, "kalvo.wasm"), TrivialModule(readFileSync(join(kSite, "kalvo.wasm")).length));
@@ -149,9 +153,11 @@ function ModuleContents() {
     [/libc\+\+/, "libc++"],
     [/wasm32-wasi\/libc\.a/, "wasi-libc (with libm)"],
     [/libclang_rt/, "compiler builtins"],
-    [/libkalvo_engine/, "engine"],
+    [/libkalvo_elementary/, "elementary functions"],
+    [/libkalvo_exact_decimal/, "exact decimals"],
+    [/libkalvo_engine|libkalvo_commands/, "engine"],
     [/libkalvo_hostkit/, "host kit"],
-    [/WebHost/, "web host"],
+    [/WebHost|TextBuffer|TrappingRuntime/, "web host"],
   ];
   const bySection = new Map();
   const pieces = [];

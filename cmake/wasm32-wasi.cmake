@@ -14,10 +14,12 @@ set(CMAKE_EXECUTABLE_SUFFIX .wasm)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-# The wasm32 libc++ is built without exceptions; nothing here throws.
+# The wasm32 libc++ is built without exceptions; nothing here throws, nor asks
+# for a type at run time: without RTTI, the type_info classes and libc++abi's
+# abort message, which prints through printf and stdio, stay out of the modules.
 # The driver calls the target name deprecated, but the wasm32-wasip1 name would
 # not find the headers and libraries where Debian installs them.
-set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions -Wno-deprecated")
+set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions -fno-rtti -Wno-deprecated")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld -Wl,--gc-sections -Wl,--strip-all")
 # The native compiler that builds the generators the build runs (the icon).
 set(KALVO_HOST_CXX c++ CACHE STRING "Native C++ compiler for build-time tools")

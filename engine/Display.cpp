@@ -1,7 +1,9 @@
 #include "Operations.h"
+#ifdef KALVO_COMPACT_DIGITS
+#include "kalvo/ExactDecimal.h"
+#endif
 #include "kalvo/Calculator.h"
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -37,75 +39,14 @@ void AddUnitAt(Digits& digits, int last) {
 
 #ifdef KALVO_COMPACT_DIGITS
 // The 17 significant digits of |value| (finite, non-zero), rounded half up on
-// the exact decimal value, which is worked out whole in base 10^9: the
-// significand times 2^e, or for a negative e times 5^-e with the point -e
-// places further left. Only the 18th exact digit then decides. No tables, a
-// few hundred bytes of code: the WebAssembly page takes this instead of
-// to_chars's 120 kB of tables, at some microseconds for the extreme values.
+// the exact decimal value: only the 18th exact digit decides. The WebAssembly
+// page takes this instead of to_chars's 120 kB of tables.
 Digits SeventeenDigits(double value) {
-    constexpr std::uint32_t kLimbBase = 1000000000;
-    constexpr int kLimbDigits = 9;
-    constexpr int kMostLimbs = 90; // 2^53 * 5^1074 has 767 digits
-    constexpr int kTwoStep = 29;   // limb * 2^29 fits in 64 bits
-    constexpr int kFiveStep = 12;  // and limb * 5^12
-    constexpr std::uint32_t kFiveToStep = 244140625;
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-    const int biased = static_cast<int>(bits >> 52 & 0x7FF);
-    std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
-    if (biased != 0) significand |= std::uint64_t{1} << 52;
-    int binaryExponent = (biased != 0 ? biased : 1) - 1075;
-
-    std::uint32_t limbs[kMostLimbs]; // least significant first
-    int count = 0;
-    for (; significand != 0; significand /= kLimbBase)
-        limbs[count++] = static_cast<std::uint32_t>(significand % kLimbBase);
-    auto multiply = [&](std::uint32_t factor) {
-        std::uint64_t carry = 0;
-        for (int i = 0; i < count; ++i) {
-            const std::uint64_t product = std::uint64_t{limbs[i]} * factor + carry;
-            limbs[i] = static_cast<std::uint32_t>(product % kLimbBase);
-            carry = product / kLimbBase;
-        }
-        for (; carry != 0; carry /= kLimbBase)
-            limbs[count++] = static_cast<std::uint32_t>(carry % kLimbBase);
-    };
-    int pointShift = 0; // the value is the integer in limbs times 10^-pointShift
-    for (; binaryExponent >= kTwoStep; binaryExponent -= kTwoStep)
-        multiply(std::uint32_t{1} << kTwoStep);
-    if (binaryExponent > 0) multiply(std::uint32_t{1} << binaryExponent);
-    for (; binaryExponent <= -kFiveStep; binaryExponent += kFiveStep, pointShift += kFiveStep)
-        multiply(kFiveToStep);
-    if (binaryExponent < 0) {
-        std::uint32_t factor = 1;
-        for (int k = binaryExponent; k < 0; ++k)
-            factor *= 5;
-        multiply(factor);
-        pointShift -= binaryExponent;
-    }
-
-    // The first 18 digits, from the most significant limb down.
-    char first[kSignificantDigits + 1];
-    int written = 0;
-    int total = 0;
-    for (int i = count - 1; i >= 0; --i) {
-        char limb[kLimbDigits];
-        std::uint32_t rest = limbs[i];
-        for (int k = kLimbDigits - 1; k >= 0; --k, rest /= 10)
-            limb[k] = static_cast<char>('0' + rest % 10);
-        int from = 0;
-        if (i == count - 1)
-            while (from < kLimbDigits - 1 && limb[from] == '0')
-                ++from;
-        total += kLimbDigits - from;
-        for (; from < kLimbDigits && written <= kSignificantDigits; ++from)
-            first[written++] = limb[from];
-    }
-    for (; written <= kSignificantDigits; ++written)
-        first[written] = '0';
+    const ExactDigits exact = LeadingExactDigits(value);
     Digits digits{};
-    std::memcpy(digits.d, first, kSignificantDigits);
-    digits.exponent = total - 1 - pointShift;
-    if (first[kSignificantDigits] >= '5') AddUnitAt(digits, kSignificantDigits - 1);
+    std::memcpy(digits.d, exact.d, kSignificantDigits);
+    digits.exponent = exact.exponent;
+    if (exact.d[kSignificantDigits] >= '5') AddUnitAt(digits, kSignificantDigits - 1);
     return digits;
 }
 #else

@@ -1,4 +1,5 @@
 #include "Operations.h"
+#include "ReadDouble.h"
 
 #include <charconv>
 #include <cmath>
@@ -80,7 +81,7 @@ bool ReadDecimal(const char* text, double& value) {
     double magnitude = 0;
     // Out of range can only mean beyond the largest double or below the
     // smallest: the mantissa text is too short for anything else.
-    if (std::from_chars(start, end, magnitude).ec == std::errc::result_out_of_range)
+    if (ReadDouble(start, end, magnitude).ec == std::errc::result_out_of_range)
         magnitude = negativeExponent ? 0.0 : HUGE_VAL;
     value = negative ? -magnitude : magnitude;
     return true;

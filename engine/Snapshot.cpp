@@ -1,4 +1,8 @@
 #include "Operations.h"
+#include "ReadDouble.h"
+#ifdef KALVO_COMPACT_DIGITS
+#include "kalvo/ExactDecimal.h"
+#endif
 #include "kalvo/Calculator.h"
 
 #include <bit>
@@ -101,6 +105,62 @@ bool SameItem(const CalcState& a, const CalcState& b, const Item& item) {
     return false;
 }
 
+#ifdef KALVO_COMPACT_DIGITS
+// printf's %.17g in the C locale, from the exact decimal value rounded to
+// nearest, ties to even, without to_chars's tables.
+void AppendGeneral17(std::string& line, double value) {
+    constexpr int kDigits = 17;
+    if (std::signbit(value)) line += '-';
+    if (std::isnan(value) || std::isinf(value) || value == 0) {
+        line += std::isnan(value) ? "nan" : std::isinf(value) ? "inf" : "0";
+        return;
+    }
+    ExactDigits exact = LeadingExactDigits(value);
+    const char next = exact.d[kDigits];
+    const bool odd = (exact.d[kDigits - 1] - '0') % 2 != 0;
+    if (next > '5' || (next == '5' && (exact.beyond || odd))) {
+        int k = kDigits - 1;
+        for (; k >= 0 && exact.d[k] == '9'; --k)
+            exact.d[k] = '0';
+        if (k >= 0) {
+            ++exact.d[k];
+        } else {
+            exact.d[0] = '1';
+            ++exact.exponent;
+        }
+    }
+    int last = kDigits - 1; // the last digit written, trailing zeros dropped
+    const bool scientific = exact.exponent < -4 || exact.exponent >= kDigits;
+    const int whole = scientific ? 0 : exact.exponent; // digits before the point, less one
+    while (last > whole && exact.d[last] == '0')
+        --last;
+    if (!scientific && exact.exponent < 0) {
+        line += "0.";
+        line.append(-exact.exponent - 1, '0');
+        line.append(exact.d, last + 1);
+        return;
+    }
+    line.append(exact.d, whole + 1);
+    if (last > whole) {
+        line += '.';
+        line.append(exact.d + whole + 1, last - whole);
+    }
+    if (!scientific) return;
+    line += exact.exponent < 0 ? "e-" : "e+";
+    const int magnitude = exact.exponent < 0 ? -exact.exponent : exact.exponent;
+    if (magnitude < 10) line += '0';
+    line += std::to_string(magnitude);
+}
+#else
+// printf's %.17g in the C locale.
+void AppendGeneral17(std::string& line, double value) {
+    char digits[40];
+    const auto result =
+        std::to_chars(std::begin(digits), std::end(digits), value, std::chars_format::general, 17);
+    line.append(digits, result.ptr);
+}
+#endif
+
 void AppendNumber(std::string& line, double value) {
     char hex[16];
     std::uint64_t bits = Bits(value);
@@ -109,11 +169,7 @@ void AppendNumber(std::string& line, double value) {
     line += "0x";
     line.append(hex, sizeof hex);
     line += ' ';
-    // Fixed-precision general form is printf's %.17g in the C locale.
-    char digits[40];
-    const auto result =
-        std::to_chars(std::begin(digits), std::end(digits), value, std::chars_format::general, 17);
-    line.append(digits, result.ptr);
+    AppendGeneral17(line, value);
 }
 
 int HexDigit(char c) {
@@ -136,7 +192,7 @@ bool ReadNumber(std::string_view text, double& value) {
     const char* first = text.data() + kHexEnd + 1;
     const char* last = text.data() + text.size();
     double decimal = 0;
-    const auto [end, error] = std::from_chars(first, last, decimal);
+    const auto [end, error] = ReadDouble(first, last, decimal);
     if (error != std::errc() || end != last) return false;
     value = std::bit_cast<double>(bits);
     return std::isnan(value) ? std::isnan(decimal) : Bits(decimal) == bits;

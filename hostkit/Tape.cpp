@@ -1,6 +1,9 @@
 #include "Tape.h"
 
 #include "kalvo/Commands.h"
+#ifdef KALVO_COMPACT_DIGITS
+#include "kalvo/ExactDecimal.h"
+#endif
 
 #include <algorithm>
 #include <bit>
@@ -79,6 +82,32 @@ std::string TextOf(std::string_view value) {
     return std::string(value.substr(1, value.size() - 2));
 }
 
+// The shortest decimal form of |value| (finite, non-zero) that reads back as
+// it: its digits with the point after the first, and the power of ten.
+#ifdef KALVO_COMPACT_DIGITS
+std::string ShortestMantissa(double value, int& exponent) {
+    const ShortestDigits digits = ShortestExactDigits(value);
+    std::string mantissa(1, digits.d[0]);
+    if (digits.count > 1) {
+        mantissa += '.';
+        mantissa.append(digits.d + 1, digits.count - 1);
+    }
+    exponent = digits.exponent;
+    return mantissa;
+}
+#else
+std::string ShortestMantissa(double value, int& exponent) {
+    char digits[40];
+    const auto result = std::to_chars(std::begin(digits), std::end(digits), std::fabs(value),
+                                      std::chars_format::scientific);
+    const std::string_view text(digits, result.ptr - digits);
+    const std::size_t e = text.find('e');
+    const char* first = text.data() + e + 1 + (text[e + 1] == '+');
+    std::from_chars(first, text.data() + text.size(), exponent);
+    return std::string(text.substr(0, e));
+}
+#endif
+
 struct Keys {
     std::string text;
     void Add(std::string_view token) {
@@ -100,16 +129,9 @@ struct Keys {
             Add("exp 9 9 9");
             return;
         }
-        char digits[40];
-        const auto result = std::to_chars(std::begin(digits), std::end(digits), std::fabs(value),
-                                          std::chars_format::scientific);
-        const std::string_view text(digits, result.ptr - digits);
-        const std::size_t e = text.find('e');
-        Add(text.substr(0, e));
-        if (value < 0) Add("chs");
         int exponent = 0;
-        const char* first = text.data() + e + 1 + (text[e + 1] == '+');
-        std::from_chars(first, text.data() + text.size(), exponent);
+        Add(ShortestMantissa(value, exponent));
+        if (value < 0) Add("chs");
         if (exponent == 0) return;
         Add("exp");
         for (const char c : std::to_string(std::abs(exponent)))

@@ -77,8 +77,6 @@ class Calculator {
     return read < text.length ? this.bufferSize + 1 : written;
   }
 
-  Layout() { return JSON.parse(this.ReadBuffer(this.exports.DescribeLayout())); }
-
   StartCalculator() { this.exports.StartCalculator(); }
 
   PressCommand(code) { return this.exports.PressCommand(code) !== 0; }
@@ -92,9 +90,6 @@ class Calculator {
   // Presses what a key of the key table runs now, by its name there.
   // Returns kTypedKey.BrowsersOwn, .Done, .KeyHelp, .Tape or .CopyTape.
   PressTypedKey(name) { return this.exports.PressTypedKey(this.WriteBuffer(name)); }
-
-  // { title, note, lines: [{ keys, meaning, hostAction, command }] }
-  KeyHelp() { return JSON.parse(this.ReadBuffer(this.exports.DescribeKeyHelp())); }
 
   CopiedText(fieldText) {
     return this.ReadBuffer(this.exports.CopiedText(this.WriteBuffer(fieldText)));

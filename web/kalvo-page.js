@@ -1,12 +1,7 @@
 // The web page's host: performs the host operations on the keypad window that
-// make-page.mjs rendered from the module's layout tables, and turns clicks,
+// make-page.mjs rendered from the layout tables, and turns clicks,
 // keys and the clipboard into command codes.
 import {LoadCalculator, kTypedKey} from "./kalvo-module.js";
-
-// Windows computes dialog units from the average width of the letters A to Z
-// and a to z, the text of the page's font sample.
-const kUnitsPerAverageWidth = 4;
-const kUnitsPerHeight = 8;
 
 // Presses that come faster are written to the memory together.
 const kMemoryWriteDelayMs = 250;
@@ -27,49 +22,28 @@ const keyHelp = document.getElementById("keys");
 // Field id → its <output>.
 const fields = new Map([...keypad.querySelectorAll("output[id^=field-]")].map(
   (output) => [Number(output.id.slice(6)), output]));
-let layout = null;
-// KeyboardEvent.code of each LogicalKey, from the module's key map; the
-// letters count only with Alt held down.
-let keyCodes = [];
+// From the layout tables, written into the page by make-page.mjs: the key
+// map (in LogicalKey order, each key's KeyboardEvent.code and its command;
+// the letters count only with Alt held down), the host's own commands and X's
+// field.
+const tables = JSON.parse(document.getElementById("page-tables").textContent);
+const keyCodes = tables.keyMap.map((binding) => binding.key);
 let calculator = null;
 let audio = null;
 let memoryOn = true;
-let unitWidth = 0; // of the dialog font, in em
 let memoryTimer = 0;
-// The page's first start reads the memory, unless ?fresh; "Start Kalvo
-// again" after exit starts fresh.
-let recallAtStart = !new URLSearchParams(location.search).has("fresh");
+// What the page's first start recalls: the memory, read while the module
+// compiles, unless ?fresh. "Start Kalvo again" after exit starts fresh.
+let memoryAtStart = null;
 
-// The dialog units of the font the page actually shows, in em, so that the
-// window keeps its proportions at every zoom and resolution, and the page's
-// size. Measured once, on a sample that the page holds for it, while the
-// module compiles.
-function SetDialogUnits() {
-  const sample = keypad.querySelector(".font-sample");
-  const box = sample.getBoundingClientRect();
-  const fontSize = parseFloat(getComputedStyle(sample).fontSize);
-  unitWidth = box.width / sample.textContent.length / kUnitsPerAverageWidth / fontSize;
-  sample.remove(); // wider than a phone's screen, it would widen the page
-  const root = document.documentElement.style;
-  root.setProperty("--du-x", `${unitWidth}em`);
-  root.setProperty("--du-y", `${box.height / kUnitsPerHeight / fontSize}em`);
-  SetPageSize(unitWidth);
-}
-
-// The page's size in em, from which the style sheet scales the font, and with
-// it every dialog unit, to fill the viewport; measured at the dialog font.
 // The About box is wider than the keypad: its width in em (and one for its
-// frame) keeps it inside a narrow viewport.
-function SetPageSize(unitWidth) {
-  const main = document.querySelector("main");
-  const box = main.getBoundingClientRect();
-  const fontSize = parseFloat(getComputedStyle(main).fontSize);
-  const root = document.documentElement.style;
-  root.setProperty("--page-em-w", box.width / fontSize);
-  root.setProperty("--page-em-h", box.height / fontSize);
+// frame) keeps it inside a narrow viewport. The dialog units are those that
+// kalvo-units.js measured, whose SetPageSize sizes the page.
+function SetAboutWidth() {
+  const unitWidth = parseFloat(document.documentElement.style.getPropertyValue("--du-x"));
   const aboutWidth =
     parseFloat(document.getElementById("about-client").style.getPropertyValue("--w"));
-  root.setProperty("--about-em-w", aboutWidth * unitWidth + 1);
+  about.style.setProperty("--about-em-w", aboutWidth * unitWidth + 1);
 }
 
 const host = {
@@ -128,17 +102,21 @@ function MemoryChanged() {
   if (memoryOn && memoryTimer === 0) memoryTimer = setTimeout(WriteMemory, kMemoryWriteDelayMs);
 }
 
-// The memory kept in localStorage back in the calculator; one not to be
-// trusted is set aside under kBadMemoryKey.
-function RecallMemory() {
-  let text = null;
+// The memory kept in localStorage, or null; a storage that refuses turns the
+// memory off.
+function ReadMemory() {
   try {
-    text = localStorage.getItem(kMemoryKey);
+    return localStorage.getItem(kMemoryKey);
   } catch (error) {
     memoryOn = false;
     SayOfMemory(`Memory is off: the browser keeps no data for this page (${error.message}).`);
-    return;
+    return null;
   }
+}
+
+// The memory's text back in the calculator; one not to be trusted is set
+// aside under kBadMemoryKey.
+function RecallMemory(text) {
   if (text === null) return;
   const why = calculator.RecallMemory(text);
   if (why === null) return;
@@ -151,17 +129,19 @@ function RecallMemory() {
     why}): Kalvo starts afresh and keeps it as ${kBadMemoryKey}.`);
 }
 
-// A fresh window: empty fields, then the calculator's start-up and its memory.
+// A fresh window: empty fields, then the calculator's start-up and its
+// memory, written back a little later with the presses (the first press
+// need not wait for it).
 function Start() {
   for (const output of fields.values())
     output.value = "";
   ended.hidden = true;
   keypadWindow.hidden = false;
   calculator.StartCalculator();
-  if (recallAtStart) RecallMemory();
-  recallAtStart = false;
+  RecallMemory(memoryAtStart);
+  memoryAtStart = null;
   ShowTapeLines();
-  WriteMemory();
+  MemoryChanged();
 }
 
 // The tape's lines, the last in sight.
@@ -181,7 +161,7 @@ function ShowTape(shown) {
   tapeToggle.setAttribute("aria-expanded", String(shown));
   document.documentElement.style.removeProperty("--page-em-w");
   document.documentElement.style.removeProperty("--page-em-h");
-  SetPageSize(unitWidth);
+  SetPageSize();
   ShowTapeLines();
 }
 
@@ -191,8 +171,8 @@ function CopyTape() {
 }
 
 function Press(code) {
-  if (code === layout.hostCommands.tape) return ShowTape(tape.hidden);
-  if (code === layout.hostCommands.copyTape) return CopyTape();
+  if (code === tables.hostCommands.tape) return ShowTape(tape.hidden);
+  if (code === tables.hostCommands.copyTape) return CopyTape();
   calculator.PressCommand(code);
   ShowTapeLines();
   MemoryChanged();
@@ -241,7 +221,7 @@ function OnKeyDown(event) {
     // Enter is the calculator's "enter" even on a focused button, which
     // would otherwise be clicked.
     event.preventDefault();
-    Press(layout.keyMap[key].code);
+    Press(tables.keyMap[key].code);
     return;
   }
   const name = TypedKeyNameOf(event);
@@ -278,8 +258,7 @@ function OnClick(event) {
 function OnCopy(event) {
   const selection = document.getSelection();
   if (keypadWindow.hidden || (selection && !selection.isCollapsed)) return;
-  const x = layout.fields.find((field) => field.name === "X");
-  event.clipboardData.setData("text/plain", calculator.CopiedText(fields.get(x.id).value));
+  event.clipboardData.setData("text/plain", calculator.CopiedText(fields.get(tables.xField).value));
   event.preventDefault();
 }
 
@@ -300,10 +279,9 @@ function KeepForOffline() {
 }
 
 async function Main() {
-  SetDialogUnits();
+  SetAboutWidth();
+  if (!new URLSearchParams(location.search).has("fresh")) memoryAtStart = ReadMemory();
   calculator = await LoadCalculator(window.kalvoModule, host);
-  layout = calculator.Layout();
-  keyCodes = layout.keyMap.map((binding) => binding.key);
   keypad.addEventListener("click", OnClick);
   document.addEventListener("keydown", OnKeyDown);
   document.addEventListener("copy", OnCopy);
@@ -312,7 +290,7 @@ async function Main() {
   tapeToggle.addEventListener("click", () => ShowTape(tape.hidden));
   document.getElementById("copy-tape").addEventListener("click", CopyTape);
   document.getElementById("afresh").addEventListener("click", () => {
-    if (Running()) Press(layout.hostCommands.startAfresh);
+    if (Running()) Press(tables.hostCommands.startAfresh);
   });
   // The memory is written before the page goes, whatever the delay had left.
   addEventListener("pagehide", WriteMemory);

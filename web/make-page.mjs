@@ -1,15 +1,15 @@
 // Writes the served page, site/index.html, from web/index.html: the keypad
-// window, the About box and the key help rendered from the module's tables
-// (read by running kalvo.wasm here), the style sheet inlined, both scripts
-// inlined as one module and the icon as a data: URL, so that the page and its
-// module are the only requests, and the browser lays the keypad out as it
-// parses.
-//   node make-page.mjs SOURCE_DIRECTORY SITE_DIRECTORY
+// window, the About box and the key help rendered from the tables (read by
+// running kalvo-tables.wasm here), the key map the page's script needs as
+// JSON, the style sheet inlined, both scripts inlined as one module and the
+// icon as a data: URL, so that the page and its module are the only requests,
+// and the browser lays the keypad out as it parses.
+//   node make-page.mjs SOURCE_DIRECTORY SITE_DIRECTORY TABLES_MODULE
 import {readFileSync, writeFileSync} from "node:fs";
 import {join} from "node:path";
-import {LoadCalculator} from "./kalvo-module.js";
+import {ReadPageTables} from "./page-tables.mjs";
 
-const [source, site] = process.argv.slice(2);
+const [source, site, tablesModule] = process.argv.slice(2);
 const read = (directory, name) => readFileSync(join(directory, name), "utf8");
 
 // Inline texts must not close their element early.
@@ -18,6 +18,12 @@ function Inline(text, tag) {
     throw new Error(`cannot inline text holding </${tag}`);
   return text;
 }
+
+// The page's scripts and style sheet as served: without their comments, which
+// would be a fifth of what the page weighs. Only whole-line comments go from
+// the scripts, so that no text of theirs is touched.
+const WithoutLineComments = (script) => script.replace(/^[ \t]*\/\/.*\n/gm, "");
+const WithoutBlockComments = (css) => css.replace(/\/\*[\s\S]*?\*\/\n?/g, "");
 
 // `replacement` is the new text, or a function of the text matched.
 function Replace(text, pattern, replacement, where) {
@@ -48,8 +54,13 @@ function IsStackLabelOf(label, field) {
   return middle >= field.rect[1] && middle < field.rect[1] + field.rect[3];
 }
 
-function Keypad(layout) {
-  const parts = [`<span class="font-sample" aria-hidden="true">${kAverageWidthSample}</span>`];
+// The window's controls, after its font sample and the script that measures
+// the dialog units on it.
+function Keypad(layout, unitsScript) {
+  const parts = [
+    `<span class="font-sample" aria-hidden="true">${kAverageWidthSample}</span>`,
+    `<script id="kalvo-units">\n${Inline(WithoutLineComments(unitsScript), "script")}</script>`,
+  ];
   for (const field of layout.fields) {
     const attributes = { id: `field-${field.id}`, "data-field": field.name };
     attributes["aria-live"] = field.name === "X" ? "polite" : "off";
@@ -72,7 +83,9 @@ function Keypad(layout) {
 }
 
 function About(box, icon) {
-  const parts = [Placed("img", "icon", box.icon.rect, { src: icon, alt: "" })];
+  // The icon loads when the box first shows: decoding it while the page
+  // starts would come before the first press.
+  const parts = [Placed("img", "icon", box.icon.rect, { src: icon, alt: "", loading: "lazy" })];
   for (const text of box.centredTexts)
     parts.push(Placed("p", "centred", text.rect, {}, text.text));
   parts.push(Placed("p", "note", box.note.rect, {}, box.note.text));
@@ -89,20 +102,10 @@ function KeyHelpLines(help) {
     .join("\n");
 }
 
-const ignore = () => {};
-const calculator = await LoadCalculator(readFileSync(join(site, "kalvo.wasm")), {
-  HostSetFieldText: ignore,
-  HostShowWarning: ignore,
-  HostBeep: ignore,
-  HostOpenAbout: ignore,
-  HostCloseWindow: ignore,
-});
-const layout = calculator.Layout();
+const { layout, keyHelp: help } = await ReadPageTables(tablesModule);
 const icon =
   `data:image/svg+xml;base64,${readFileSync(join(site, "kalvo-icon.svg")).toString("base64")}`;
 const size = (rect) => `--w:${rect[2]};--h:${rect[3]}`;
-
-const help = calculator.KeyHelp();
 
 // The loader and the page's script as one module: the loader's exports become
 // declarations of the page's script.
@@ -127,10 +130,12 @@ html = html.replace(
 html = Replace(html, /<link rel="icon"[^>]*>/,
   `<link rel="icon" href="${icon}" type="image/svg+xml">`, "index.html");
 html = Replace(html, /<link rel="stylesheet"[^>]*>/,
-  `<style>\n${Inline(read(source, "kalvo.css"), "style")}</style>`, "index.html");
+  `<style>\n${Inline(WithoutBlockComments(read(source, "kalvo.css")), "style")}</style>`,
+  "index.html");
 html = Replace(html, /<script type="module" src="kalvo-page.js"><\/script>\n/, "", "index.html");
 html = Replace(html, /<div class="client" id="keypad"><\/div>/,
-  `<div class="client" id="keypad" style="${size(layout.window.rect)}">\n${Keypad(layout)}\n</div>`,
+  `<div class="client" id="keypad" style="${size(layout.window.rect)}">\n${
+    Keypad(layout, read(source, "kalvo-units.js"))}\n</div>`,
   "index.html");
 html = Replace(html, /<dialog class="about-box" id="about" aria-label="[^"]*">/,
   `<dialog class="about-box" id="about" aria-label="${title}">`, "index.html");
@@ -147,6 +152,16 @@ html = Replace(
   html, /(<p id="keys-note">)[^<]*/, `<p id="keys-note">${Escape(help.note)}`, "index.html");
 html = Replace(html, /<tbody id="keys-lines"><\/tbody>/,
   `<tbody id="keys-lines">\n${KeyHelpLines(help)}\n</tbody>`, "index.html");
+const x = layout.fields.find((field) => field.name === "X");
+const pageTables = {
+  keyMap: layout.keyMap,
+  hostCommands: layout.hostCommands,
+  xField: x.id
+};
+html = Replace(html, /<script type="application\/json" id="page-tables"><\/script>/,
+  `<script type="application/json" id="page-tables">${
+    Inline(JSON.stringify(pageTables), "script")}</script>`,
+  "index.html");
 // The page's own buttons name the keys that do the same, as the key help does.
 for (const [id, command] of [
        ["tape-toggle", layout.hostCommands.tape], ["copy-tape", layout.hostCommands.copyTape]]) {
@@ -156,5 +171,6 @@ for (const [id, command] of [
     (button) => `${button} (${Escape(line.keys)})`, "index.html");
 }
 html = Replace(html, /<\/body>/,
-  `<script type="module">\n${Inline(script, "script")}</script>\n</body>`, "index.html");
+  `<script type="module">\n${Inline(WithoutLineComments(script), "script")}</script>\n</body>`,
+  "index.html");
 writeFileSync(join(site, "index.html"), html);

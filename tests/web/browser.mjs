@@ -13,6 +13,7 @@ export const kBuild = process.env.KALVO_WASM_BUILD ?? join(kRoot, "build/wasm");
 export const kSite = join(kBuild, "web/site");
 export const kSinglePage = join(kBuild, "web/kalvo.html");
 export const kTestModule = join(kBuild, "tests/web/kalvo-test.wasm");
+export const kTablesModule = join(kBuild, "web/kalvo-tables.wasm");
 export const kKeyScriptModule = join(kBuild, "tests/web/kalvo-keyscript.wasm");
 export const kCliModule = join(kBuild, "console/kalvo-cli.wasm");
 export const kScripts = join(kRoot, "tests/scripts");

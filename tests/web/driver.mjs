@@ -13,6 +13,8 @@ import {
   ReadScript,
   SharedKeyNamed,
 } from "./keyscript.mjs";
+import {ReadPageTables} from "../../web/page-tables.mjs";
+import {kTablesModule} from "./browser.mjs";
 
 // What the tests watch, installed before the page's own script runs: the
 // module's exports, the field texts it writes (padded, as kalvo-cli prints
@@ -133,7 +135,7 @@ export async function PressKeyToken(page, token) {
   const shared = SharedKeyNamed(name);
   let parts = name.split("+");
   if (shared >= 0) {
-    const code = (await DescribeLayout(page)).keyMap[shared].key;
+    const code = (await DescribeLayout()).keyMap[shared].key;
     const digit = /^Numpad([0-9])$/.exec(code);
     if (digit) return PressNumpadDigit(page, digit[1]);
     parts = code.startsWith("Key") ? ["Alt", code] : [code];
@@ -228,18 +230,10 @@ export async function RunSession(session, text) {
   return output + FormatFields(await session.Fields());
 }
 
-// The JSON that the module's export `describer` writes for the page.
-export function ReadModuleJson(page, describer) {
-  return page.evaluate((describer) => {
-    const module = window.kalvoExports;
-    const length = module[describer]();
-    return JSON.parse(
-      new TextDecoder().decode(new Uint8Array(module.memory.buffer, module.TextBuffer(), length)));
-  }, describer);
-}
-
-// The layout table as the module describes it to the page.
-export const DescribeLayout = (page) => ReadModuleJson(page, "DescribeLayout");
+// The layout tables and the key help, as the build renders them into the page.
+const pageTables = ReadPageTables(kTablesModule);
+export const DescribeLayout = async () => (await pageTables).layout;
+export const DescribeKeyHelp = async () => (await pageTables).keyHelp;
 
 // The module's field texts, once each field shows its text without padding;
 // on a page opened without the observers, the texts shown. Field id → text,

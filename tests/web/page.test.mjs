@@ -8,12 +8,12 @@ import {readFileSync} from "node:fs";
 import {pathToFileURL} from "node:url";
 import {LaunchBrowser, StartServer, kScripts, kSinglePage, kTestModule} from "./browser.mjs";
 import {
+  DescribeKeyHelp,
   DescribeLayout,
   LoadFresh,
   OpenPage,
   PressKeyToken,
   ReadFields,
-  ReadModuleJson,
   RunScript
 } from "./driver.mjs";
 import {FormatFields} from "./keyscript.mjs";
@@ -43,7 +43,7 @@ const Events = () => page.evaluate(() => window.kalvoEvents.splice(0));
 const Press = (code, target = page) =>
   target.evaluate((c) => window.kalvoExports.PressCommand(c), code);
 
-const Layout = (target = page) => DescribeLayout(target);
+const Layout = () => DescribeLayout();
 
 // Ctrl with the letter, as a user copies and pastes; the letter alone is a
 // key of the key table.
@@ -130,7 +130,10 @@ describe("layout", () => {
     await CheckPlaced("#about .note", "#about-client", [about.note], size, (note) => note.text);
     await CheckPlaced(
       "#about .dialog-button", "#about-client", [about.okButton], size, (ok) => ok.text);
-    const icon = await page.$eval("#about .icon", (image) => [image.complete, image.naturalWidth]);
+    const icon = await page.$eval("#about .icon", async (image) => {
+      await image.decode(); // loaded once the box shows
+      return [image.complete, image.naturalWidth];
+    });
     assert.deepEqual(icon, [true, 32]);
     assert.equal(about.centredTexts[1].text, "Kalvo in the browser");
     assert.match(about.note.text, /\nF1 or \? lists every key\.$/);
@@ -202,7 +205,7 @@ describe("scaling", () => {
 
   // Every control in place and captioned whole, the keypad shaped as at 1x.
   async function CheckLayout(what) {
-    const layout = await Layout(scaled);
+    const layout = await Layout();
     const size = layout.window.rect.slice(2);
     const placed = (selector, controls, textOf) =>
       CheckPlaced(selector, "#keypad", controls, size, textOf, scaled);
@@ -523,8 +526,8 @@ describe("clipboard", () => {
 });
 
 describe("key help", () => {
-  // The help as the module prints it from the key table.
-  const KeyHelp = () => ReadModuleJson(page, "DescribeKeyHelp");
+  // The help as the tables print it from the key table.
+  const KeyHelp = () => DescribeKeyHelp();
   const Shown = () => page.evaluate(() => ({
     open: document.getElementById("keys").open,
     title: document.getElementById("keys-title").textContent,
@@ -673,9 +676,15 @@ describe("tape", () => {
 });
 
 describe("memory", () => {
+  // In a browser context of its own: the memory the other pages write a
+  // little after their start stays out of it.
+  let context;
   let kept;
-  before(async () => { kept = await OpenPage(browser, url, { keepMemory: true }); });
-  after(() => kept?.close());
+  before(async () => {
+    context = await browser.createBrowserContext();
+    kept = await OpenPage(context, url, { keepMemory: true });
+  });
+  after(() => context?.close());
   const Stored = (key = "kalvo-state") => kept.evaluate((k) => localStorage.getItem(k), key);
   const WaitStored = (text) =>
     kept.waitForFunction((t) => localStorage.getItem("kalvo-state")?.includes(t), {}, text);
@@ -700,7 +709,8 @@ describe("memory", () => {
   });
 
   test("a memory that cannot be trusted is kept aside and said so once", async () => {
-    await LoadFresh(kept, url); // nothing left to write when the page goes
+    await LoadFresh(kept, url);
+    await WaitStored("[state]"); // nothing left to write when the page goes
     for (const bad of ["", "kalvo-state 1 crc32 00000000\n[state]\n", "kalvo-state 9 crc32 0\n"]) {
       await kept.evaluate((text) => localStorage.setItem("kalvo-state", text), bad);
       await LoadFresh(kept, url);
@@ -710,7 +720,8 @@ describe("memory", () => {
         await kept.$eval("#memory-note", (element) => [element.hidden, element.textContent]);
       assert.equal(note[0], false);
       assert.match(note[1], /could not be used/);
-      assert.notEqual(await Stored(), bad); // a sound memory in its place
+      // A sound memory in its place, written soon after the start.
+      await kept.waitForFunction((b) => localStorage.getItem("kalvo-state") !== b, {}, bad);
     }
   });
 });
@@ -731,7 +742,9 @@ describe("loading", () => {
     await page.setOfflineMode(true);
     try {
       await RunScript(page, "2 enter 3 * alt exit");
-      assert.equal(await page.$eval("#about .icon", (image) => image.naturalWidth), 32);
+      const width = await page.$eval(
+        "#about .icon", async (image) => (await image.decode(), image.naturalWidth));
+      assert.equal(width, 32);
     } finally {
       await page.setOfflineMode(false);
     }
