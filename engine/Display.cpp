@@ -1,3 +1,4 @@
+#include "AddUnitAt.h"
 #include "Operations.h"
 #ifdef KALVO_COMPACT_DIGITS
 #include "kalvo/ExactDecimal.h"
@@ -22,20 +23,6 @@ struct Digits {
     char d[kSignificantDigits];
     int exponent;
 };
-
-// Adds one unit at digit `last`, carrying; a carry past the first digit (or a
-// `last` of -1) leaves 1 followed by zeros, one decimal place higher.
-void AddUnitAt(Digits& digits, int last) {
-    int k = last;
-    for (; k >= 0 && digits.d[k] == '9'; --k)
-        digits.d[k] = '0';
-    if (k >= 0) {
-        ++digits.d[k];
-    } else {
-        digits.d[0] = '1';
-        ++digits.exponent;
-    }
-}
 
 #ifdef KALVO_COMPACT_DIGITS
 // The 17 significant digits of |value| (finite, non-zero), rounded half up on

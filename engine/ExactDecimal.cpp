@@ -1,5 +1,7 @@
 #include "kalvo/ExactDecimal.h"
 
+#include "AddUnitAt.h"
+
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -82,20 +84,6 @@ ExactDigits LeadingExactDigits(double value) {
 }
 
 namespace {
-
-// `digits` with one unit added at digit `last`, carrying; a carry past the
-// first digit leaves 1 followed by zeros, one decimal place higher.
-void AddUnitAt(ShortestDigits& digits, int last) {
-    int k = last;
-    for (; k >= 0 && digits.d[k] == '9'; --k)
-        digits.d[k] = '0';
-    if (k >= 0) {
-        ++digits.d[k];
-    } else {
-        digits.d[0] = '1';
-        ++digits.exponent;
-    }
-}
 
 // Whether the digits read back as `magnitude`.
 bool ReadsBackAs(const ShortestDigits& digits, double magnitude) {
