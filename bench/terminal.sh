@@ -41,7 +41,9 @@ tmux_() { tmux -u -L "$socket" -f /dev/null "$@"; }
 tmux_ new-session -d -x 80 -y 24 -s bench "sleep 100000" \; set -g default-terminal screen-256color \; \
     set -g window-size manual \; respawn-pane -k -t bench "sh $launcher"
 coproc control { tmux_ -C attach-session -t bench; }
-trap 'kill "${control_PID:-}" 2>/dev/null || true; tmux_ kill-server 2>/dev/null || true; rm -f "$fifo"' EXIT
+socket_path=$(tmux_ display-message -p '#{socket_path}')
+# A killed server leaves its socket behind.
+trap 'kill "${control_PID:-}" 2>/dev/null || true; tmux_ kill-server 2>/dev/null || true; rm -f "$fifo" "$socket_path"' EXIT
 pane_pid=$(tmux_ display -p -t bench '#{pane_pid}')
 
 screen="" # the pane's last capture

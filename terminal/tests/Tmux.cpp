@@ -139,6 +139,9 @@ Tmux::Tmux(std::string_view name, const std::string& program, const std::string&
 
 Tmux::~Tmux() {
     const int program = ProgramId();
+    // The server leaves its socket behind when it is killed.
+    std::string socketPath = Run({"display-message", "-p", "#{socket_path}"});
+    if (!socketPath.empty() && socketPath.back() == '\n') socketPath.pop_back();
     Run({"kill-server"});
     // kalvo-term writes its memory as the hangup ends it: the folder goes
     // once it has.
@@ -146,6 +149,7 @@ Tmux::~Tmux() {
          program > 0 && Running(program) && std::chrono::steady_clock::now() - start < kPatience;)
         std::this_thread::sleep_for(kPollInterval);
     std::remove(pidFile.c_str());
+    if (!socketPath.empty()) std::remove(socketPath.c_str());
     std::error_code ignored;
     std::filesystem::remove_all(stateHome, ignored);
 }
