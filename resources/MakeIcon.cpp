@@ -158,21 +158,81 @@ std::uint32_t Adler32(std::string_view bytes) {
     return b << 16 | a;
 }
 
-// A zlib stream of stored (uncompressed) deflate blocks: an icon is small, so
-// no compressor is needed.
-std::string StoredZlib(std::string_view data) {
-    constexpr std::size_t kLargestStoredBlock = 65535;
-    std::string out = "\x78\x01";
-    std::size_t offset = 0;
-    do {
-        const std::size_t length = std::min(kLargestStoredBlock, data.size() - offset);
-        const bool last = offset + length == data.size();
-        out += static_cast<char>(last ? 1 : 0);
-        Put16(out, static_cast<unsigned>(length));
-        Put16(out, static_cast<unsigned>(~length & 0xFFFF));
-        out.append(data.substr(offset, length));
-        offset += length;
-    } while (offset < data.size());
+// Bits packed into bytes least significant first, as deflate packs them.
+class BitWriter {
+  public:
+    void Put(std::uint32_t value, int count) {
+        for (int i = 0; i < count; ++i) {
+            if (used == 0) bytes += '\0';
+            bytes.back() = static_cast<char>(static_cast<unsigned char>(bytes.back()) |
+                                             ((value >> i) & 1) << used);
+            used = (used + 1) % 8;
+        }
+    }
+    // A Huffman code goes in from its most significant bit.
+    void PutCode(std::uint32_t code, int length) {
+        for (int i = length - 1; i >= 0; --i)
+            Put(code >> i, 1);
+    }
+    std::string bytes;
+
+  private:
+    int used = 0; // bits of the last byte already taken
+};
+
+// A literal, a length or the end of the block in deflate's fixed Huffman code.
+void PutSymbol(BitWriter& bits, int symbol) {
+    if (symbol < 144)
+        bits.PutCode(0x30 + symbol, 8);
+    else if (symbol < 256)
+        bits.PutCode(0x190 + symbol - 144, 9);
+    else if (symbol < 280)
+        bits.PutCode(symbol - 256, 7);
+    else
+        bits.PutCode(0xC0 + symbol - 280, 8);
+}
+
+// "Repeat `length` bytes from `distance` back", for a distance of 1 to 4.
+void PutMatch(BitWriter& bits, int length, int distance) {
+    static constexpr int kBase[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                    31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static constexpr int kExtraBits[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                         2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+    int code = std::size(kBase) - 1;
+    while (kBase[code] > length)
+        --code;
+    PutSymbol(bits, 257 + code);
+    bits.Put(static_cast<std::uint32_t>(length - kBase[code]), kExtraBits[code]);
+    bits.PutCode(static_cast<std::uint32_t>(distance - 1), 5);
+}
+
+// A zlib stream of one deflate block in the fixed code, whose only matches
+// repeat the last byte or the last pixel: enough for the filtered rows of a
+// picture drawn in runs of a few colours, where most bytes are zero.
+std::string RunsZlib(std::string_view data) {
+    constexpr int kLongestMatch = 258;
+    BitWriter bits;
+    bits.Put(1, 1); // the last block
+    bits.Put(1, 2); // in the fixed code
+    for (std::size_t at = 0; at < data.size();) {
+        int longest = 0, distance = 0;
+        for (const int back : {1, 4}) {
+            if (at < static_cast<std::size_t>(back)) continue;
+            int length = 0;
+            while (length < kLongestMatch && at + length < data.size() &&
+                   data[at + length] == data[at + length - back])
+                ++length;
+            if (length > longest) longest = length, distance = back;
+        }
+        if (longest >= 3) {
+            PutMatch(bits, longest, distance);
+            at += static_cast<std::size_t>(longest);
+        } else {
+            PutSymbol(bits, static_cast<unsigned char>(data[at++]));
+        }
+    }
+    PutSymbol(bits, 256); // the end of the block
+    std::string out = "\x78\x01" + bits.bytes;
     PutBigEndian32(out, Adler32(data));
     return out;
 }
@@ -213,9 +273,12 @@ bool BuildPng(const Picture& picture, int side, std::string& png) {
     if (!ScaledPixels(picture, side, pixels)) return false;
     std::string rows;
     const std::size_t rowBytes = static_cast<std::size_t>(side) * 4;
+    // Each row as its difference from the row above (PNG's "Up" filter), so
+    // that a row repeating the last is all zeros.
     for (std::size_t at = 0; at < pixels.size(); at += rowBytes) {
-        rows += '\0'; // no filter
-        rows.append(pixels, at, rowBytes);
+        rows += '\x02';
+        for (std::size_t i = at; i < at + rowBytes; ++i)
+            rows += static_cast<char>(pixels[i] - (i >= rowBytes ? pixels[i - rowBytes] : 0));
     }
     std::string header;
     PutBigEndian32(header, static_cast<std::uint32_t>(side));
@@ -224,7 +287,7 @@ bool BuildPng(const Picture& picture, int side, std::string& png) {
     header += std::string{'\x08', '\x06', '\x00', '\x00', '\x00'};
     png = "\x89PNG\r\n\x1A\n";
     PutChunk(png, "IHDR", header);
-    PutChunk(png, "IDAT", StoredZlib(rows));
+    PutChunk(png, "IDAT", RunsZlib(rows));
     PutChunk(png, "IEND", "");
     return true;
 }
