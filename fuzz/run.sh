@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Runs every fuzz target side by side for a bounded time (seconds each,
 # default 60): the engine's keys, the pasted-text reader, kalvo-term's byte
-# decoder, kalvo-cli's token and line reader, the memory file's parser and the
-# programs' command-line reader (libFuzzer, with ASan and UBSan), and the
-# page's server (a node loop against a real server on 127.0.0.1). Each starts from its seeds in fuzz/ and the inputs earlier runs
-# kept. A finding stops with a non-zero status; the input is left in
-# build/fuzz/findings/NAME/.
+# decoder, kalvo-cli's token and line reader, the memory file's parser, the
+# programs' command-line reader and the page build's decimals (libFuzzer,
+# with ASan and UBSan), and the page's server (a node loop against a real
+# server on 127.0.0.1). Each starts from its seeds in fuzz/ and the inputs
+# earlier runs kept. A finding stops with a non-zero status; the input is
+# left in build/fuzz/findings/NAME/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -32,6 +33,7 @@ start terminal_input fuzz/terminal-corpus 70000
 start cli_input fuzz/cli-corpus 140000
 start state fuzz/state-corpus $((1 << 13))
 start command_line fuzz/command-line-corpus $((1 << 12))
+start decimal fuzz/decimal-corpus 256
 node fuzz/serve-fuzz.mjs "$seconds" >"$build/logs/serve.log" 2>&1 &
 pids+=("$!")
 names+=(serve)
