@@ -32,7 +32,10 @@ check() {
         timeout 1 tail --pid="$pid" -f /dev/null && break
     done
     kill -0 "$pid" 2>/dev/null && {
-        echo "FAIL $what: still running"
+        echo "FAIL $what: still running, its windows on show:"
+        for shown in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+            echo "  $shown \"$(xdotool getwindowname "$shown" 2>/dev/null)\""
+        done
         kill "$pid"
         return 1
     }
