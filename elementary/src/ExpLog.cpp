@@ -57,13 +57,14 @@ constexpr bool IsPositiveNormal(double x) {
            kInfinityBits - kSmallestNormalBits;
 }
 
-// The quick evaluations' relative error bounds, with a margin over the sums of
-// the rounding errors noted at each (2^-63.6 for exp and 10^x, 2^-67 for log,
-// 2^-67 + 2^-68 for pow's y log x, relative in w and so in exp w) for
-// Decided's roundings.
+// The quick evaluations' error bounds, with a margin over the sums of the
+// rounding errors noted at each (2^-63.6 for exp and 10^x, 2^-67 for log,
+// 2^-66.4 for pow's y log x relative in w and so in exp w, or 2^-74.6 of |y|)
+// for Decided's roundings.
 constexpr double kQuickExpError = 0x1p-63;
 constexpr double kQuickLogError = 0x1p-65;
 constexpr double kQuickPowError = 0x1p-66;
+constexpr double kQuickPowAbsoluteError = 0x1.8p-75;
 
 // The integer nearest to v, for |v| below 2^51.
 constexpr double ExpIndex(double v) {
@@ -529,6 +530,19 @@ namespace {
 // part below 2^-16 of it). The low part's product and the last sum round
 // below 2^-69 |w| each, the rest below 2^-77: w within 2^-68 |w| of the log
 // times y, normalised. The low part, known last, is added last.
+//
+// Where |log x| is not small the quick log's error is better bounded in
+// absolute terms: in the terms of QuickLogOf's bound, with |t| < 2^-7.8 and
+// rLow below 2^-40, the roundings of P and t^3, five units of 2^-53 of
+// |t|^3/3, are below 2^-75.7; the last two sums round below 2^-53 of the low
+// part each, |t|^3/3 and units of the high part's last place at most, 2^-76.9;
+// the quotient's truncation, rLow t^5, below 2^-79; P's, |t|^10/10, below
+// 2^-81; the rest (e ln 2's two parts, log(c)'s rounding, the products by
+// rLow and b) below 2^-86: below 2^-75 in all, the low part below 2^-24.9.
+// Then TimesLog's low part's product and last sum round below 2^-76.9 |y|
+// (and 2^-78.9 |w|), the rest below 2^-77 |w|. So w is within
+// min(2^-66.4 |w|, 2^-74.6 |y|) + 2^-76.7 |w| of y log x, the last term
+// below 2^-67 for |w| below 746.
 [[gnu::always_inline]] inline DoubleDouble TimesLog(DoubleDouble log, double y) {
     const double logHigh = Truncated(log.hi, 27);
     const double yHigh = Truncated(y, 27);
@@ -543,16 +557,18 @@ DoubleDouble QuickPowExponent(double x, double y) {
 }
 
 // The quick phase inline, for x positive and normal and |y| below 2^64 (so
-// that no product overflows, |log x| being below 745): w = y log x within
-// 2^-67 + 2^-68 of |w| (the quick log's bound, TimesLog's), then the quick
-// exp, its rounding test with that error, its range test declining w out of
-// its range. The rest out of line.
+// that no product overflows, |log x| being below 745): w = y log x as
+// TimesLog bounds it, then the quick exp, its rounding test with that error,
+// its range test declining w out of its range. The rest out of line.
 double Pow(double x, double y) {
     if (IsPositiveNormal(x) && Magnitude(y) < 0x1p64) {
         const DoubleDouble log = QuickLogOf(ReduceNormal(std::bit_cast<std::uint64_t>(x)));
         const DoubleDouble w = TimesLog(log, y);
+        const double relative = Magnitude(w.hi) * kQuickPowError;
+        const double absolute = Magnitude(y) * kQuickPowAbsoluteError;
+        const double error = (relative < absolute ? relative : absolute) + 0x1p-67;
         double result;
-        if (QuickExp(w, kBaseE, Magnitude(w.hi) * kQuickPowError, &result)) return result;
+        if (QuickExp(w, kBaseE, error, &result)) return result;
     }
     return LaterPow(x, y);
 }
