@@ -129,17 +129,16 @@ constexpr QuickBase kBaseTen = {k4096Log2Of10, kLog10Of2Over4096Parts, kExp10Ser
     return {{head, rest + r * whole * p}, n >> 12};
 }
 
-// b^x rounded, when the quick exp's rounding test passes with `error`, the
-// relative error x brings, added to its bound; false where InQuickRange
+// b^x rounded, when the quick exp's rounding test passes with `bound`,
+// kQuickExpError and the relative error x brings; false where InQuickRange
 // fails.
-[[gnu::always_inline]] inline bool QuickExp(DoubleDouble x, const QuickBase& base, double error,
+[[gnu::always_inline]] inline bool QuickExp(DoubleDouble x, const QuickBase& base, double bound,
                                             double* result) {
     const double shifted = ShiftedIndex(x.hi, base);
     if (!InQuickRange(shifted)) return false;
     const ScaledValue e = QuickExpOf(x, shifted, base);
     double value;
-    if (!Decided(e.value.hi, e.value.lo, e.value.hi * (kQuickExpError + error), &value))
-        return false;
+    if (!Decided(e.value.hi, e.value.lo, e.value.hi * bound, &value)) return false;
     *result = value * PowerOfTwo(e.exponent);
     return true;
 }
@@ -402,13 +401,13 @@ namespace {
 // results near overflow or not normal; the rest out of line.
 double Exp(double x) {
     double result;
-    if (QuickExp({x, 0}, kBaseE, 0, &result)) return result;
+    if (QuickExp({x, 0}, kBaseE, kQuickExpError, &result)) return result;
     return LaterExp(x, false);
 }
 
 double Exp10(double x) {
     double result;
-    if (QuickExp({x, 0}, kBaseTen, 0, &result)) return result;
+    if (QuickExp({x, 0}, kBaseTen, kQuickExpError, &result)) return result;
     return LaterExp(x, true);
 }
 
@@ -514,7 +513,8 @@ namespace {
     const DoubleDouble w = Multiply(log, y);
     const double error = Magnitude(w.hi) * 0x1p-99;
     double result;
-    if (QuickExp(w, kBaseE, error, &result) || MiddleExp(w, error, &result)) return result;
+    if (QuickExp(w, kBaseE, kQuickExpError + error, &result) || MiddleExp(w, error, &result))
+        return result;
     const Wide accurate = Multiply(LogWide(x, log), FromDouble(y));
     if (!RoundedExp(accurate, kAccuratePowBits, &result)) ExactPower(x, y, &result);
     return result;
@@ -556,19 +556,22 @@ DoubleDouble QuickPowExponent(double x, double y) {
     return TimesLog(QuickLog(x), y);
 }
 
-// The quick phase inline, for x positive and normal and |y| below 2^64 (so
-// that no product overflows, |log x| being below 745): w = y log x as
-// TimesLog bounds it, then the quick exp, its rounding test with that error,
-// its range test declining w out of its range. The rest out of line.
+// The quick phase inline, for x positive and normal: w = y log x as TimesLog
+// bounds it, then the quick exp, its rounding test with that error (and
+// 2^-67 for the last term), its range test declining w out of its range.
+// For |y| above 2^64 that is every w but 0 (x = 1, w exact) and those its
+// products make infinite or NaN; for tiny y the products may underflow, by
+// less than 2^-1000 where exp w rounds to 1. The rest out of line.
 double Pow(double x, double y) {
-    if (IsPositiveNormal(x) && Magnitude(y) < 0x1p64) {
+    if (IsPositiveNormal(x)) {
         const DoubleDouble log = QuickLogOf(ReduceNormal(std::bit_cast<std::uint64_t>(x)));
         const DoubleDouble w = TimesLog(log, y);
         const double relative = Magnitude(w.hi) * kQuickPowError;
         const double absolute = Magnitude(y) * kQuickPowAbsoluteError;
-        const double error = (relative < absolute ? relative : absolute) + 0x1p-67;
+        const double error = relative < absolute ? relative : absolute;
+        constexpr double kBound = kQuickExpError + 0x1p-67;
         double result;
-        if (QuickExp(w, kBaseE, error, &result)) return result;
+        if (QuickExp(w, kBaseE, kBound + error, &result)) return result;
     }
     return LaterPow(x, y);
 }
