@@ -83,35 +83,37 @@ constexpr QuickBase kBaseE = {k4096OverLn2, kLn2Over4096Parts, kExpQuickSeries};
 constexpr QuickBase kBaseTen = {k4096Log2Of10, kLog10Of2Over4096Parts, kExp10Series};
 
 // x.hi 4096 log2 b plus kRoundingShift: the integer k nearest to the product
-// (within 1/2 + 2^-30 of the exact x.hi 4096 log2 b) in the low bits of its
-// significand, for |k| below 2^51.
+// (within 1/2 + 2^-29 of the exact x.hi 4096 log2 b for |k| below 2^23) in
+// the low bits of its significand, for |k| below 2^51.
 [[gnu::always_inline]] inline double ShiftedIndex(double x, const QuickBase& base) {
     return x * base.scale + kRoundingShift;
 }
 
-// Whether the shifted index holds a k from -1020 * 4096 to 1023 * 4096 - 1:
-// b^x within 2^-1020 to 2^1023 of its rounding, normal. NaN and infinite x and
-// any other k fail: their shifted values are no such double.
+// Whether the shifted index holds a k from -1020 * 4096 to 1023 * 4096 - 1,
+// so that 2^(k >> 12) is from 2^-1020 to 2^1022 and b^x, below twice that,
+// normal and finite. NaN and infinite x and any other k fail: their shifted
+// values are no such double.
 [[gnu::always_inline]] inline bool InQuickRange(double shifted) {
     constexpr std::uint64_t kLowest = std::bit_cast<std::uint64_t>(kRoundingShift) - 1020 * 4096;
     return std::bit_cast<std::uint64_t>(shifted) - kLowest < 2043 * 4096;
 }
 
-// b^x = 2^(k/4096) b^r for b = e or 10 and |k| below 2^22 as InQuickRange
-// takes it, r = x - k log_b(2)/4096: x.hi - k p0 exact (k p0 is a multiple of
-// 2^-42, x.hi one of 2^-66 where k != 0, the difference below 2^-13.4), then
-// x.lo - k p1 (its roundings and p1's, times ln b, below 2^-72) and the sum
-// rounded, |r ln b| < 2^-13.53. 2^(k/4096) = 2^(k >> 12) T1 T2, T1 = 2^(j/64)
-// = a1 + b1 and T2 = 2^(i/4096) = a2 + b2 from the tables, a1 and a2 of 26
-// bits (|b| below 2^-26 |a|): a1 a2 exact, the rest a1 b2 + b1 T2 below
-// 2^-25 of it, rounded below 2^-76. b^r - 1 = r P(r), P the series to r^3
-// (truncation below |r ln b|^5/120 < 2^-74). The value is a1 a2 + (rest +
-// r T P(r)), T = T1 T2 rounded to a double; in units of 2^-53 |r ln b|: the
-// roundings of r, of T, of r T, of P's first coefficient (exact for e) and
-// last two sums, and of the last product, 6 in all, below 2^-63.9; the last
-// sum's below 2^-66.5, the rest below 2^-72: within 2^-63.6 relative of b^x
-// and the error x.lo brings. The pair is left unnormalised, its low part
-// below 2^-13 of its high part.
+// b^x = 2^(k/4096) b^r for b = e or 10 and |k| below 2^22.1 (InQuickRange
+// keeps it below 2^22), r = x - k log_b(2)/4096: x.hi - k p0 exact (k p0 is a
+// multiple of 2^-42 for e, 2^-43 for 10; x.hi one of 2^-66, 2^-67, where
+// k != 0; the difference below 2^-13.4, 2^-14.7), then x.lo - k p1 (its
+// roundings and p1's, times ln b, below 2^-71) and the sum rounded,
+// |r ln b| < 2^-13.53. 2^(k/4096) = 2^(k >> 12) T1 T2, T1 = 2^(j/64) = a1 + b1
+// and T2 = 2^(i/4096) = a2 + b2 from the tables, a1 and a2 of 26 bits (|b|
+// below 2^-26 |a|): a1 a2 exact, the rest a1 b2 + b1 T2 below 2^-25 of it,
+// rounded below 2^-76. b^r - 1 = r P(r), P the series to r^3 (truncation
+// below |r ln b|^5/120 < 2^-74). The value is a1 a2 + (rest + r T P(r)),
+// T = T1 T2 rounded to a double; in units of 2^-53 |r ln b|: the roundings of
+// r, of T, of r T, of P's first coefficient (exact for e) and last two sums,
+// and of the last product, 6 in all (those of P's smaller terms below 2^-13
+// of one), below 2^-63.9; the last sum's below 2^-66.5, the rest below 2^-70.5: within
+// 2^-63.6 relative of b^x and the error x.lo brings. The pair is left
+// unnormalised, its low part below 2^-13 of its high part.
 [[gnu::always_inline]] inline ScaledValue QuickExpOf(DoubleDouble x, double shifted,
                                                      const QuickBase& base) {
     const double k = shifted - kRoundingShift;

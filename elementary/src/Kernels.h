@@ -54,7 +54,7 @@ ScaledValue ExpKernel(DoubleDouble x);
 // unnormalised (the low part below 2^-13 of the value), within 2^-63.6
 // relative and the error x.lo brings; 10^x's quick value likewise, for |x|
 // below 310; y log x as pow's quick phase forms it, within 2^-67 + 2^-68
-// relative.
+// relative (TimesLog in ExpLog.cpp bounds it in absolute terms too).
 ScaledValue QuickExpValue(DoubleDouble x);
 ScaledValue QuickExp10Value(double x);
 DoubleDouble QuickPowExponent(double x, double y);
