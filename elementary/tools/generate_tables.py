@@ -116,6 +116,31 @@ def constants():
     return file(['"DoubleDouble.h"', '"Wide.h"'], "\n".join(out))
 
 
+def short_log_reach():
+    """The short log's reciprocals, one for each interval of the quick log's
+    index, and a bound on |m c - 1| over them, m from the index's base to
+    twice it: 2^-bits, bits the first return value."""
+    def value(bits):
+        return mpf(struct.unpack("<d", struct.pack("<Q", bits))[0])
+
+    base = 0x3FF0000000000000 - 75 * 2 ** 45 - 2 ** 44
+    reciprocals, reach = [], mpf(0)
+    for j in range(128):
+        i = (j + 75) % 128
+        low, high = value(base + i * 2 ** 45), value(base + (i + 1) * 2 ** 45 - 1)
+        centre = 2 / (low + high)
+        step = mpf(2) ** (mpmath.floor(mpmath.log(centre, 2)) - 7)
+        candidates = [mpf(1)] if i == 75 else [(mpmath.nint(centre / step) + k) * step for k in (-1, 0, 1)]
+        c = min(candidates, key=lambda c: max(abs(low * c - 1), abs(high * c - 1)))
+        largest = max(abs(low * c - 1), abs(high * c - 1))
+        minus_log = -mp.log(c)
+        assert (c > 1) == (high < 1) or c == 1
+        assert largest < mpf(2) ** -7 and (c == 1 or abs(mpmath.nint(minus_log * mpf(2) ** 42)) * mpf(2) ** -42 > largest)
+        reach = max(reach, largest)
+        reciprocals.append(float(c))
+    return float(mpmath.floor(-10 * mpmath.log(reach, 2)) / 10), reciprocals
+
+
 def exp_log_tables():
     ln2 = mp.log(2)
     out = [
@@ -158,7 +183,7 @@ def exp_log_tables():
     out.append("};")
     out.append("")
     out.append("// For the quick log: m's bits less kQuickLogBase, shifted right by 45, index")
-    out.append("// intervals of 2^45 units in the last place (2^-9 below 1, 2^-8 above), the")
+    out.append("// intervals of 2^45 units in the last place (2^-8 below 1, 2^-7 above), the")
     out.append("// one at index 75 centred on 1. For each, 1/centre rounded to 12 significant")
     out.append("// bits (products by it of a 41-bit part of m are exact; 1 at index 75) and")
     out.append("// -log of it, the leading part a multiple of 2^-42 (as are multiples of")
@@ -171,6 +196,20 @@ def exp_log_tables():
     for i in range(129):
         centre = struct.unpack("<d", struct.pack("<Q", base + i * 2 ** 45 + 2 ** 44))[0]
         r = float(rounded(1 / mpf(centre), 12))
+        minus_log = -mp.log(mpf(r))
+        hi = mpmath.nint(minus_log * mpf(2) ** 42) / mpf(2) ** 42
+        out.append("    {%s, {%s, %s}}," % (hexd(r), hexd(hi), hexd(minus_log - hi)))
+    out.append("};")
+    out.append("// For the quick phase of log and log10, for m from the base's value to twice")
+    out.append("// it, over the same intervals (128 of them), indexed by the leading 7 bits of")
+    out.append("// m's significand, rounded (entry j for interval j + 75 mod 128, entry 0")
+    out.append("// centred on 1): the reciprocal of 8 significant bits that makes the largest")
+    out.append("// |m c - 1| on the interval least (1 at entry 0), and -log of it as above.")
+    out.append("// |m c - 1| is below 2^-%.1f (so below 2^-7: m c being a multiple of 2^-60," %
+               short_log_reach()[0])
+    out.append("// m c - 1 is a double), and for c != 1 below |-log c|'s leading part.")
+    out.append("inline constexpr QuickLogEntry kShortLogTable[] = {")
+    for r in short_log_reach()[1]:
         minus_log = -mp.log(mpf(r))
         hi = mpmath.nint(minus_log * mpf(2) ** 42) / mpf(2) ** 42
         out.append("    {%s, {%s, %s}}," % (hexd(r), hexd(hi), hexd(minus_log - hi)))
