@@ -52,12 +52,11 @@ LogReduction ReduceLog(double x) {
 }
 
 // Whether x is positive, normal and finite: the operands of the quick paths
-// of log, log10 and pow.
+// of log, log10 and pow. The sign and the biased exponent less 1, as an
+// unsigned number, are below 0x7FE exactly then; the constants are small
+// enough to need no instruction of their own.
 constexpr bool IsPositiveNormal(double x) {
-    constexpr std::uint64_t kSmallestNormalBits = std::uint64_t{1} << 52;
-    constexpr std::uint64_t kInfinityBits = std::uint64_t{0x7FF} << 52;
-    return std::bit_cast<std::uint64_t>(x) - kSmallestNormalBits <
-           kInfinityBits - kSmallestNormalBits;
+    return (std::bit_cast<std::uint64_t>(x) >> 52) - 1 < 0x7FE;
 }
 
 // The quick evaluations' relative error bounds, with a margin over the sums of
