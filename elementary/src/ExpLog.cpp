@@ -452,19 +452,19 @@ struct ShortLog {
 
 // The quick phase's log x, or log10 x if `ten`, and the bound of its rounding
 // test, u = 2^-53. Errors of size r^2: the truncation below r^2 |r|^7/9
-// (1 + 2^-7) < 0.47u r^2; r^2's rounding, halved, 0.5u r^2; those of r^3 P
+// (1 + 2^-7) < 0.26u r^2; r^2's rounding, halved, 0.5u r^2; those of r^3 P
 // (p's below 1.4u, |P| < 0.34, the two products') below 0.02u r^2; the sums'
 // with r^2/2 and with r^3 P, and Decided's own of lo +- bound, 0.51u r^2
-// each: 2.52u r^2. Of size |log x|: L's roundings and ln2[2] left out, and
+// each: 2.31u r^2. Of size |log x|: L's roundings and ln2[2] left out, and
 // the four roundings of sums that carry L, below |e| 2^-94.4 + 2^-92.9,
 // against |log x| > 0.34 |e| for e != 0 and > 2^-9 for e = 0 and c != 1 (for
 // c = 1 and e = 0, H = L = 0): below 2^-84 relative. log10 multiplies those
-// by 1/ln 10 (1.1u r^2) and adds the roundings of (log.hi - logHigh) / ln 10,
-// of the early sum, the last sum and Decided's, and 1/ln 10's, below 2^-78
-// |log10 x| each, and those of log.lo / ln 10 (1/ln 10's, the product's, the
-// last sum's and Decided's), below 0.71u r^2: 1.81u r^2 and 2^-75.9
-// relative. The bound, 4u r^2 + 2^-75 |hi|, holds with its own roundings
-// (below 3u of it).
+// by 1/ln 10 (1.01u r^2) and adds the roundings of (log.hi - logHigh) / ln 10
+// (2^-78 |log10 x|) and of the sums and Decided's that carry the early part
+// (below 2^-24.7 |log10 x|: 2^-77.7 each), and those of log.lo / ln 10 (1/ln
+// 10's, the product's, the last sum's and Decided's), below 0.71u r^2: 1.72u
+// r^2 and 2^-75.8 relative. The bound, 4u r^2 + 2^-75 |hi|, holds with its
+// own roundings (below 3u of it).
 [[gnu::always_inline]] inline BoundedValue QuickLogPhase(const ShortLog& log, bool ten) {
     const DoubleDouble value = ten ? QuickLog10(log.value) : log.value;
     // std::fabs clears the sign bit, with no call: one instruction on a register.
