@@ -150,8 +150,9 @@ def cases():
     # binade of 1 and in others (e = +-1 and far), next to 1, at the extremes.
     xs = nearby(1.0, (-3, -2, -1, 1, 2, 3)) + [1 + 2.0 ** -30, 1 - 2.0 ** -30, 5e-324, 2.2250738585072014e-308,
                                              1.7976931348623157e308, 10.0, 0.1, 1000.0]
-    for i in range(128):
-        start = struct.unpack("<d", struct.pack("<Q", base + i * 2 ** 45))[0]
+    short_base = 0x3FF0000000000000 - 150 * 2 ** 44 - 2 ** 43
+    for i in range(256):
+        start = struct.unpack("<d", struct.pack("<Q", short_base + i * 2 ** 44))[0]
         for m in nearby(start):
             xs += [m, m * 2.0, m / 2, m * 2.0 ** 700, m * 2.0 ** -1070]
     xs += [sample.uniform(1 - 2.0 ** -7, 1 + 2.0 ** -6) for _ in range(300)]

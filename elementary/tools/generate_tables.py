@@ -116,26 +116,28 @@ def constants():
     return file(['"DoubleDouble.h"', '"Wide.h"'], "\n".join(out))
 
 
+SHORT_LOG_BASE = 0x3FF0000000000000 - 150 * 2 ** 44 - 2 ** 43
+
+
 def short_log_reach():
-    """The short log's reciprocals, one for each interval of the quick log's
-    index, and a bound on |m c - 1| over them, m from the index's base to
-    twice it: 2^-bits, bits the first return value."""
+    """The short log's reciprocals, one for each interval of its index, and a
+    bound on |m c - 1| over them, m from the base to twice it: 2^-bits, bits
+    the first return value."""
     def value(bits):
         return mpf(struct.unpack("<d", struct.pack("<Q", bits))[0])
 
-    base = 0x3FF0000000000000 - 75 * 2 ** 45 - 2 ** 44
     reciprocals, reach = [], mpf(0)
-    for j in range(128):
-        i = (j + 75) % 128
-        low, high = value(base + i * 2 ** 45), value(base + (i + 1) * 2 ** 45 - 1)
+    for j in range(256):
+        i = (j + 150) % 256
+        low, high = value(SHORT_LOG_BASE + i * 2 ** 44), value(SHORT_LOG_BASE + (i + 1) * 2 ** 44 - 1)
         centre = 2 / (low + high)
-        step = mpf(2) ** (mpmath.floor(mpmath.log(centre, 2)) - 7)
-        candidates = [mpf(1)] if i == 75 else [(mpmath.nint(centre / step) + k) * step for k in (-1, 0, 1)]
+        step = mpf(2) ** (mpmath.floor(mpmath.log(centre, 2)) - 8)
+        candidates = [mpf(1)] if i == 150 else [(mpmath.nint(centre / step) + k) * step for k in (-1, 0, 1)]
         c = min(candidates, key=lambda c: max(abs(low * c - 1), abs(high * c - 1)))
         largest = max(abs(low * c - 1), abs(high * c - 1))
-        minus_log = -mp.log(c)
+        head = abs(mpmath.nint(-mp.log(c) * mpf(2) ** 42)) * mpf(2) ** -42
         assert (c > 1) == (high < 1) or c == 1
-        assert largest < mpf(2) ** -7 and (c == 1 or abs(mpmath.nint(minus_log * mpf(2) ** 42)) * mpf(2) ** -42 > largest)
+        assert largest < mpf(2) ** -8 and (c == 1 or head > largest)
         reach = max(reach, largest)
         reciprocals.append(float(c))
     return float(mpmath.floor(-10 * mpmath.log(reach, 2)) / 10), reciprocals
@@ -200,16 +202,18 @@ def exp_log_tables():
         hi = mpmath.nint(minus_log * mpf(2) ** 42) / mpf(2) ** 42
         out.append("    {%s, {%s, %s}}," % (hexd(r), hexd(hi), hexd(minus_log - hi)))
     out.append("};")
-    out.append("// For the quick phase of log and log10, for m from the base's value to twice")
-    out.append("// it, over the same intervals (128 of them), indexed by the leading 7 bits of")
-    out.append("// m's significand, rounded (entry j for interval j + 75 mod 128, entry 0")
-    out.append("// centred on 1): the reciprocal of 8 significant bits that makes the largest")
-    out.append("// |m c - 1| on the interval least (1 at entry 0), and -log of it as above.")
-    out.append("// |m c - 1| is below 2^-%.1f (so below 2^-7: m c being a multiple of 2^-60," %
-               short_log_reach()[0])
-    out.append("// m c - 1 is a double), and for c != 1 below |-log c|'s leading part.")
+    bits, reciprocals = short_log_reach()
+    out.append("// For the quick phase of log and log10, for m from kShortLogBase's value to")
+    out.append("// twice it: intervals of 2^44 units in the last place (2^-9 below 1, 2^-8")
+    out.append("// above), indexed by the leading 8 bits of m's significand, rounded (entry j")
+    out.append("// for interval j + 150 mod 256 from the base, entry 0 centred on 1). For each,")
+    out.append("// the reciprocal c of 9 significant bits that makes the largest |m c - 1| on")
+    out.append("// the interval least (1 at entry 0), and -log of it as above. |m c - 1| is")
+    out.append("// below 2^-%.1f (so below 2^-8: m c being a multiple of 2^-61, m c - 1 is a" % bits)
+    out.append("// double), and for c != 1 below |-log c|'s leading part.")
+    out.append("inline constexpr std::uint64_t kShortLogBase = 0x%016X;" % SHORT_LOG_BASE)
     out.append("inline constexpr QuickLogEntry kShortLogTable[] = {")
-    for r in short_log_reach()[1]:
+    for r in reciprocals:
         minus_log = -mp.log(mpf(r))
         hi = mpmath.nint(minus_log * mpf(2) ** 42) / mpf(2) ** 42
         out.append("    {%s, {%s, %s}}," % (hexd(r), hexd(hi), hexd(minus_log - hi)))
