@@ -25,16 +25,19 @@ constexpr double kExpOverflowBound = 710;
 constexpr double kExpUnderflowBound = -746;
 
 struct LogReduction {
-    double m;     // from sqrt(2)/2 to sqrt 2
+    double m;     // from sqrt(2)/2 to sqrt 2, or as ReduceNormal's `lowest` sets
     int exponent; // x = 2^exponent * m
 };
 
-// x taken apart without a branch on m: with the bits of sqrt(2)/2 subtracted
+constexpr std::uint64_t kHalfRootTwoBits = 0x3FE6A09E667F3BCD;
+
+// x taken apart without a branch on m: with the bits of `lowest` subtracted
 // from x's, the exponent field of the difference is the exponent that brings m
-// into [sqrt(2)/2, sqrt 2). `bits` are those of a positive normal double.
-[[gnu::always_inline]] inline LogReduction ReduceNormal(std::uint64_t bits) {
-    constexpr std::uint64_t kHalfRootTwoBits = 0x3FE6A09E667F3BCD;
-    const std::int64_t offset = static_cast<std::int64_t>(bits - kHalfRootTwoBits);
+// into [lowest, 2 lowest) (by default [sqrt(2)/2, sqrt 2)). `bits` are those
+// of a positive normal double.
+[[gnu::always_inline]] inline LogReduction ReduceNormal(std::uint64_t bits,
+                                                        std::uint64_t lowest = kHalfRootTwoBits) {
+    const std::int64_t offset = static_cast<std::int64_t>(bits - lowest);
     const int exponent = static_cast<int>(offset >> 52);
     const double m = std::bit_cast<double>(bits - (static_cast<std::uint64_t>(exponent) << 52));
     return {m, exponent};
@@ -49,20 +52,21 @@ LogReduction ReduceLog(double x) {
 }
 
 // Whether x is positive, normal and finite: the operands of the quick paths
-// of log, log10 and pow.
+// of log, log10 and pow. The sign and the biased exponent less 1, as an
+// unsigned number, are below 0x7FE exactly then; the constants are small
+// enough to need no instruction of their own.
 constexpr bool IsPositiveNormal(double x) {
-    constexpr std::uint64_t kSmallestNormalBits = std::uint64_t{1} << 52;
-    constexpr std::uint64_t kInfinityBits = std::uint64_t{0x7FF} << 52;
-    return std::bit_cast<std::uint64_t>(x) - kSmallestNormalBits <
-           kInfinityBits - kSmallestNormalBits;
+    return (std::bit_cast<std::uint64_t>(x) >> 52) - 1 < 0x7FE;
 }
 
 // The quick evaluations' error bounds, with a margin over the sums of the
-// rounding errors noted at each (2^-63.6 for exp and 10^x, 2^-67 for log,
-// 2^-66.4 for pow's y log x relative in w and so in exp w, or 2^-74.6 of |y|)
-// for Decided's roundings.
+// rounding errors noted at each (2^-63.6 for exp and 10^x, 2^-66.4 for pow's
+// y log x relative in w and so in exp w, or 2^-74.6 of |y|) for Decided's
+// roundings. log's and log10's bound is kQuickLogError of the value and
+// kQuickLogSquareError of r^2, as QuickLogPhase derives them.
 constexpr double kQuickExpError = 0x1p-63;
-constexpr double kQuickLogError = 0x1p-65;
+constexpr double kQuickLogError = 0x1p-75;
+constexpr double kQuickLogSquareError = 0x1p-51;
 constexpr double kQuickPowError = 0x1p-66;
 constexpr double kQuickPowAbsoluteError = 0x1.8p-75;
 
@@ -415,41 +419,101 @@ double Exp10(double x) {
 
 namespace {
 
-// log10 x = log x / ln 10 from the quick log: its leading 26 bits times those
-// of 1/ln 10, exact; the rest of both (below 2^-25.9 of the result) and the
-// log's low part (below 2^-17.5 of it) times 1/ln 10, rounded below 2^-69 of
-// the result in all: within 2^-66.6 with the log's 2^-67, below the quick
-// log's rounding bound. The low part, known last, is added last; the pair is
-// left unnormalised, as Decided allows, its high part known early.
+// log(x 2^shift) = e ln 2 - log c + log(1 + r) for x = 2^(e - shift) m,
+// `bits` x's, as ReduceNormal takes it apart from kShortLogBase (m from 0.706
+// to 1.412), c the short table's 9-bit reciprocal for m's interval (indexed by
+// the leading 8 bits of m's significand, rounded, as x's, so that the load
+// waits for no other step) and r = m c - 1,
+// |r| < 2^-8.4, exact: with mHigh the leading 44 bits of m, mHigh c and
+// (m - mHigh) c are exact, mHigh c - 1 by Sterbenz's lemma, and their sum as
+// m c - 1 is a double. e ln 2 - log c = H + L, H = e ln2[0] + (-log c).hi
+// exact (multiples of 2^-42 below 2^10), L = e ln2[1] + (-log c).lo; H + r
+// exactly by FastTwoSum (H is 0, or above |r|: by the table for e = 0, above
+// 0.34 otherwise). log(1 + r) = r - r^2/2 + r^3 P(r), P the series 1/3 - r/4 +
+// ... + r^4/7 by Estrin's scheme. The value is hi + lo, lo = ((L + the sum's
+// error) - r^2/2) + r^3 P, unnormalised (|lo| below 2^-7.8 |hi|), the
+// polynomial, known last, added last; its errors are derived, with the
+// rounding test's, at QuickLogPhase. r^2 is returned for that bound.
+struct ShortLog {
+    DoubleDouble value;
+    double square;
+};
+
+[[gnu::always_inline]] inline ShortLog ShortLogOf(std::uint64_t bits, int shift) {
+    const LogReduction reduced = ReduceNormal(bits, kShortLogBase);
+    const QuickLogEntry& entry = kShortLogTable[((bits + (std::uint64_t{1} << 43)) >> 44) & 255];
+    const double mHigh = Truncated(reduced.m, 9);
+    const double r = (mHigh * entry.reciprocal - 1) + (reduced.m - mHigh) * entry.reciprocal;
+    const auto term = [](int k) { return kLog1pSeries[k].hi; };
+    const double r2 = r * r;
+    const double p = (term(2) + r * term(3)) + r2 * (term(4) + r * term(5)) + r2 * r2 * term(6);
+    const double e = reduced.exponent + shift;
+    const DoubleDouble sum = FastTwoSum(e * kLn2Parts[0] + entry.minusLog.hi, r);
+    const double early = ((e * kLn2Parts[1] + entry.minusLog.lo) + sum.lo) + term(1) * r2;
+    return {{sum.hi, early + r * r2 * p}, r2};
+}
+
+// log10 x = log x / ln 10 from the short log: its leading 26 bits times those
+// of 1/ln 10, exact; the rest of both (below 2^-25 of the result) and the
+// log's low part times 1/ln 10. The low part, known last, is added last; the
+// pair is left unnormalised, as Decided allows, its high part known early.
 [[gnu::always_inline]] inline DoubleDouble QuickLog10(DoubleDouble log) {
     const double logHigh = Truncated(log.hi, 27);
     const double early = (log.hi - logHigh) * kInvLn10Halves.hi + log.hi * kInvLn10Halves.lo;
     return {logHigh * kInvLn10Halves.hi, early + log.lo * kInvLn10.hi};
 }
 
+// The quick phase's log x, or log10 x if `ten`, and the bound of its rounding
+// test, u = 2^-53. Errors of size r^2: the truncation below r^2 |r|^6/8
+// (1 + 2^-8) < 0.71u r^2; r^2's rounding, halved, 0.5u r^2; those of r^3 P
+// (p's below 1.4u, |P| < 0.34, the two products') below 0.02u r^2; the sums'
+// with r^2/2 and with r^3 P, and Decided's own of lo +- bound, 0.51u r^2
+// each: 2.76u r^2. Of size |log x|: L's roundings and ln2[2] left out, and
+// the four roundings of sums that carry L, below |e| 2^-94.4 + 2^-92.9,
+// against |log x| > 0.34 |e| for e != 0 and > 2^-10 for e = 0 and c != 1 (for
+// c = 1 and e = 0, H = L = 0): below 2^-83 relative. log10 multiplies those
+// by 1/ln 10 (1.2u r^2) and adds the roundings of (log.hi - logHigh) / ln 10
+// (2^-78 |log10 x|) and of the sums and Decided's that carry the early part
+// (below 2^-24.7 |log10 x|: 2^-77.7 each), and those of log.lo / ln 10 (1/ln
+// 10's, the product's, the last sum's and Decided's), below 0.71u r^2: 1.91u
+// r^2 and 2^-75.8 relative. The bound, 4u r^2 + 2^-75 |hi|, holds with its
+// own roundings (below 3u of it).
+[[gnu::always_inline]] inline BoundedValue QuickLogPhase(const ShortLog& log, bool ten) {
+    const DoubleDouble value = ten ? QuickLog10(log.value) : log.value;
+    // std::fabs clears the sign bit, with no call: one instruction on a register.
+    return {value, std::fabs(value.hi) * kQuickLogError + log.square * kQuickLogSquareError};
+}
+
 // log x, or log10 x if `ten`, once the quick phase could not decide: the
 // double-double log or log10 (LogKernel, Log10Kernel), its rounding test at
-// 2^-99, then the accurate phase (LogWide, within 2^-240;
-// for log10 times 1/ln 10 in Wide, within 2^-240 + 2^-255 + 2^-256 relative).
-// log10 of 10^k is k, a double: the rounding tests pass there. Out of line,
-// so that the quick phase before it needs no stack frame.
-[[gnu::noinline]] double LaterLog(double x, DoubleDouble quick, bool ten) {
+// 2^-99, then the accurate phase (LogWide, within 2^-240, from the middle
+// phase's log, or log10 times ln 10, within 2^-51; for log10 times 1/ln 10 in
+// Wide, within 2^-240 + 2^-255 + 2^-256 relative). log10 of 10^k is k, a
+// double: the rounding tests pass there. Out of line, so that the quick phase
+// before it needs no stack frame.
+[[gnu::noinline]] double LaterLog(double x, bool ten) {
     const DoubleDouble middle = ten ? Log10Kernel(x) : LogKernel(x);
     double result;
     if (Decided(middle.hi, middle.lo, Magnitude(middle.hi) * 0x1p-99, &result)) return result;
-    const Wide accurate = LogWide(x, quick);
+    const Wide accurate = LogWide(x, ten ? DoubleDouble{middle.hi * kLn10.hi, 0} : middle);
     RoundDecided(ten ? Multiply(accurate, kWideInvLn10) : accurate, kAccurateBits, &result);
     return result;
 }
 
-// log x or log10 x by the quick phase, then if need be the later ones; x
-// positive and finite, taken apart as `reduced`.
-[[gnu::always_inline]] inline double LogOf(double x, LogReduction reduced, bool ten) {
-    const DoubleDouble log = QuickLogOf(reduced);
-    const DoubleDouble quick = ten ? QuickLog10(log) : log;
+// As ShortLogOf, for any positive finite x: a subnormal made normal first.
+ShortLog ShortLogOfPositive(double x) {
+    if (std::bit_cast<std::uint64_t>(x) >> 52 != 0)
+        return ShortLogOf(std::bit_cast<std::uint64_t>(x), 0);
+    return ShortLogOf(std::bit_cast<std::uint64_t>(x * kTwoTo52), -52);
+}
+
+// log x or log10 x by the quick phase, from x's short log, then if need be
+// the later ones; x positive and finite.
+[[gnu::always_inline]] inline double LogOf(double x, const ShortLog& log, bool ten) {
+    const BoundedValue quick = QuickLogPhase(log, ten);
     double result;
-    if (Decided(quick.hi, quick.lo, Magnitude(quick.hi) * kQuickLogError, &result)) return result;
-    return LaterLog(x, log, ten);
+    if (Decided(quick.value.hi, quick.value.lo, quick.bound, &result)) return result;
+    return LaterLog(x, ten);
 }
 
 // log x or log10 x for what the quick path leaves: zero, negative, infinite
@@ -458,19 +522,23 @@ namespace {
     if (x != x || x < 0) return kInvalid;
     if (x == 0) return -kInfinity;
     if (x == kInfinity) return x;
-    return LogOf(x, ReduceLog(x), ten);
+    return LogOf(x, ShortLogOfPositive(x), ten);
 }
 
 } // namespace
 
+BoundedValue QuickLogValue(double x, bool ten) {
+    return QuickLogPhase(ShortLogOfPositive(x), ten);
+}
+
 double Log(double x) {
     if (!IsPositiveNormal(x)) return LogOfOther(x, false);
-    return LogOf(x, ReduceNormal(std::bit_cast<std::uint64_t>(x)), false);
+    return LogOf(x, ShortLogOf(std::bit_cast<std::uint64_t>(x), 0), false);
 }
 
 double Log10(double x) {
     if (!IsPositiveNormal(x)) return LogOfOther(x, true);
-    return LogOf(x, ReduceNormal(std::bit_cast<std::uint64_t>(x)), true);
+    return LogOf(x, ShortLogOf(std::bit_cast<std::uint64_t>(x), 0), true);
 }
 
 namespace {

@@ -7,7 +7,7 @@
 
 namespace elementary {
 
-// The quick kernels, for the tests of their bounds: log x within 2^-67
+// The quick kernels, for the tests of their bounds: pow's log x within 2^-67
 // relative, the sum left unnormalised; the Taylor expansions of asin (v <=
 // 1/2) and atan (v <= 1) from their tables within 2^-66 and 2^-65, as are
 // asin(sqrt((1 - v)/2)) for 1/2 < v < 1 and atan(small/large) for 0 < small
@@ -15,6 +15,14 @@ namespace elementary {
 // within the expansions' precondition); sin and cos within 2^-63.4, and tan
 // within 2^-62.2, or false where the quick reduction's error could matter.
 DoubleDouble QuickLog(double x);
+// log x, or log10 x if `ten`, as the quick phase of log and log10 forms it
+// (unnormalised) for x positive and finite, and the bound its rounding test
+// uses, absolute.
+struct BoundedValue {
+    DoubleDouble value;
+    double bound;
+};
+BoundedValue QuickLogValue(double x, bool ten);
 DoubleDouble QuickAsinTaylor(double v);
 DoubleDouble QuickAtanTaylor(double v);
 DoubleDouble QuickHalfAngle(double v);

@@ -58,6 +58,12 @@ int main() {
         } else if (std::strcmp(name, "quicklog") == 0) {
             const DoubleDouble log = QuickLog(a[0]);
             Print(Add(FromDouble(log.hi), FromDouble(log.lo)));
+        } else if (std::strcmp(name, "quicklogphase") == 0 ||
+                   std::strcmp(name, "quicklog10phase") == 0) {
+            // The value, then the bound of the rounding test.
+            const BoundedValue log = QuickLogValue(a[0], name[8] == '1');
+            Print(Add(FromDouble(log.value.hi), FromDouble(log.value.lo)));
+            Print(FromDouble(log.bound));
         } else if (std::strcmp(name, "quickasin") == 0 || std::strcmp(name, "quickatan") == 0) {
             const DoubleDouble value =
                 name[6] == 's' ? QuickAsinTaylor(a[0]) : QuickAtanTaylor(a[0]);

@@ -175,6 +175,22 @@ def cases():
     for x in nearby(1.0, (-2, -1, 1, 2)) + [5e-324, 1.7976931348623157e308] + [
             sample.uniform(1 - 2.0 ** -7, 1 + 2.0 ** -6) for _ in range(300)]:
         out.append(("quicklog %s" % h(x), [mpmath.log(mpf(x))], 2.0 ** -67, True, "quicklog"))
+    # The quick phase of log and log10, against the bound its rounding test
+    # uses: at both ends of each interval of its table's index, in the
+    # binade of 1 and in others (e = +-1 and far), next to 1, at the extremes.
+    xs = nearby(1.0, (-3, -2, -1, 1, 2, 3)) + [1 + 2.0 ** -30, 1 - 2.0 ** -30, 5e-324, 2.2250738585072014e-308,
+                                             1.7976931348623157e308, 10.0, 0.1, 1000.0]
+    short_base = 0x3FF0000000000000 - 150 * 2 ** 44 - 2 ** 43
+    for i in range(256):
+        start = struct.unpack("<d", struct.pack("<Q", short_base + i * 2 ** 44))[0]
+        for m in nearby(start):
+            xs += [m, m * 2.0, m / 2, m * 2.0 ** 700, m * 2.0 ** -1070]
+    xs += [sample.uniform(1 - 2.0 ** -7, 1 + 2.0 ** -6) for _ in range(300)]
+    xs += [sample.uniform(0.7, 1.42) * 2.0 ** sample.randint(-1000, 1000) for _ in range(300)]
+    for x in xs:
+        if x > 0:
+            out.append(("quicklogphase %s" % h(x), [mpmath.log(mpf(x))], None, False, "quicklogphase"))
+            out.append(("quicklog10phase %s" % h(x), [mpmath.log10(mpf(x))], None, False, "quicklogphase"))
     for name, f, step, end, bound in (("quickasin", mpmath.asin, 128, 0.5, 2.0 ** -66),
                                       ("quickatan", mpmath.atan, 64, 1.0, 2.0 ** -65)):
         for j in (1, 2, 3, 5, 6, step // 2 - 1, step // 2, step - 1, step):
@@ -275,6 +291,16 @@ def main():
             values = [wide(words[i:i + 6]) for i in range(0, len(words), 6)]
         if kind in ("quicksincos", "quicktan") and all(v == 0 for v in values):
             continue  # the quick phase declined
+        if kind == "quicklogphase":
+            # The kernel's own bound, absolute: the error's share of it.
+            value, bound = values
+            share = abs(value - exact[0]) / bound
+            worst[kind] = min(worst.get(kind, math.inf), float(-mpmath.log(share, 2)) if share > 0 else math.inf)
+            if share >= 1:
+                print("%s: error %s, bound %s" % (query, mpmath.nstr(abs(value - exact[0]), 5),
+                                                  mpmath.nstr(bound, 5)))
+                failed = True
+            continue
         for value, reference in zip(values, exact):
             error = abs(value - reference) / (abs(reference) if relative else 1)
             bits = float(-mpmath.log(error, 2)) if error > 0 else math.inf
@@ -283,7 +309,7 @@ def main():
                 print("%s: error 2^-%.1f, bound 2^-%d" % (query, bits, -math.log2(bound)))
                 failed = True
     for kind, bits in worst.items():
-        print("%-10s largest error 2^-%.1f" % (kind, bits))
+        print("%-10s largest error 2^-%.1f%s" % (kind, bits, " of its bound" if kind == "quicklogphase" else ""))
     sys.exit(1 if failed else 0)
 
 

@@ -116,6 +116,33 @@ def constants():
     return file(['"DoubleDouble.h"', '"Wide.h"'], "\n".join(out))
 
 
+SHORT_LOG_BASE = 0x3FF0000000000000 - 150 * 2 ** 44 - 2 ** 43
+
+
+def short_log_reach():
+    """The short log's reciprocals, one for each interval of its index, and a
+    bound on |m c - 1| over them, m from the base to twice it: 2^-bits, bits
+    the first return value."""
+    def value(bits):
+        return mpf(struct.unpack("<d", struct.pack("<Q", bits))[0])
+
+    reciprocals, reach = [], mpf(0)
+    for j in range(256):
+        i = (j + 150) % 256
+        low, high = value(SHORT_LOG_BASE + i * 2 ** 44), value(SHORT_LOG_BASE + (i + 1) * 2 ** 44 - 1)
+        centre = 2 / (low + high)
+        step = mpf(2) ** (mpmath.floor(mpmath.log(centre, 2)) - 8)
+        candidates = [mpf(1)] if i == 150 else [(mpmath.nint(centre / step) + k) * step for k in (-1, 0, 1)]
+        c = min(candidates, key=lambda c: max(abs(low * c - 1), abs(high * c - 1)))
+        largest = max(abs(low * c - 1), abs(high * c - 1))
+        head = abs(mpmath.nint(-mp.log(c) * mpf(2) ** 42)) * mpf(2) ** -42
+        assert (c > 1) == (high < 1) or c == 1
+        assert largest < mpf(2) ** -8 and (c == 1 or head > largest)
+        reach = max(reach, largest)
+        reciprocals.append(float(c))
+    return float(mpmath.floor(-10 * mpmath.log(reach, 2)) / 10), reciprocals
+
+
 def exp_log_tables():
     ln2 = mp.log(2)
     out = [
@@ -168,7 +195,7 @@ def exp_log_tables():
     out.append("};")
     out.append("")
     out.append("// For the quick log: m's bits less kQuickLogBase, shifted right by 45, index")
-    out.append("// intervals of 2^45 units in the last place (2^-9 below 1, 2^-8 above), the")
+    out.append("// intervals of 2^45 units in the last place (2^-8 below 1, 2^-7 above), the")
     out.append("// one at index 75 centred on 1. For each, 1/centre rounded to 12 significant")
     out.append("// bits (products by it of a 41-bit part of m are exact; 1 at index 75) and")
     out.append("// -log of it, the leading part a multiple of 2^-42 (as are multiples of")
@@ -181,6 +208,22 @@ def exp_log_tables():
     for i in range(129):
         centre = struct.unpack("<d", struct.pack("<Q", base + i * 2 ** 45 + 2 ** 44))[0]
         r = float(rounded(1 / mpf(centre), 12))
+        minus_log = -mp.log(mpf(r))
+        hi = mpmath.nint(minus_log * mpf(2) ** 42) / mpf(2) ** 42
+        out.append("    {%s, {%s, %s}}," % (hexd(r), hexd(hi), hexd(minus_log - hi)))
+    out.append("};")
+    bits, reciprocals = short_log_reach()
+    out.append("// For the quick phase of log and log10, for m from kShortLogBase's value to")
+    out.append("// twice it: intervals of 2^44 units in the last place (2^-9 below 1, 2^-8")
+    out.append("// above), indexed by the leading 8 bits of m's significand, rounded (entry j")
+    out.append("// for interval j + 150 mod 256 from the base, entry 0 centred on 1). For each,")
+    out.append("// the reciprocal c of 9 significant bits that makes the largest |m c - 1| on")
+    out.append("// the interval least (1 at entry 0), and -log of it as above. |m c - 1| is")
+    out.append("// below 2^-%.1f (so below 2^-8: m c being a multiple of 2^-61, m c - 1 is a" % bits)
+    out.append("// double), and for c != 1 below |-log c|'s leading part.")
+    out.append("inline constexpr std::uint64_t kShortLogBase = 0x%016X;" % SHORT_LOG_BASE)
+    out.append("inline constexpr QuickLogEntry kShortLogTable[] = {")
+    for r in reciprocals:
         minus_log = -mp.log(mpf(r))
         hi = mpmath.nint(minus_log * mpf(2) ** 42) / mpf(2) ** 42
         out.append("    {%s, {%s, %s}}," % (hexd(r), hexd(hi), hexd(minus_log - hi)))
