@@ -61,14 +61,14 @@ constexpr bool IsPositiveNormal(double x) {
 
 // The quick evaluations' error bounds, with a margin over the sums of the
 // rounding errors noted at each (2^-63.6 for exp and 10^x, 2^-66.4 for pow's
-// y log x relative in w and so in exp w, or 2^-74.6 of |y|) for Decided's
+// y log x relative in w and so in exp w, or 2^-76.8 of |y|) for Decided's
 // roundings. log's and log10's bound is kQuickLogError of the value and
 // kQuickLogSquareError of r^2, as QuickLogPhase derives them.
 constexpr double kQuickExpError = 0x1p-63;
 constexpr double kQuickLogError = 0x1p-75;
 constexpr double kQuickLogSquareError = 0x1p-51;
 constexpr double kQuickPowError = 0x1p-66;
-constexpr double kQuickPowAbsoluteError = 0x1.8p-75;
+constexpr double kQuickPowAbsoluteError = 0x1.8p-77;
 
 // The integer nearest to v, for |v| below 2^51.
 constexpr double ExpIndex(double v) {
@@ -157,60 +157,6 @@ ScaledValue QuickExpValue(DoubleDouble x) {
 
 ScaledValue QuickExp10Value(double x) {
     return QuickExpOf({x, 0}, ShiftedIndex(x, kBaseTen), kBaseTen);
-}
-
-namespace {
-
-// log(x) = e*ln 2 - log(c) + log(1 + r) for x = 2^e * m as ReduceLog takes it
-// apart and c the quick table's 12-bit reciprocal of the centre of m's
-// interval, indexed by m's bits: with m = mHigh + mLow, mHigh its leading 41
-// bits, r = (mHigh*c - 1) + mLow*c = t + rLow exactly (both products exact,
-// the difference by Sterbenz's lemma), |r| < 2^-7.8. For c = 1, where r may
-// be tiny, mHigh is m and rLow 0. e*ln 2 - log(c) has an exact
-// leading part (both multiples of 2^-42 below 2^10). log(1 + r) = log(1 + t) + rLow/(1 + t) -
-// rLow^2/2 (to 2^-80 of r, rLow < 2^-40), the quotient's series to t^4 (truncation below 2^-78);
-// log(1 + t) = t - t^2/2 + t^3 P(t), P the series to t^9 in doubles
-// (truncation below 2^-70 of r); t^2/2 = a^2/2 +
-// b(t + a)/2 with a the leading 26 bits of t, so a^2/2 is exact and the rest
-// below 2^-25 t^2. Every rounding falls on terms below 2^-17.5 of the result
-// (|t|^3/3 at most, where |t| is largest next to 1, the result at least |t|):
-// P's and t^3's, five units of 2^-53 of it, below 2^-68.2 of the result; the
-// last two sums, 2^-69.6; the quotient's truncation below 2^-71.8 (rLow below
-// 2^-40, the result above 2^-8 where rLow is not 0), P's below 2^-73.5, the
-// rest below 2^-80: the relative error is below 2^-67. The sum is left as
-// hi + lo with |lo| below 2^-17.5 |hi|, not normalised: Decided and the callers' products need no
-// more, and the last exact sum would lengthen the chain of dependent
-// operations. x is positive and finite, taken apart as `reduced`.
-[[gnu::always_inline]] inline DoubleDouble QuickLogOf(LogReduction reduced) {
-    const int index =
-        static_cast<int>((std::bit_cast<std::uint64_t>(reduced.m) - kQuickLogBase) >> 45);
-    const QuickLogEntry& entry = kQuickLogTable[index];
-    const double mHigh = Truncated(reduced.m, index == kQuickLogOne ? 0 : 12);
-    const double t = mHigh * entry.reciprocal - 1;
-    const double rLow = (reduced.m - mHigh) * entry.reciprocal;
-    const double a = Truncated(t, 27);
-    const double b = t - a;
-    const auto term = [](int k) { return kLog1pSeries[k].hi; };
-    const double t2 = t * t;
-    const double p = (term(2) + t * term(3)) + t2 * (term(4) + t * term(5)) +
-                     t2 * t2 * ((term(6) + t * term(7)) + t2 * term(8));
-    const double e = reduced.exponent;
-    // |e*ln 2 - log(c)| >= |t|: for c != 1 |t| is at most half of |log(c)|.
-    const DoubleDouble sum = FastTwoSum(e * kLn2Parts[0] + entry.minusLog.hi, t);
-    const DoubleDouble head = FastTwoSum(sum.hi, -0.5 * a * a);
-    const double oneMinusT = 1 - t;
-    // The terms known early first, the polynomial and the exact sums' errors,
-    // known last, added last.
-    const double early =
-        (e * kLn2Parts[1] + entry.minusLog.lo) +
-        (rLow * (oneMinusT + t2 * (oneMinusT + t2) - 0.5 * rLow) - 0.5 * b * (t + a));
-    return {head.hi, (early + sum.lo) + (t * t2 * p + head.lo)};
-}
-
-} // namespace
-
-DoubleDouble QuickLog(double x) {
-    return QuickLogOf(ReduceLog(x));
 }
 
 namespace {
@@ -439,18 +385,63 @@ struct ShortLog {
     double square;
 };
 
-[[gnu::always_inline]] inline ShortLog ShortLogOf(std::uint64_t bits, int shift) {
+// The reduction the short logs share: r, H + r as `sum` and L as above.
+struct ShortReduction {
+    double r;
+    DoubleDouble sum;
+    double low;
+};
+
+[[gnu::always_inline]] inline ShortReduction ReduceShort(std::uint64_t bits, int shift) {
     const LogReduction reduced = ReduceNormal(bits, kShortLogBase);
     const QuickLogEntry& entry = kShortLogTable[((bits + (std::uint64_t{1} << 43)) >> 44) & 255];
     const double mHigh = Truncated(reduced.m, 9);
     const double r = (mHigh * entry.reciprocal - 1) + (reduced.m - mHigh) * entry.reciprocal;
+    const double e = reduced.exponent + shift;
+    return {r, FastTwoSum(e * kLn2Parts[0] + entry.minusLog.hi, r),
+            e * kLn2Parts[1] + entry.minusLog.lo};
+}
+
+[[gnu::always_inline]] inline ShortLog ShortLogOf(std::uint64_t bits, int shift) {
+    const ShortReduction reduced = ReduceShort(bits, shift);
+    const double r = reduced.r;
     const auto term = [](int k) { return kLog1pSeries[k].hi; };
     const double r2 = r * r;
     const double p = (term(2) + r * term(3)) + r2 * (term(4) + r * term(5)) + r2 * r2 * term(6);
-    const double e = reduced.exponent + shift;
-    const DoubleDouble sum = FastTwoSum(e * kLn2Parts[0] + entry.minusLog.hi, r);
-    const double early = ((e * kLn2Parts[1] + entry.minusLog.lo) + sum.lo) + term(1) * r2;
-    return {{sum.hi, early + r * r2 * p}, r2};
+    const double early = (reduced.low + reduced.sum.lo) + term(1) * r2;
+    return {{reduced.sum.hi, early + r * r2 * p}, r2};
+}
+
+// pow's log x, from the same reduction (`bits` and `shift` as there), to
+// 2^-77 absolute and 2^-67 relative, as y log x needs for |y| up to 2^64:
+// log(1 + r) = r - r^2/2 + r^3 P(r), P the series 1/3 - r/4 + ... - r^5/8 by
+// Estrin's scheme (truncation below |r|^9/9 (1 + 2^-8) < 2^-78.7); r^2/2 =
+// a^2/2 + b(r + a)/2 with a the leading 26 bits of r, a^2/2 exact and added
+// to H + r exactly by FastTwoSum (|H + r| is |r|, or above 2^-10 > r^2/2),
+// |b| below 2^-25 |r|. Errors, absolute, with |r| < 2^-8.4 and u = 2^-53:
+// P's roundings and its coefficients', below 1.5u of |P| < 0.34, and those
+// of r^2, r^3 and r^3 P, 3u of |r|^3/3 in all, below 2^-78.2; the two sums
+// that carry the polynomial round below u/2 of |lo| < 2^-26.6 each, 2^-79.6
+// for both; b(r + a)/2's (below 2^-41.8) and L's, L's sums' and ln2[2] left
+// out (|e| 2^-94.4 + 2^-92.9 at most, as above) below 2^-86: below 2^-77 in
+// all. Relative: |log x| is above 0.34 for e != 0 and above 2^-10 for e = 0
+// and c != 1, so 2^-77 is below 2^-67 of it there; for e = 0 and c = 1
+// (|r| < 2^-9, H = L = 0, |log x| > |r| (1 - 2^-10)) the terms scale with
+// |r|^3, below 2^-70 relative. The value is hi + lo, unnormalised, |lo| below
+// 2^-16.6 |hi|: the polynomial and the exact sums' errors, known last, added
+// last.
+[[gnu::always_inline]] inline DoubleDouble PowLogOf(std::uint64_t bits, int shift) {
+    const ShortReduction reduced = ReduceShort(bits, shift);
+    const double r = reduced.r;
+    const double a = Truncated(r, 27);
+    const double b = r - a;
+    const auto term = [](int k) { return kLog1pSeries[k].hi; };
+    const double r2 = r * r;
+    const double p =
+        (term(2) + r * term(3)) + r2 * (term(4) + r * term(5)) + r2 * r2 * (term(6) + r * term(7));
+    const DoubleDouble head = FastTwoSum(reduced.sum.hi, -0.5 * a * a);
+    const double early = (reduced.low + reduced.sum.lo) - 0.5 * b * (r + a);
+    return {head.hi, early + (r * r2 * p + head.lo)};
 }
 
 // log10 x = log x / ln 10 from the short log: its leading 26 bits times those
@@ -500,11 +491,22 @@ struct ShortLog {
     return result;
 }
 
-// As ShortLogOf, for any positive finite x: a subnormal made normal first.
+// The short logs' operands for any positive finite x: its bits, or those of
+// a subnormal made normal and the shift that undoes it.
+struct NormalBits {
+    std::uint64_t bits;
+    int shift;
+};
+
+NormalBits Normalised(double x) {
+    if (std::bit_cast<std::uint64_t>(x) >> 52 != 0) return {std::bit_cast<std::uint64_t>(x), 0};
+    return {std::bit_cast<std::uint64_t>(x * kTwoTo52), -52};
+}
+
+// As ShortLogOf, for any positive finite x.
 ShortLog ShortLogOfPositive(double x) {
-    if (std::bit_cast<std::uint64_t>(x) >> 52 != 0)
-        return ShortLogOf(std::bit_cast<std::uint64_t>(x), 0);
-    return ShortLogOf(std::bit_cast<std::uint64_t>(x * kTwoTo52), -52);
+    const NormalBits normal = Normalised(x);
+    return ShortLogOf(normal.bits, normal.shift);
 }
 
 // log x or log10 x by the quick phase, from x's short log, then if need be
@@ -529,6 +531,11 @@ ShortLog ShortLogOfPositive(double x) {
 
 BoundedValue QuickLogValue(double x, bool ten) {
     return QuickLogPhase(ShortLogOfPositive(x), ten);
+}
+
+DoubleDouble QuickLog(double x) {
+    const NormalBits normal = Normalised(x);
+    return PowLogOf(normal.bits, normal.shift);
 }
 
 double Log(double x) {
@@ -594,24 +601,20 @@ namespace {
 
 namespace {
 
-// y log x from the quick log: its leading 26 bits times y's leading 26 bits
-// and times y's rest, both products exact, and the rest of its high part and
-// its low part times y, below 2^-25.9 and 2^-16 of the whole (the log's low
-// part below 2^-16 of it). The low part's product and the last sum round
-// below 2^-69 |w| each, the rest below 2^-77: w within 2^-68 |w| of the log
-// times y, normalised. The low part, known last, is added last.
+// y log x from pow's log: its leading 26 bits times y's leading 26 bits and
+// times y's rest, both products exact, and the rest of its high part and its
+// low part times y, below 2^-25.9 and 2^-16 of the whole (the log's low part
+// below 2^-16.6 of it). The low part's product and the last sum round below
+// 2^-69 |w| each, the rest below 2^-77: w within 2^-68 |w| of the log times
+// y, normalised, and with the log's 2^-67 within 2^-66.4 |w| of y log x. The
+// low part, known last, is added last.
 //
-// Where |log x| is not small the quick log's error is better bounded in
-// absolute terms: in the terms of QuickLogOf's bound, with |t| < 2^-7.8 and
-// rLow below 2^-40, the roundings of P and t^3, five units of 2^-53 of
-// |t|^3/3, are below 2^-75.7; the last two sums round below 2^-53 of the low
-// part each, |t|^3/3 and units of the high part's last place at most, 2^-76.9;
-// the quotient's truncation, rLow t^5, below 2^-79; P's, |t|^10/10, below
-// 2^-81; the rest (e ln 2's two parts, log(c)'s rounding, the products by
-// rLow and b) below 2^-86: below 2^-75 in all, the low part below 2^-24.9.
-// Then TimesLog's low part's product and last sum round below 2^-76.9 |y|
-// (and 2^-78.9 |w|), the rest below 2^-77 |w|. So w is within
-// min(2^-66.4 |w|, 2^-74.6 |y|) + 2^-76.7 |w| of y log x, the last term
+// Where |log x| is not small the log's error is better bounded in absolute
+// terms, PowLogOf's 2^-77, its low part below 2^-26.6: then the low part's
+// product rounds below 2^-80.6 |y|, and the last sum below 2^-80.6 |y| +
+// 2^-78 |w|; the roundings of the product by the high part's rest and of the
+// early sum below 2^-79 |w| and 2^-78 |w|. So w is within
+// min(2^-66.4 |w|, 2^-76.8 |y|) + 2^-76.7 |w| of y log x, the last term
 // below 2^-67 for |w| below 746.
 [[gnu::always_inline]] inline DoubleDouble TimesLog(DoubleDouble log, double y) {
     const double logHigh = Truncated(log.hi, 27);
@@ -634,7 +637,7 @@ DoubleDouble QuickPowExponent(double x, double y) {
 // less than 2^-1000 where exp w rounds to 1. The rest out of line.
 double Pow(double x, double y) {
     if (IsPositiveNormal(x)) {
-        const DoubleDouble log = QuickLogOf(ReduceNormal(std::bit_cast<std::uint64_t>(x)));
+        const DoubleDouble log = PowLogOf(std::bit_cast<std::uint64_t>(x), 0);
         const DoubleDouble w = TimesLog(log, y);
         const double relative = Magnitude(w.hi) * kQuickPowError;
         const double absolute = Magnitude(y) * kQuickPowAbsoluteError;

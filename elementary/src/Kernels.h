@@ -8,7 +8,7 @@
 namespace elementary {
 
 // The quick kernels, for the tests of their bounds: pow's log x within 2^-67
-// relative, the sum left unnormalised; the Taylor expansions of asin (v <=
+// relative and 2^-77 absolute, the sum left unnormalised; the Taylor expansions of asin (v <=
 // 1/2) and atan (v <= 1) from their tables within 2^-66 and 2^-65, as are
 // asin(sqrt((1 - v)/2)) for 1/2 < v < 1 and atan(small/large) for 0 < small
 // <= large from 2^-256 to 2^256 (the root's and the quotient's low parts

@@ -41,7 +41,7 @@ def nearby(x, ulps=(-1, 0, 1)):
 def pow_bound(x, y):
     """The quick pow's bound: the quick exp's and y log x's, relative in w or absolute in y."""
     w = abs(y * math.log(x))
-    return 2.0 ** -63.6 + min(w * 2.0 ** -66.4, abs(y) * 2.0 ** -74.6) + w * 2.0 ** -76.7
+    return 2.0 ** -63.6 + min(w * 2.0 ** -66.4, abs(y) * 2.0 ** -76.8) + w * 2.0 ** -76.7
 
 
 def cases():
@@ -85,19 +85,21 @@ def cases():
     for x, y in [(float.fromhex('0x1.0000000000001p0'), 2.0 ** 61), (float.fromhex('0x1.fffffffffffffp-1'), -2.0 ** 62),
                  (10.0, 307.2), (10.0, -306.3), (3.0, 33.0), (0.7, 1900.5), (1.42, -1900.5), (2.0, -0.5)]:
         out.append(("quickpow %s %s" % (h(x), h(y)), [mpf(x) ** mpf(y)], pow_bound(x, y), True, "quickpow"))
-    # The quick log within 2^-75 absolute, which pow's bound uses: at its
-    # table's index boundaries, next to 1, over the whole range of exponents;
-    # pow from it with |y log x| near 700 there and at random.
+    # pow's log within 2^-77 absolute, which pow's bound uses: at its table's
+    # index boundaries (m's bits at multiples of 2^44 units from the base),
+    # next to 1, over the whole range of exponents; pow from it with
+    # |y log x| near 700 there and at random.
     import struct
+    short_base = 0x3FF0000000000000 - 150 * 2 ** 44 - 2 ** 43
     edges = []
-    for i in range(129):
-        m = struct.unpack("<d", struct.pack("<Q", 0x3FF0000000000000 - 75 * 2 ** 45 - 2 ** 44 + i * 2 ** 45))[0]
+    for i in range(257):
+        m = struct.unpack("<d", struct.pack("<Q", short_base + i * 2 ** 44))[0]
         edges += nearby(m)
     logs = edges + [m * 2.0 ** e for m in edges[::7] for e in (-1022, -600, -1, 1, 600, 1023)] + [
         draw.uniform(0.7, 1.42) * 2.0 ** draw.randint(-1022, 1023) for _ in range(300)] + [
         draw.uniform(1 - 2.0 ** -7, 1 + 2.0 ** -6) for _ in range(200)]
     for x in logs:
-        out.append(("quicklog %s" % h(x), [mpmath.log(mpf(x))], 2.0 ** -75, False, "quicklogabsolute"))
+        out.append(("quicklog %s" % h(x), [mpmath.log(mpf(x))], 2.0 ** -77, False, "quicklogabsolute"))
     for x in edges[::3] + logs[-500::5]:
         if x != 1:
             for y in (700 / math.log(x), -700 / math.log(x) * draw.random(), draw.uniform(-40, 40)):
@@ -156,14 +158,13 @@ def cases():
     for t in ts:
         if t > 0:
             out.append(("ddatan %s" % h(t), [mpmath.atan(mpf(t))], 2.0 ** -101, True, "ddatan"))
-    # The quick kernels: log at its table's index boundaries (m's bits at
-    # multiples of 2^45 units from the base) and next to 1; asin's and atan's
-    # Taylor tables at (j +- 1/2)/128; sin and cos at the multiples of pi/128
-    # and half-way between them, and at 2^20 where the reduction changes.
-    import struct
-    base = 0x3FF0000000000000 - 75 * 2 ** 45 - 2 ** 44
-    for i in (0, 1, 73, 74, 75, 76, 77, 128, 129):
-        m = struct.unpack("<d", struct.pack("<Q", base + i * 2 ** 45))[0]
+    # The quick kernels: pow's log at its table's index boundaries, next to 1
+    # and where c = 1 ends (interval 150) and in the next intervals, where
+    # |log x| is smallest for c != 1; asin's and atan's Taylor tables at
+    # (j +- 1/2)/128; sin and cos at the multiples of pi/128 and half-way
+    # between them, and at 2^20 where the reduction changes.
+    for i in (0, 1, 148, 149, 150, 151, 152, 255, 256):
+        m = struct.unpack("<d", struct.pack("<Q", short_base + i * 2 ** 44))[0]
         for x in nearby(m) + [m * 2.0 ** 100, m * 2.0 ** -1000]:
             out.append(("quicklog %s" % h(x), [mpmath.log(mpf(x))], 2.0 ** -67, True, "quicklog"))
         for x in nearby(m):
@@ -180,7 +181,6 @@ def cases():
     # binade of 1 and in others (e = +-1 and far), next to 1, at the extremes.
     xs = nearby(1.0, (-3, -2, -1, 1, 2, 3)) + [1 + 2.0 ** -30, 1 - 2.0 ** -30, 5e-324, 2.2250738585072014e-308,
                                              1.7976931348623157e308, 10.0, 0.1, 1000.0]
-    short_base = 0x3FF0000000000000 - 150 * 2 ** 44 - 2 ** 43
     for i in range(256):
         start = struct.unpack("<d", struct.pack("<Q", short_base + i * 2 ** 44))[0]
         for m in nearby(start):
