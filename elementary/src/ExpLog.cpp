@@ -61,14 +61,15 @@ constexpr bool IsPositiveNormal(double x) {
 
 // The quick evaluations' error bounds, with a margin over the sums of the
 // rounding errors noted at each (2^-63.6 for exp and 10^x, 2^-66.4 for pow's
-// y log x relative in w and so in exp w, or 2^-76.8 of |y|) for Decided's
-// roundings. log's and log10's bound is kQuickLogError of the value and
-// kQuickLogSquareError of r^2, as QuickLogPhase derives them.
+// y log x relative in w and so in exp w, or 2^-76.8 of |y|, or 2^-68.8 of |y|
+// from the short log) for Decided's roundings. log's and log10's bound is kQuickLogError of the
+// value and kQuickLogSquareError of r^2, as QuickLogPhase derives them.
 constexpr double kQuickExpError = 0x1p-63;
 constexpr double kQuickLogError = 0x1p-75;
 constexpr double kQuickLogSquareError = 0x1p-51;
 constexpr double kQuickPowError = 0x1p-66;
 constexpr double kQuickPowAbsoluteError = 0x1.8p-77;
+constexpr double kShortPowError = 0x1.8p-69;
 
 // The integer nearest to v, for |v| below 2^51.
 constexpr double ExpIndex(double v) {
@@ -629,24 +630,53 @@ DoubleDouble QuickPowExponent(double x, double y) {
     return TimesLog(QuickLog(x), y);
 }
 
-// The quick phase inline, for x positive and normal: w = y log x as TimesLog
-// bounds it, then the quick exp, its rounding test with that error (and
-// 2^-67 for the last term), its range test declining w out of its range.
-// For |y| above 2^64 that is every w but 0 (x = 1, w exact) and those its
-// products make infinite or NaN; for tiny y the products may underflow, by
-// less than 2^-1000 where exp w rounds to 1. The rest out of line.
-double Pow(double x, double y) {
-    if (IsPositiveNormal(x)) {
-        const DoubleDouble log = PowLogOf(std::bit_cast<std::uint64_t>(x), 0);
-        const DoubleDouble w = TimesLog(log, y);
+DoubleDouble ShortPowExponent(double x, double y) {
+    return TimesLog(ShortLogOfPositive(x).value, y);
+}
+
+namespace {
+
+// pow's quick phase for x positive and normal: w = y log x by TimesLog, from
+// pow's log if `exact`, otherwise from the short log, then the quick exp, its
+// rounding test with w's error (and 2^-67 for TimesLog's last term), its
+// range test declining w out of its range. For |y| above 2^64 that is every
+// w but 0 (x = 1, w exact) and those its products make infinite or NaN; for
+// tiny y the products may underflow, by less than 2^-1000 where exp w rounds
+// to 1.
+//
+// The short log's error in absolute terms, as QuickLogPhase counts its terms,
+// with |r| < 2^-8.4: the truncation below 2^-70.2, r^2's rounding halved and
+// the two sums', below 2^-71.8 each, the rest below 2^-78: 2^-69.2. Its low
+// part is below 2^-17.7, so that TimesLog's product by it and last sum round
+// below 2^-71.7 |y| each more: w within 2^-68.8 |y| + 2^-76.7 |w| of y log x.
+[[gnu::always_inline]] inline bool QuickPow(double x, double y, bool exact, double* result) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    const DoubleDouble w = TimesLog(exact ? PowLogOf(bits, 0) : ShortLogOf(bits, 0).value, y);
+    double error = Magnitude(y) * kShortPowError;
+    if (exact) {
         const double relative = Magnitude(w.hi) * kQuickPowError;
         const double absolute = Magnitude(y) * kQuickPowAbsoluteError;
-        const double error = relative < absolute ? relative : absolute;
-        constexpr double kBound = kQuickExpError + 0x1p-67;
-        double result;
-        if (QuickExp(w, kBaseE, kBound + error, &result)) return result;
+        error = relative < absolute ? relative : absolute;
     }
+    constexpr double kBound = kQuickExpError + 0x1p-67;
+    return QuickExp(w, kBaseE, kBound + error, result);
+}
+
+// Where the short log's bound was too wide (for x near 1, large |y| or w
+// near a midpoint), pow's own log; then the later phases. Out of line, so
+// that the first quick phase before it needs no stack frame.
+[[gnu::noinline]] double PowAfterShortLog(double x, double y) {
+    double result;
+    if (IsPositiveNormal(x) && QuickPow(x, y, true, &result)) return result;
     return LaterPow(x, y);
+}
+
+} // namespace
+
+double Pow(double x, double y) {
+    double result;
+    if (IsPositiveNormal(x) && QuickPow(x, y, false, &result)) return result;
+    return PowAfterShortLog(x, y);
 }
 
 } // namespace elementary

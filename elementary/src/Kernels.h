@@ -61,11 +61,14 @@ ScaledValue ExpKernel(DoubleDouble x);
 // The quick exp of x, |x.hi| below 746, as ExpKernel gives it but
 // unnormalised (the low part below 2^-13 of the value), within 2^-63.6
 // relative and the error x.lo brings; 10^x's quick value likewise, for |x|
-// below 310; y log x as pow's quick phase forms it, within 2^-67 + 2^-68
-// relative (TimesLog in ExpLog.cpp bounds it in absolute terms too).
+// below 310; y log x as pow's quick phase forms it from pow's log, within
+// 2^-67 + 2^-68 relative (TimesLog in ExpLog.cpp bounds it in absolute terms
+// too), and from the short log, within 2^-68.8 |y| + 2^-76.7 |w| (QuickPow
+// there).
 ScaledValue QuickExpValue(DoubleDouble x);
 ScaledValue QuickExp10Value(double x);
 DoubleDouble QuickPowExponent(double x, double y);
+DoubleDouble ShortPowExponent(double x, double y);
 
 // log x in double-double, within 2^-100 relative, for x > 0 finite: the
 // middle phase of log and pow, between the quick phase and the accurate one.

@@ -87,10 +87,13 @@ int main() {
             if (!QuickTan(a[0], &value)) value = {0, 0};
             Print(Add(FromDouble(value.hi), FromDouble(value.lo)));
         } else if (std::strcmp(name, "ddexp") == 0 || std::strncmp(name, "quickexp", 8) == 0 ||
-                   std::strcmp(name, "quickpow") == 0) {
-            // The quick exp of w, of 10^x or of pow's y log x (the quick log).
+                   std::strcmp(name, "quickpow") == 0 || std::strcmp(name, "shortpow") == 0) {
+            // The quick exp of w, of 10^x or of pow's y log x (from pow's log
+            // or the short log).
             const DoubleDouble w = std::strcmp(name, "quickpow") == 0 ? QuickPowExponent(a[0], a[1])
-                                                                      : DoubleDouble{a[0], a[1]};
+                                   : std::strcmp(name, "shortpow") == 0
+                                       ? ShortPowExponent(a[0], a[1])
+                                       : DoubleDouble{a[0], a[1]};
             const ScaledValue e = name[0] == 'd'                         ? ExpKernel(w)
                                   : std::strcmp(name, "quickexp10") == 0 ? QuickExp10Value(a[0])
                                                                          : QuickExpValue(w);

@@ -44,6 +44,11 @@ def pow_bound(x, y):
     return 2.0 ** -63.6 + min(w * 2.0 ** -66.4, abs(y) * 2.0 ** -76.8) + w * 2.0 ** -76.7
 
 
+def short_pow_bound(x, y):
+    """The first quick pow's bound, from the short log: the quick exp's and y log x's, absolute in y."""
+    return 2.0 ** -63.6 + abs(y) * 2.0 ** -68.8 + abs(y * math.log(x)) * 2.0 ** -76.7
+
+
 def cases():
     """(kernel line, exact value(s), bound, relative?) for each edge."""
     out = []
@@ -85,10 +90,10 @@ def cases():
     for x, y in [(float.fromhex('0x1.0000000000001p0'), 2.0 ** 61), (float.fromhex('0x1.fffffffffffffp-1'), -2.0 ** 62),
                  (10.0, 307.2), (10.0, -306.3), (3.0, 33.0), (0.7, 1900.5), (1.42, -1900.5), (2.0, -0.5)]:
         out.append(("quickpow %s %s" % (h(x), h(y)), [mpf(x) ** mpf(y)], pow_bound(x, y), True, "quickpow"))
-    # pow's log within 2^-77 absolute, which pow's bound uses: at its table's
-    # index boundaries (m's bits at multiples of 2^44 units from the base),
-    # next to 1, over the whole range of exponents; pow from it with
-    # |y log x| near 700 there and at random.
+    # pow's log within 2^-77 absolute and the short log within 2^-69.2, which
+    # pow's bounds use: at their table's index boundaries (m's bits at
+    # multiples of 2^44 units from the base), next to 1, over the whole range
+    # of exponents; pow from each with |y log x| near 700 there and at random.
     import struct
     short_base = 0x3FF0000000000000 - 150 * 2 ** 44 - 2 ** 43
     edges = []
@@ -100,12 +105,15 @@ def cases():
         draw.uniform(1 - 2.0 ** -7, 1 + 2.0 ** -6) for _ in range(200)]
     for x in logs:
         out.append(("quicklog %s" % h(x), [mpmath.log(mpf(x))], 2.0 ** -77, False, "quicklogabsolute"))
+        out.append(("quicklogphase %s" % h(x), [mpmath.log(mpf(x))], 2.0 ** -69.2, False, "shortlogabsolute"))
     for x in edges[::3] + logs[-500::5]:
         if x != 1:
             for y in (700 / math.log(x), -700 / math.log(x) * draw.random(), draw.uniform(-40, 40)):
                 if abs(y * math.log(x)) < 700:
                     out.append(("quickpow %s %s" % (h(x), h(y)), [mpf(x) ** mpf(y)], pow_bound(x, y), True,
                                 "quickpow"))
+                    out.append(("shortpow %s %s" % (h(x), h(y)), [mpf(x) ** mpf(y)], short_pow_bound(x, y),
+                                True, "shortpow"))
     # log: next to 1, where the estimate's k changes (x = 2^(+-1/2)), the extremes.
     xs = nearby(1.0, (-3, -1, 1, 3)) + [1 + 2 ** -20, 1 - 2 ** -20, 0.7, 1.42, 5e-324, 2.2250738585072014e-308,
                                         1.7976931348623157e308, 10.0, 0.1]
@@ -280,7 +288,7 @@ def main():
         words = line.split()
         if kind in ("exp", "pow"):
             values = [mpmath.ldexp(1 + wide(words[1:7]), int(words[0]))]
-        elif kind in ("ddexp", "quickexp", "quickexp10", "quickpow"):
+        elif kind in ("ddexp", "quickexp", "quickexp10", "quickpow", "shortpow"):
             values = [mpmath.ldexp(wide(words[1:7]), int(words[0]))]
         elif kind in ("reduce", "ddreduce"):
             if int(words[0]) != item[5]:
