@@ -116,6 +116,14 @@ def constants():
     return file(['"DoubleDouble.h"', '"Wide.h"'], "\n".join(out))
 
 
+def log_entry(r):
+    """A quick log table's entry for the reciprocal r: r and -log r, the leading
+    part a multiple of 2^-42."""
+    minus_log = -mp.log(mpf(r))
+    hi = mpmath.nint(minus_log * mpf(2) ** 42) / mpf(2) ** 42
+    return "    {%s, {%s, %s}}," % (hexd(r), hexd(hi), hexd(minus_log - hi))
+
+
 SHORT_LOG_BASE = 0x3FF0000000000000 - 150 * 2 ** 44 - 2 ** 43
 
 
@@ -207,10 +215,7 @@ def exp_log_tables():
     out.append("inline constexpr QuickLogEntry kQuickLogTable[] = {")
     for i in range(129):
         centre = struct.unpack("<d", struct.pack("<Q", base + i * 2 ** 45 + 2 ** 44))[0]
-        r = float(rounded(1 / mpf(centre), 12))
-        minus_log = -mp.log(mpf(r))
-        hi = mpmath.nint(minus_log * mpf(2) ** 42) / mpf(2) ** 42
-        out.append("    {%s, {%s, %s}}," % (hexd(r), hexd(hi), hexd(minus_log - hi)))
+        out.append(log_entry(float(rounded(1 / mpf(centre), 12))))
     out.append("};")
     bits, reciprocals = short_log_reach()
     out.append("// For the quick phase of log and log10, for m from kShortLogBase's value to")
@@ -223,10 +228,7 @@ def exp_log_tables():
     out.append("// double), and for c != 1 below |-log c|'s leading part.")
     out.append("inline constexpr std::uint64_t kShortLogBase = 0x%016X;" % SHORT_LOG_BASE)
     out.append("inline constexpr QuickLogEntry kShortLogTable[] = {")
-    for r in reciprocals:
-        minus_log = -mp.log(mpf(r))
-        hi = mpmath.nint(minus_log * mpf(2) ** 42) / mpf(2) ** 42
-        out.append("    {%s, {%s, %s}}," % (hexd(r), hexd(hi), hexd(minus_log - hi)))
+    out += [log_entry(r) for r in reciprocals]
     out.append("};")
     return file(['"DoubleDouble.h"', "", "<cstdint>"], "\n".join(out))
 
