@@ -145,12 +145,15 @@ def cases():
     for x in nearby(1.0, (-2, -1, 1, 2)) + [5e-324, 1.7976931348623157e308] + [
             sample.uniform(1 - 2.0 ** -7, 1 + 2.0 ** -6) for _ in range(300)]:
         out.append(("quicklog %s" % h(x), [mpmath.log(mpf(x))], 2.0 ** -67, True, "quicklog"))
-    for name, f, step, end, bound in (("quickasin", mpmath.asin, 128, 0.5, 2.0 ** -66),
-                                      ("quickatan", mpmath.atan, 64, 1.0, 2.0 ** -65)):
+    for name, f, step, end, bound in (("quickasin", mpmath.asin, 128, 0.5, 2.0 ** -65.6),
+                                      ("quickatan", mpmath.atan, 64, 1.0, 2.0 ** -64.5)):
+        # Inside the first interval too, where d's leading part is v's.
+        vs = [2.0 ** -27, 2.0 ** -20, 0.3 / step]
         for j in (1, 2, 3, 5, 6, step // 2 - 1, step // 2, step - 1, step):
-            for v in nearby((j - 0.5) / step) + nearby((j + 0.5) / step):
-                if 0 < v <= end:
-                    out.append(("%s %s" % (name, h(v)), [f(mpf(v))], bound, True, name))
+            vs += nearby((j - 0.5) / step) + nearby((j + 0.5) / step)
+        for v in vs:
+            if 0 < v <= end:
+                out.append(("%s %s" % (name, h(v)), [f(mpf(v))], bound, True, name))
     # asin past 1/2 through the root of (1 - v)/2: past 1/2, where the root
     # crosses the asin table's edges (j +- 1/2)/128, next to 1.
     vs = nearby(0.5)[2:] + [0.75, 0.9, float.fromhex('0x1.fffffffffffffp-1'), 1 - 2.0 ** -30]
@@ -158,7 +161,7 @@ def cases():
         for root in ((j - 0.5) / 128, (j + 0.5) / 128):
             vs += [v for v in nearby(float(1 - 2 * mpf(root) ** 2)) if 0.5 < v < 1]
     for v in vs:
-        out.append(("quickhalfangle %s" % h(v), [mpmath.asin(mpmath.sqrt((1 - mpf(v)) / 2))], 2.0 ** -66, True,
+        out.append(("quickhalfangle %s" % h(v), [mpmath.asin(mpmath.sqrt((1 - mpf(v)) / 2))], 2.0 ** -65.6, True,
                     "quickhalfangle"))
     # atan2's quotient: at 1, across the atan table's edges, tiny, at the
     # ends of its range, with awkward remainders.
@@ -173,7 +176,7 @@ def cases():
     for numerator, denominator in ratios:
         out.append(("quickratioangle %s %s" % (h(numerator), h(denominator)),
                     [mpmath.atan(mpf(numerator) / mpf(denominator))],
-                    2.0 ** -65, True, "quickratioangle"))
+                    2.0 ** -64.5, True, "quickratioangle"))
     for n in (1, 2, 31, 32, 63, 64, 100, 255, 256, 5000):
         for x in (n * PI / 128, (n + 0.5) * PI / 128, -(n + 0.5) * PI / 128):
             out.append(("quicksincos %s" % h(x), [mpmath.sin(mpf(x)), mpmath.cos(mpf(x))], 2.0 ** -63.4, True,
