@@ -115,16 +115,19 @@ constexpr DoubleDouble Joined(QuickAngle angle) {
 }
 
 // For 1/2 < v < 1: sqrt((1 - v)/2) in double-double, whose asin is 90
-// degrees minus half of asin v: 1 - v exact, the root's square exact for its
-// correction (z - root^2)/(2 root), the reciprocal taken as root * (0.5/z),
+// degrees minus half of asin v: 1 - v exact; the root's correction (z -
+// root^2)/(2 root), whose residual is (z - high^2) - low (root + high) for
+// high the root's leading 26 bits (the square exact, so the difference too by
+// Sterbenz's lemma), within 2^-77 z; the reciprocal taken as root * (0.5/z),
 // whose division runs beside the square root (within 2^-51 relative, of a
 // correction below 2^-53 of the root).
 [[gnu::always_inline]] inline DoubleDouble InlineHalfAngleArgument(double v) {
     const double z = (1 - v) * 0.5;
     const double halfReciprocal = 0.5 / z;
     const double root = std::sqrt(z);
-    const DoubleDouble square = Square(root);
-    return {root, ((z - square.hi) - square.lo) * (root * halfReciprocal)};
+    const double high = Truncated(root, 27);
+    const double low = root - high;
+    return {root, ((z - high * high) - low * (root + high)) * (root * halfReciprocal)};
 }
 
 // The quick atan2 takes operands whose exponents lie from kQuickLowest to
@@ -143,6 +146,17 @@ constexpr int kQuickLowest = -256;
     return {q, ((small - product.hi) - product.lo) * reciprocal};
 }
 
+// 1/x in double-double for 1 < x <= 2^60: y = 1/x and y (1 - y x), the
+// remainder from both operands' leading 26 bits (the first product exact and
+// within 2^-24 of 1, so that its difference from 1 is exact; the others
+// exact), each later sum below 2^-24 in magnitude: within 2^-75 of it.
+[[gnu::always_inline]] inline DoubleDouble InlineReciprocal(double x) {
+    const double y = 1 / x;
+    const double yHigh = Truncated(y, 27), xHigh = Truncated(x, 27);
+    const double yRest = y - yHigh, xRest = x - xHigh;
+    return {y, ((((1 - yHigh * xHigh) - yHigh * xRest) - yRest * xHigh) - yRest * xRest) * y};
+}
+
 } // namespace
 
 DoubleDouble QuickAsinTaylor(double v) {
@@ -156,6 +170,11 @@ DoubleDouble QuickAtanTaylor(double v) {
 DoubleDouble QuickHalfAngle(double v) {
     const DoubleDouble root = InlineHalfAngleArgument(v);
     return Joined(InlineQuickAngle<128, true>(kQuickAsinTable, root.hi, kZero, 1, root.lo));
+}
+
+DoubleDouble QuickReciprocalAngle(double x) {
+    const DoubleDouble y = InlineReciprocal(x);
+    return Joined(InlineQuickAngle<64, true>(kQuickAtanTable, y.hi, kZero, 1, y.lo));
 }
 
 DoubleDouble QuickRatioAngle(double small, double large) {
@@ -458,12 +477,10 @@ double Atan(double x) {
         if (QuickDecided(InlineQuickAngle<64, false>(kQuickAtanTable, magnitude), &result))
             return WithSignOf(result, x);
     } else {
-        // 1/x in double-double by the exact remainder 1 - y*x.
-        const double y = 1 / magnitude;
-        const DoubleDouble product = TwoProduct(y, magnitude);
-        const double yLow = ((1 - product.hi) - product.lo) * y;
-        if (QuickDecided(InlineQuickAngle<64, true>(kQuickAtanTable, y, SignedBase(kPiOverTwo, x),
-                                                    WithSignOf(-1, x), yLow),
+        const DoubleDouble y = InlineReciprocal(magnitude);
+        if (QuickDecided(InlineQuickAngle<64, true>(kQuickAtanTable, y.hi,
+                                                    SignedBase(kPiOverTwo, x), WithSignOf(-1, x),
+                                                    y.lo),
                          &result))
             return result;
     }

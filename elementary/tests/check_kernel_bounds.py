@@ -173,6 +173,17 @@ def cases():
             for scale in (1.0, 3.0, 2.0 ** 200, 2.0 ** -200):
                 if edge < 1:
                     ratios += [(e * scale, scale) for e in nearby(edge)]
+    # atan's reciprocal past 1: where 1/x crosses the atan table's edges, next
+    # to 1, at the end of its range, and at odd operands whose reciprocal's
+    # remainder is large.
+    xs = nearby(1.0)[2:] + [3.0, 7.0, 10.0, 1.1, 2.0 ** 60, float.fromhex('0x1.fffffffffffffp59'), 1e15]
+    for j in (1, 2, 32, 63, 64):
+        for edge in ((j - 0.5) / 64, (j + 0.5) / 64):
+            if edge < 1:
+                xs += nearby(1 / edge)
+    for x in xs:
+        out.append(("quickreciprocal %s" % h(x), [mpmath.atan(1 / mpf(x))], 2.0 ** -64.5, True,
+                    "quickreciprocal"))
     for numerator, denominator in ratios:
         out.append(("quickratioangle %s %s" % (h(numerator), h(denominator)),
                     [mpmath.atan(mpf(numerator) / mpf(denominator))],
