@@ -19,7 +19,7 @@ namespace {
 constexpr DoubleDouble kZero = {0, 0};
 
 // The quick angles' relative error bound, 2^-63.2 in all: their kernels'
-// 2^-64.5 (asin's 2^-65.6, at most doubled in pi/2 - 2 asin r, which is at
+// 2^-64.5 (asin's 2^-65.5, at most doubled in pi/2 - 2 asin r, which is at
 // least half of 2 asin r), the sums with the bases' low parts below 2^-70 and
 // QuickDecided's own 2^-64.
 constexpr double kQuickAngleError = 0x1p-63;
@@ -31,19 +31,19 @@ struct QuickAngle {
 };
 
 // f(v) for f tabulated as TaylorEntry at c = j/step, asin at j/128 for v <=
-// 1/2 and atan at j/64 for v <= 1; with `withBase`, base + scale f(v + vLow)
+// kAsinTableEnd and atan at j/64 for v <= 1; with `withBase`, base + scale f(v + vLow)
 // for |vLow| <= 2^-52 v, scale +-1 or +-2, and base 0 or at least |scale f| +
 // 1/64 (so that the sums of the leading parts are exact). With c the nearest
 // and d = v - c (exact, |d| <= 1/(2 step)), f(c) + slope*d + d^2 P(d), P the
 // table's Taylor coefficients of orders 2 to 9 in doubles (truncation below
-// 2^-75 of f for asin, whose singularity lies at least 1/2 from c, and 2^-69
-// for atan, whose lie at least 1 from c: both found by mpmath at the ends of
-// every interval). The leading parts of slope and d (26 bits each) give the
+// 2^-69.2 of f for asin, whose singularity lies at least 0.29 from c, and
+// 2^-69 for atan, whose lie at least 1 from c: both found by mpmath at the ends
+// of every interval). The leading parts of slope and d (26 bits each) give the
 // one product needed exactly; vLow enters through the derivative slope + 2 a2
 // d. d^2 P(d) is below 2^-15 of f for asin and 2^-13.9 for atan, with five
 // roundings of at most 2^-53 of it (d^2, the first coefficient's sum, the
 // Estrin sum it enters, the product and the last sum), the other terms'
-// roundings below 2^-75: so asin's relative error is below 2^-65.6 and atan's
+// roundings below 2^-75: so asin's relative error is below 2^-65.5 and atan's
 // below 2^-64.5. The base and the scale (a power of two) add no error but the
 // sums of the low parts, below 2^-53 of parts below 2^-12 of the result.
 template <int step, bool withBase>
@@ -129,6 +129,10 @@ constexpr DoubleDouble Joined(QuickAngle angle) {
     const double low = root - high;
     return {root, ((z - high * high) - low * (root + high)) * (root * halfReciprocal)};
 }
+
+// The asin table's last interval ends at 90.5/128, just below sqrt(1/2):
+// beyond it the half angle's root is below 0.383.
+constexpr double kAsinTableEnd = 0x1.6ap-1;
 
 // The quick atan2 takes operands whose exponents lie from kQuickLowest to
 // kQuickLowest + 511: then the quotient's remainder and the products below
@@ -414,19 +418,19 @@ constexpr std::uint64_t MagnitudeBits(double x) {
 }
 
 constexpr std::uint64_t kTinyAngleBits = MagnitudeBits(kTinyAngle);
-constexpr std::uint64_t kHalfBits = MagnitudeBits(0.5);
+constexpr std::uint64_t kAsinTableEndBits = MagnitudeBits(kAsinTableEnd);
 constexpr std::uint64_t kOneBits = MagnitudeBits(1);
 
 } // namespace
 
-// asin x quickly as InlineQuickAngle, past 1/2 as pi/2 - 2 asin(sqrt((1 -
-// x)/2)); later phases and other arguments out of line.
+// asin x quickly as InlineQuickAngle, past the table's end as pi/2 - 2
+// asin(sqrt((1 - x)/2)); later phases and other arguments out of line.
 double Asin(double x) {
     const std::uint64_t bits = MagnitudeBits(x);
     if (bits - kTinyAngleBits >= kOneBits - kTinyAngleBits) return OutsideAsin(x);
     const double magnitude = std::fabs(x);
     double result;
-    if (bits <= kHalfBits) {
+    if (bits <= kAsinTableEndBits) {
         // The sign last, as rounding commutes with it.
         if (QuickDecided(InlineQuickAngle<128, false>(kQuickAsinTable, magnitude), &result))
             return WithSignOf(result, x);
@@ -441,8 +445,8 @@ double Asin(double x) {
     return LaterAsin(x, Magnitude(result));
 }
 
-// acos x quickly as pi/2 - asin x, past 1/2 as 2 asin(sqrt((1 - x)/2)) and
-// below -1/2 as pi minus that.
+// acos x quickly as pi/2 - asin x, past asin's table as 2 asin(sqrt((1 -
+// x)/2)) and below minus its end as pi minus that.
 double Acos(double x) {
     const std::uint64_t bits = MagnitudeBits(x);
     if (bits >= kOneBits) return OutsideAcos(x);
@@ -451,7 +455,7 @@ double Acos(double x) {
     constexpr DoubleDouble kBases[] = {kZero, kPi};
     double result;
     bool decided;
-    if (bits <= kHalfBits) {
+    if (bits <= kAsinTableEndBits) {
         decided = QuickDecided(
             InlineQuickAngle<128, true>(kQuickAsinTable, magnitude, kPiOverTwo, WithSignOf(-1, x)),
             &result);

@@ -9,7 +9,7 @@ namespace elementary {
 
 // The quick kernels, for the tests of their bounds: log x within 2^-67
 // relative, the sum left unnormalised; the Taylor expansions of asin (v <=
-// 1/2) and atan (v <= 1) from their tables within 2^-65.6 and 2^-64.5, as
+// 90.5/128) and atan (v <= 1) from their tables within 2^-65.5 and 2^-64.5, as
 // are asin(sqrt((1 - v)/2)) for 1/2 < v < 1, atan(small/large) for 0 < small
 // <= large from 2^-256 to 2^256 and atan(1/x) for 1 < x <= 2^60 (the root's
 // and the quotients' low parts within the expansions' precondition); sin and

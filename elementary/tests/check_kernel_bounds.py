@@ -145,11 +145,12 @@ def cases():
     for x in nearby(1.0, (-2, -1, 1, 2)) + [5e-324, 1.7976931348623157e308] + [
             sample.uniform(1 - 2.0 ** -7, 1 + 2.0 ** -6) for _ in range(300)]:
         out.append(("quicklog %s" % h(x), [mpmath.log(mpf(x))], 2.0 ** -67, True, "quicklog"))
-    for name, f, step, end, bound in (("quickasin", mpmath.asin, 128, 0.5, 2.0 ** -65.6),
-                                      ("quickatan", mpmath.atan, 64, 1.0, 2.0 ** -64.5)):
+    for name, f, step, last, bound in (("quickasin", mpmath.asin, 128, 90, 2.0 ** -65.5),
+                                       ("quickatan", mpmath.atan, 64, 64, 2.0 ** -64.5)):
         # Inside the first interval too, where d's leading part is v's.
         vs = [2.0 ** -27, 2.0 ** -20, 0.3 / step]
-        for j in (1, 2, 3, 5, 6, step // 2 - 1, step // 2, step - 1, step):
+        end = min(1.0, (last + 0.5) / step)
+        for j in (1, 2, 3, 5, 6, step // 2 - 1, step // 2, last - 1, last):
             vs += nearby((j - 0.5) / step) + nearby((j + 0.5) / step)
         for v in vs:
             if 0 < v <= end:
@@ -161,7 +162,7 @@ def cases():
         for root in ((j - 0.5) / 128, (j + 0.5) / 128):
             vs += [v for v in nearby(float(1 - 2 * mpf(root) ** 2)) if 0.5 < v < 1]
     for v in vs:
-        out.append(("quickhalfangle %s" % h(v), [mpmath.asin(mpmath.sqrt((1 - mpf(v)) / 2))], 2.0 ** -65.6, True,
+        out.append(("quickhalfangle %s" % h(v), [mpmath.asin(mpmath.sqrt((1 - mpf(v)) / 2))], 2.0 ** -65.5, True,
                     "quickhalfangle"))
     # atan2's quotient: at 1, across the atan table's edges, tiny, at the
     # ends of its range, with awkward remainders.
