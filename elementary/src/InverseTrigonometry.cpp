@@ -31,8 +31,9 @@ struct QuickAngle {
 };
 
 // f(v) for f tabulated as TaylorEntry at c = j/step, asin at j/128 for v <=
-// kAsinTableEnd and atan at j/64 for v <= 1; with `withBase`, base + scale f(v + vLow)
-// for |vLow| <= 2^-52 v, scale +-1 or +-2, and base 0 or at least |scale f| +
+// kAsinTableEnd and atan at j/64 for v <= 1; with `withBase`, base + scale
+// f(v + vLow) (vLow taken as 0 without `withLow`, which saves its terms) for
+// |vLow| <= 2^-52 v, scale +-1 or +-2, and base 0 or at least |scale f| +
 // 1/64 (so that the sums of the leading parts are exact). With c the nearest
 // and d = v - c (exact, |d| <= 1/(2 step)), f(c) + slope*d + d^2 P(d), P the
 // table's Taylor coefficients of orders 2 to 9 in doubles (truncation below
@@ -46,7 +47,7 @@ struct QuickAngle {
 // roundings below 2^-75: so asin's relative error is below 2^-65.5 and atan's
 // below 2^-64.5. The base and the scale (a power of two) add no error but the
 // sums of the low parts, below 2^-53 of parts below 2^-12 of the result.
-template <int step, bool withBase>
+template <int step, bool withBase, bool withLow = withBase>
 [[gnu::always_inline]] inline QuickAngle InlineQuickAngle(const TaylorEntry* table, double v,
                                                           DoubleDouble base = {}, double scale = 1,
                                                           double vLow = 0) {
@@ -87,9 +88,9 @@ template <int step, bool withBase>
             ((scaledD2 * d4) * (a[4] + d * a[5]) + (scaledD4 * d4) * (a[6] + d * a[7]));
         const DoubleDouble first = FastTwoSum(base.hi, scale * entry.value.hi);
         const DoubleDouble head = FastTwoSum(first.hi, entry.slope.hi * (scale * dHigh));
-        const double derivative = entry.slope.hi + 2 * a[0] * d;
-        return {head.hi, ((first.lo + base.lo) + head.lo) + scale * (low + vLow * derivative),
-                tail};
+        double lowSum = low;
+        if constexpr (withLow) lowSum += vLow * (entry.slope.hi + 2 * a[0] * d);
+        return {head.hi, ((first.lo + base.lo) + head.lo) + scale * lowSum, tail};
     }
 }
 
@@ -456,9 +457,9 @@ double Acos(double x) {
     double result;
     bool decided;
     if (bits <= kAsinTableEndBits) {
-        decided = QuickDecided(
-            InlineQuickAngle<128, true>(kQuickAsinTable, magnitude, kPiOverTwo, WithSignOf(-1, x)),
-            &result);
+        decided = QuickDecided(InlineQuickAngle<128, true, false>(kQuickAsinTable, magnitude,
+                                                                  kPiOverTwo, WithSignOf(-1, x)),
+                               &result);
     } else {
         const DoubleDouble root = InlineHalfAngleArgument(magnitude);
         decided =
