@@ -32,22 +32,22 @@ struct QuickAngle {
 
 // f(v) for f tabulated as TaylorEntry at c = j/step, asin at j/128 for v <=
 // kAsinTableEnd and atan at j/64 for v <= 1; with `withBase`, base + scale
-// f(v + vLow) (vLow taken as 0 without `withLow`, which saves its terms) for
-// |vLow| <= 2^-52 v, scale +-1 or +-2, and base 0 or at least |scale f| +
-// 1/64 (so that the sums of the leading parts are exact). With c the nearest
-// and d = v - c (exact, |d| <= 1/(2 step)), f(c) + slope*d + d^2 P(d), P the
-// table's Taylor coefficients of orders 2 to 9 in doubles (truncation below
-// 2^-69.2 of f for asin, whose singularity lies at least 0.29 from c, and
-// 2^-69 for atan, whose lie at least 1 from c: both found by mpmath at the ends
-// of every interval). The leading parts of slope and d (26 bits each) give the
-// one product needed exactly; vLow enters through the derivative slope + 2 a2
-// d. d^2 P(d) is below 2^-15 of f for asin and 2^-13.9 for atan, with five
-// roundings of at most 2^-53 of it (d^2, the first coefficient's sum, the
-// Estrin sum it enters, the product and the last sum), the other terms'
-// roundings below 2^-75: so asin's relative error is below 2^-65.5 and atan's
-// below 2^-64.5. The base and the scale (a power of two) add no error but the
-// sums of the low parts, below 2^-53 of parts below 2^-12 of the result.
-template <int step, bool withBase, bool withLow = withBase>
+// f(v + vLow) for |vLow| <= 2^-52 v, scale +-1 or +-2, and base 0 or at least
+// |scale f| + 1/64 (so that the sums of the leading parts are exact). With c
+// the nearest and d = v - c (exact, |d| <= 1/(2 step)), f(c) + slope*d + d^2
+// P(d), P the table's Taylor coefficients of orders 2 to 9 in doubles
+// (truncation below 2^-69.2 of f for asin, whose singularity lies at least
+// 0.29 from c, and 2^-69 for atan, whose lie at least 1 from c: both found by
+// mpmath at the ends of every interval). The leading parts of slope and d (26
+// bits each) give the one product needed exactly; vLow enters through the
+// derivative slope + 2 a2 d. d^2 P(d) is below 2^-15 of f for asin and 2^-13.9
+// for atan, with five roundings of at most 2^-53 of it (d^2, the first
+// coefficient's sum, the Estrin sum it enters, the product and the last sum),
+// the other terms' roundings below 2^-75: so asin's relative error is below
+// 2^-65.5 and atan's below 2^-64.5. The base and the scale (a power of two)
+// add no error but the sums of the low parts, below 2^-53 of parts below 2^-12
+// of the result.
+template <int step, bool withBase>
 [[gnu::always_inline]] inline QuickAngle InlineQuickAngle(const TaylorEntry* table, double v,
                                                           DoubleDouble base = {}, double scale = 1,
                                                           double vLow = 0) {
@@ -88,10 +88,20 @@ template <int step, bool withBase, bool withLow = withBase>
             ((scaledD2 * d4) * (a[4] + d * a[5]) + (scaledD4 * d4) * (a[6] + d * a[7]));
         const DoubleDouble first = FastTwoSum(base.hi, scale * entry.value.hi);
         const DoubleDouble head = FastTwoSum(first.hi, entry.slope.hi * (scale * dHigh));
-        double lowSum = low;
-        if constexpr (withLow) lowSum += vLow * (entry.slope.hi + 2 * a[0] * d);
-        return {head.hi, ((first.lo + base.lo) + head.lo) + scale * lowSum, tail};
+        const double derivative = entry.slope.hi + 2 * a[0] * d;
+        return {head.hi, ((first.lo + base.lo) + head.lo) + scale * (low + vLow * derivative),
+                tail};
     }
+}
+
+// base + scale angle for an angle without a low part of its argument, base
+// at least 1/64 + |scale angle|: the leading sum exact, the others as in
+// InlineQuickAngle. Fewer operations than its `withBase` form, which leaves
+// the tail fewer steps from the result.
+[[gnu::always_inline]] inline QuickAngle Combined(DoubleDouble base, double scale,
+                                                  QuickAngle angle) {
+    const DoubleDouble sum = FastTwoSum(base.hi, scale * angle.hi);
+    return {sum.hi, (sum.lo + base.lo) + scale * angle.lo, scale * angle.tail};
 }
 
 // base with the sign of x.
@@ -457,8 +467,8 @@ double Acos(double x) {
     double result;
     bool decided;
     if (bits <= kAsinTableEndBits) {
-        decided = QuickDecided(InlineQuickAngle<128, true, false>(kQuickAsinTable, magnitude,
-                                                                  kPiOverTwo, WithSignOf(-1, x)),
+        decided = QuickDecided(Combined(kPiOverTwo, WithSignOf(-1, x),
+                                        InlineQuickAngle<128, false>(kQuickAsinTable, magnitude)),
                                &result);
     } else {
         const DoubleDouble root = InlineHalfAngleArgument(magnitude);
