@@ -13,8 +13,8 @@ namespace elementary {
 // are asin(sqrt((1 - v)/2)) for 1/2 < v < 1, atan(small/large) for 0 < small
 // <= large from 2^-256 to 2^256 and atan(1/x) for 1 < x <= 2^60 (the root's
 // and the quotients' low parts within the expansions' precondition); sin and
-// cos within 2^-63.4, and tan
-// within 2^-62.2, or false where the quick reduction's error could matter.
+// cos within 2^-63.4, and tan within 2^-62.2, or false where the quick
+// reduction's error could matter.
 DoubleDouble QuickLog(double x);
 DoubleDouble QuickAsinTaylor(double v);
 DoubleDouble QuickAtanTaylor(double v);
