@@ -129,7 +129,8 @@ constexpr DoubleDouble Joined(QuickAngle angle) {
 // degrees minus half of asin v: 1 - v exact; the root's correction (z -
 // root^2)/(2 root), whose residual is (z - high^2) - low (root + high) for
 // high the root's leading 26 bits (the square exact, so the difference too by
-// Sterbenz's lemma), within 2^-77 z; the reciprocal taken as root * (0.5/z),
+// Sterbenz's lemma; the sum's and the product's roundings 2^-77 z each),
+// within 2^-76 z; the reciprocal taken as root * (0.5/z),
 // whose division runs beside the square root (within 2^-51 relative, of a
 // correction below 2^-53 of the root).
 [[gnu::always_inline]] inline DoubleDouble InlineHalfAngleArgument(double v) {
@@ -163,8 +164,9 @@ constexpr int kQuickLowest = -256;
 
 // 1/x in double-double for 1 < x <= 2^60: y = 1/x and y (1 - y x), the
 // remainder from both operands' leading 26 bits (the first product exact and
-// within 2^-24 of 1, so that its difference from 1 is exact; the others
-// exact), each later sum below 2^-24 in magnitude: within 2^-75 of it.
+// within 2^-24 of 1, so that its difference from 1 is exact; the next two
+// exact, the last below 2^-50), each later sum below 2^-24 in magnitude:
+// within 2^-75 of it.
 [[gnu::always_inline]] inline DoubleDouble InlineReciprocal(double x) {
     const double y = 1 / x;
     const double yHigh = Truncated(y, 27), xHigh = Truncated(x, 27);
