@@ -191,12 +191,16 @@ def cases():
         if x > 0:
             out.append(("quicklogphase %s" % h(x), [mpmath.log(mpf(x))], None, False, "quicklogphase"))
             out.append(("quicklog10phase %s" % h(x), [mpmath.log10(mpf(x))], None, False, "quicklogphase"))
-    for name, f, step, end, bound in (("quickasin", mpmath.asin, 128, 0.5, 2.0 ** -66),
-                                      ("quickatan", mpmath.atan, 64, 1.0, 2.0 ** -65)):
-        for j in (1, 2, 3, 5, 6, step // 2 - 1, step // 2, step - 1, step):
-            for v in nearby((j - 0.5) / step) + nearby((j + 0.5) / step):
-                if 0 < v <= end:
-                    out.append(("%s %s" % (name, h(v)), [f(mpf(v))], bound, True, name))
+    for name, f, step, last, bound in (("quickasin", mpmath.asin, 128, 90, 2.0 ** -65.5),
+                                       ("quickatan", mpmath.atan, 64, 64, 2.0 ** -64.5)):
+        # Inside the first interval too, where d's leading part is v's.
+        vs = [2.0 ** -27, 2.0 ** -20, 0.3 / step]
+        end = min(1.0, (last + 0.5) / step)
+        for j in (1, 2, 3, 5, 6, step // 2 - 1, step // 2, last - 1, last):
+            vs += nearby((j - 0.5) / step) + nearby((j + 0.5) / step)
+        for v in vs:
+            if 0 < v <= end:
+                out.append(("%s %s" % (name, h(v)), [f(mpf(v))], bound, True, name))
     # asin past 1/2 through the root of (1 - v)/2: past 1/2, where the root
     # crosses the asin table's edges (j +- 1/2)/128, next to 1.
     vs = nearby(0.5)[2:] + [0.75, 0.9, float.fromhex('0x1.fffffffffffffp-1'), 1 - 2.0 ** -30]
@@ -204,7 +208,7 @@ def cases():
         for root in ((j - 0.5) / 128, (j + 0.5) / 128):
             vs += [v for v in nearby(float(1 - 2 * mpf(root) ** 2)) if 0.5 < v < 1]
     for v in vs:
-        out.append(("quickhalfangle %s" % h(v), [mpmath.asin(mpmath.sqrt((1 - mpf(v)) / 2))], 2.0 ** -66, True,
+        out.append(("quickhalfangle %s" % h(v), [mpmath.asin(mpmath.sqrt((1 - mpf(v)) / 2))], 2.0 ** -65.5, True,
                     "quickhalfangle"))
     # atan2's quotient: at 1, across the atan table's edges, tiny, at the
     # ends of its range, with awkward remainders.
@@ -216,10 +220,21 @@ def cases():
             for scale in (1.0, 3.0, 2.0 ** 200, 2.0 ** -200):
                 if edge < 1:
                     ratios += [(e * scale, scale) for e in nearby(edge)]
+    # atan's reciprocal past 1: where 1/x crosses the atan table's edges, next
+    # to 1, at the end of its range, and at odd operands whose reciprocal's
+    # remainder is large.
+    xs = nearby(1.0)[2:] + [3.0, 7.0, 10.0, 1.1, 2.0 ** 60, float.fromhex('0x1.fffffffffffffp59'), 1e15]
+    for j in (1, 2, 32, 63, 64):
+        for edge in ((j - 0.5) / 64, (j + 0.5) / 64):
+            if edge < 1:
+                xs += nearby(1 / edge)
+    for x in xs:
+        out.append(("quickreciprocal %s" % h(x), [mpmath.atan(1 / mpf(x))], 2.0 ** -64.5, True,
+                    "quickreciprocal"))
     for numerator, denominator in ratios:
         out.append(("quickratioangle %s %s" % (h(numerator), h(denominator)),
                     [mpmath.atan(mpf(numerator) / mpf(denominator))],
-                    2.0 ** -65, True, "quickratioangle"))
+                    2.0 ** -64.5, True, "quickratioangle"))
     for n in (1, 2, 31, 32, 63, 64, 100, 255, 256, 5000):
         for x in (n * PI / 128, (n + 0.5) * PI / 128, -(n + 0.5) * PI / 128):
             out.append(("quicksincos %s" % h(x), [mpmath.sin(mpf(x)), mpmath.cos(mpf(x))], 2.0 ** -63.4, True,

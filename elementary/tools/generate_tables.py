@@ -297,8 +297,8 @@ def inverse_trigonometry_tables():
                 ", ".join(hexd(a) for a in c[2:10])))
         out.append("};")
 
-    out.append("// asin at j/128, j = 0..64.")
-    taylor_table("kQuickAsinTable", mp.asin, 64, 128)
+    out.append("// asin at j/128, j = 0..90.")
+    taylor_table("kQuickAsinTable", mp.asin, 90, 128)
     out.append("// atan at j/64, j = 0..64.")
     taylor_table("kQuickAtanTable", mp.atan, 64, 64)
     return file(['"DoubleDouble.h"'], "\n".join(out))
