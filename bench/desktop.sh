@@ -5,8 +5,8 @@
 # cached GL visuals (the root window's GDK_VISUALS, which its first run
 # leaves) and without them (the property removed before each run), and
 # xcalc. The programs take turns RUNS times after one warm-up round; a run's
-# time is from the launch to its window mapped (polled every few
-# milliseconds), its RSS the program's VmRSS half a second later, once its
+# time is from the launch to its window mapped (the X server's MapNotify, as
+# map-timer sees it), its RSS the program's VmRSS half a second later, once its
 # start-up work has settled. Medians are printed, with the load average;
 # raw figures go to build/bench/figures/.
 #   RUNS   timed runs of each program (default 9)
@@ -18,7 +18,7 @@ mkdir -p "$out"
 
 if [ -z "${KALVO_BENCH_DISPLAY:-}" ]; then
     cmake --preset native >/dev/null
-    cmake --build --preset native -j 6 --target kalvo close-window >/dev/null
+    cmake --build --preset native -j 6 --target kalvo close-window map-timer >/dev/null
     display_file=$out/desktop-display
     : >"$display_file"
     Xvfb -noreset -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
@@ -32,46 +32,38 @@ fi
 settle_seconds=0.5
 close_seconds=2 # xcalc ignores the close request and is ended by a signal
 close_window=build/native/qt/tests/close-window
+map_timer=build/native/qt/tests/map-timer
+timing=$out/desktop-timing
+rm -f "$timing"
+mkfifo "$timing"
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 
-# NAME WINDOW-NAME COMMAND...: one start; prints "MILLISECONDS RSS-KIB".
+# COMMAND...: one start; prints "MILLISECONDS RSS-KIB".
 start_once() {
-    local window_name=$1 start now window="" pid rss
-    shift
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1 &
-    pid=$!
-    for _ in $(seq 4000); do
-        window=$(xdotool search --onlyvisible --name "$window_name" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.002
-    done
-    now=$(date +%s%N)
-    [ -n "$window" ] || {
-        echo "bench: no window \"$window_name\" from $*" >&2
-        kill "$pid"
+    local milliseconds pid window rss
+    # Read from a pipe, so that nothing polls while the program starts.
+    "$map_timer" "$@" >"$timing" 2>/dev/null &
+    local timer=$!
+    read -r milliseconds pid window <"$timing" || {
+        echo "bench: no window from $*" >&2
         return 1
     }
-    # Wine runs the program in a process of its own; the window names it.
-    local owner
-    owner=$(xdotool getwindowpid "$window" 2>/dev/null || echo "$pid")
     sleep "$settle_seconds"
-    rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$owner/status")
-    # Closed as a window manager closes it; Wine needs that to end cleanly.
+    rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status")
+    # Closed as a window manager closes it.
     "$close_window" "$window"
     timeout "$close_seconds" tail --pid="$pid" -f /dev/null || kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-    while xdotool search --onlyvisible --name "$window_name" >/dev/null 2>&1; do sleep 0.01; done
-    echo "$(((now - start) / 1000000)) $rss"
+    wait "$timer" 2>/dev/null || true
+    echo "$milliseconds $rss"
 }
 
 programs=(kalvo galculator galculator-uncached xcalc)
 command_of() {
     case $1 in
-    kalvo) echo "^Kalvo\$ build/native/qt/kalvo" ;;
-    galculator | galculator-uncached) echo "^galculator\$ galculator" ;;
-    xcalc) echo "^Calculator\$ xcalc" ;;
+    kalvo) echo build/native/qt/kalvo ;;
+    galculator | galculator-uncached) echo galculator ;;
+    xcalc) echo xcalc ;;
     esac
 }
 for program in "${programs[@]}"; do : >"$out/desktop-$program.txt"; done
