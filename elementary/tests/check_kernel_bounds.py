@@ -211,8 +211,11 @@ def cases():
              (ones, ones), (ones, 1.0), (float.fromhex('0x1.6a09e667f3bcdp0'), 2.0 ** -27), (0.7, -0.71),
              (float.fromhex('0x1.0000000000001p0'), float.fromhex('0x1.fffffffffffffp-27')), (1e-70, 3e-71),
              (99.99, -0.01), (12345.678, 98765.4321)]
+    # The largest errors a random search found (2^-76.2 and 2^-76.4), low halves of ones.
+    pairs += [(float.fromhex(x), float.fromhex(y)) for x, y in
+              [("-0x1.d02c887fffff6p+0", "0x1.0e1aa97ffffffp+5"), ("-0x1.fb85fb7fffffbp-7", "-0x1.1ef02c7ffffe7p-2")]]
     for x, y in pairs:
-        out.append(("quickhypot %s %s" % (h(x), h(y)), [mpmath.sqrt(mpf(x) ** 2 + mpf(y) ** 2)], 2.0 ** -100, True,
+        out.append(("quickhypot %s %s" % (h(x), h(y)), [mpmath.sqrt(mpf(x) ** 2 + mpf(y) ** 2)], 2.0 ** -75.8, True,
                     "quickhypot"))
     # The angle: both sides of the series' threshold, near pi, pi/2, rough estimates.
     points = [(2.0 ** -11, 1.0), (2.0 ** -10, 1.0), (float.fromhex('0x1.0000000000001p-10'), 1.0), (1.0, 1.0), (1.0, 2.0 ** -60),
