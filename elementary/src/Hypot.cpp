@@ -50,16 +50,30 @@ namespace {
     return {r, residual * (r * halfReciprocal)};
 }
 
-// The quick root's bound, over the 2^-75.8 derived above: about one pair in
-// 2^21 falls through.
-constexpr double kQuickHypotError = 0x1p-75;
+// r + step rounded, unless the step lies within 2^-21.8 of half a unit of r
+// (u/2, as r < 2^53 u), where the root's error 2^-75.8 r could move it: so
+// tested on the step's bits, beside the sum, against those of u/2 (a power
+// of two, normal as r >= 2^-256), within 2^32 steps of it (at least 2^-21
+// of it on either side). Below a power of two r the unit is u/2 and a
+// negative step goes to the exact root. With |step| below 1.21 u, the sum
+// rounds the root; about one pair in 2^21 falls through.
+[[gnu::always_inline]] inline bool RoundedRoot(DoubleDouble root, double* result) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(root.hi);
+    const std::uint64_t step = std::bit_cast<std::uint64_t>(root.lo);
+    const std::uint64_t half = (bits & (std::uint64_t{0x7FF} << 52)) - (std::uint64_t{53} << 52);
+    constexpr std::uint64_t kWindow = std::uint64_t{1} << 32;
+    if ((step << 1 >> 1) - half + kWindow < 2 * kWindow || (bits << 12 == 0 && step >> 63))
+        return false;
+    *result = root.hi + root.lo;
+    return true;
+}
 
 // sqrt(a^2 + b^2) exactly rounded, for |a| and |b| within 2^60 of each
 // other: the sum of squares in Wide is exact (at most 106 + 121 bits), and
 // RoundedSquareRoot rounds its root, the exact and midpoint cases included.
 // Operands further apart never come here: the quick root of such a pair is
 // the larger magnitude (sqrt of its rounded square) with a step below 2^-121
-// of it, which the rounding test (at 2^-75) always decides. Kept out of line, as is
+// of it, which RoundedRoot always decides. Kept out of line, as is
 // OutsideHypot, so that the quick path needs no stack frame.
 [[gnu::noinline]] double ExactHypot(double a, double b) {
     const Wide wideA = FromDouble(a), wideB = FromDouble(b);
@@ -86,9 +100,8 @@ constexpr int kQuickLowest = -256;
     if (large >= 0x1p-1022) {
         const int exponent = static_cast<int>(std::bit_cast<std::uint64_t>(large) >> 52) - 1023;
         const double scale = PowerOfTwo(-exponent);
-        const DoubleDouble root = InlineQuickHypot(large * scale, small * scale);
         double result;
-        if (Decided(root.hi, root.lo, root.hi * kQuickHypotError, &result))
+        if (RoundedRoot(InlineQuickHypot(large * scale, small * scale), &result))
             return result * PowerOfTwo(exponent);
     }
     return ExactHypot(large, small);
@@ -107,9 +120,8 @@ double Hypot(double x, double y) {
     // only a test of their exponents (512 is a power of two) precedes it.
     if ((ExponentAbove(x, kQuickLowest) | ExponentAbove(y, kQuickLowest)) >= 512)
         return OutsideHypot(Magnitude(x), Magnitude(y));
-    const DoubleDouble root = InlineQuickHypot(x, y);
     double result;
-    if (Decided(root.hi, root.lo, root.hi * kQuickHypotError, &result)) return result;
+    if (RoundedRoot(InlineQuickHypot(x, y), &result)) return result;
     return ExactHypot(x, y);
 }
 
