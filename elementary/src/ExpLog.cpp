@@ -57,80 +57,102 @@ constexpr bool IsPositiveNormal(double x) {
            kInfinityBits - kSmallestNormalBits;
 }
 
-// The quick evaluations' relative error bounds, with a margin over the sums of
-// the rounding errors noted at each (2^-66 for exp, 2^-67 for log, 2^-67 +
-// 2^-68 for pow's y log x, relative in w and so in exp w).
+// The quick evaluations' error bounds, with a margin over the sums of the
+// rounding errors noted at each (2^-63.6 for exp and 10^x, 2^-67 for log,
+// 2^-66.4 for pow's y log x relative in w and so in exp w, or 2^-74.6 of |y|)
+// for Decided's roundings.
 constexpr double kQuickExpError = 0x1p-63;
 constexpr double kQuickLogError = 0x1p-65;
 constexpr double kQuickPowError = 0x1p-66;
+constexpr double kQuickPowAbsoluteError = 0x1.8p-75;
 
 // The integer nearest to v, for |v| below 2^51.
 constexpr double ExpIndex(double v) {
     return (v + kRoundingShift) - kRoundingShift;
 }
 
-// exp(x) = 2^(k/128) exp(r), k the integer nearest to x*128/ln 2 (for 10^x
-// the one nearest to x*128 log2(10), within 1/2 + 2^-35 of it) and
-// r = x - k ln(2)/128 from three parts of ln(2)/128 (the first exact times k,
-// |x.hi| below 746), |r| < 2^-8.4; 2^(j/128) from the table and exp(r) - 1 =
-// r + q, q = r^2 (1/2 + r/6 + ... + r^5/720), truncation below 2^-71,
-// rounding below 2^-70; r's low part l enters as exp(r + l) = exp(r)(1 + l)
-// (its square below 2^-80). The value is left unnormalised, its low part
-// below 2^-8 of it, within 2^-66 relative and the error x brings.
-[[gnu::always_inline]] inline ScaledValue QuickExpOf(DoubleDouble x, double k) {
-    const int n = static_cast<int>(k);
-    const double head = x.hi - k * kLn2Over128Parts[0];
-    const double middle = k * kLn2Over128Parts[1];
-    const double r = head - middle;
-    const double rLow = ((head - r) - middle) + (x.lo - k * kLn2Over128Parts[2]);
-    // By Estrin's scheme: shorter chains of dependent operations than Horner's.
-    const auto term = [](int k) { return kExpSeries[k].hi; };
-    const double r2 = r * r;
-    const double q =
-        r2 * (term(2) + r * term(3)) + r2 * r2 * ((term(4) + r * term(5)) + r2 * term(6));
-    // T = 2^(j/128) = tHigh + tLow, tHigh of 26 bits, so that tHigh * rHigh is
-    // exact; the rest is below 2^-17 of the result. |r| < 1, so the sum needs
-    // no more than FastTwoSum. T (q + l (1 + r + q)) is taken as T l (1 + r) +
-    // (T + T l) q, so that q, known last, costs one product and one sum.
-    const DoubleDouble t = kQuickExp2Table[n & 127];
-    const double rHigh = Truncated(r, 27);
-    const DoubleDouble sum = FastTwoSum(t.hi, t.hi * rHigh);
-    const double whole = t.hi + t.lo;
-    const double early = sum.lo + (t.hi * (r - rHigh) + t.lo * (1 + r) + whole * (rLow * (1 + r)));
-    return {{sum.hi, early + (whole + whole * rLow) * q}, n >> 7};
+// A base's constants for the quick exponential: b^x = 2^(k/4096) b^r.
+struct QuickBase {
+    double scale;         // 4096 log2 b
+    const double* parts;  // log_b(2)/4096 in two parts, the first exact times k
+    const double* series; // (ln b)^i/i!, i = 1..4: b^r - 1 = r times their series in r
+};
+constexpr double kExpQuickSeries[] = {kExpSeries[1].hi, kExpSeries[2].hi, kExpSeries[3].hi,
+                                      kExpSeries[4].hi};
+constexpr QuickBase kBaseE = {k4096OverLn2, kLn2Over4096Parts, kExpQuickSeries};
+constexpr QuickBase kBaseTen = {k4096Log2Of10, kLog10Of2Over4096Parts, kExp10Series};
+
+// x.hi 4096 log2 b plus kRoundingShift: the integer k nearest to the product
+// (within 1/2 + 2^-29 of the exact x.hi 4096 log2 b for |k| below 2^23) in
+// the low bits of its significand, for |k| below 2^51.
+[[gnu::always_inline]] inline double ShiftedIndex(double x, const QuickBase& base) {
+    return x * base.scale + kRoundingShift;
 }
 
-// exp x rounded, when the quick exp's rounding test passes with `error`, the
-// relative error x brings, added to its bound; false near overflow and
-// underflow. |x.hi| below 746.
-[[gnu::always_inline]] inline bool QuickExp(DoubleDouble x, double k, double error,
+// Whether the shifted index holds a k from -1020 * 4096 to 1023 * 4096 - 1,
+// so that 2^(k >> 12) is from 2^-1020 to 2^1022 and b^x, below twice that,
+// normal and finite. NaN and infinite x and any other k fail: their shifted
+// values are no such double.
+[[gnu::always_inline]] inline bool InQuickRange(double shifted) {
+    constexpr std::uint64_t kLowest = std::bit_cast<std::uint64_t>(kRoundingShift) - 1020 * 4096;
+    return std::bit_cast<std::uint64_t>(shifted) - kLowest < 2043 * 4096;
+}
+
+// b^x = 2^(k/4096) b^r for b = e or 10 and |k| below 2^22.1 (InQuickRange
+// keeps it below 2^22), r = x - k log_b(2)/4096: x.hi - k p0 exact (k p0 is a
+// multiple of 2^-42 for e, 2^-43 for 10; x.hi one of 2^-66, 2^-67, where
+// k != 0; the difference below 2^-13.4, 2^-14.7), then x.lo - k p1 (its
+// roundings and p1's, times ln b, below 2^-71) and the sum rounded,
+// |r ln b| < 2^-13.53. 2^(k/4096) = 2^(k >> 12) T1 T2, T1 = 2^(j/64) = a1 + b1
+// and T2 = 2^(i/4096) = a2 + b2 from the tables, a1 and a2 of 26 bits (|b|
+// below 2^-26 |a|): a1 a2 exact, the rest a1 b2 + b1 T2 below 2^-25 of it,
+// rounded below 2^-76. b^r - 1 = r P(r), P the series to r^3 (truncation
+// below |r ln b|^5/120 < 2^-74). The value is a1 a2 + (rest + r T P(r)),
+// T = T1 T2 rounded to a double; in units of 2^-53 |r ln b|: the roundings of
+// r, of T, of r T, of P's first coefficient (exact for e) and last two sums,
+// and of the last product, 6 in all (those of P's smaller terms below 2^-13
+// of one), below 2^-63.9; the last sum's below 2^-66.5, the rest below 2^-70.5: within
+// 2^-63.6 relative of b^x and the error x.lo brings. The pair is left
+// unnormalised, its low part below 2^-13 of its high part.
+[[gnu::always_inline]] inline ScaledValue QuickExpOf(DoubleDouble x, double shifted,
+                                                     const QuickBase& base) {
+    const double k = shifted - kRoundingShift;
+    const int n = static_cast<int>(std::bit_cast<std::uint64_t>(shifted));
+    const DoubleDouble t1 = kQuickExp2High[(n >> 6) & 63];
+    const DoubleDouble t2 = kQuickExp2Low[n & 63];
+    const double head = t1.hi * t2.hi;
+    const double rest = t1.hi * t2.lo + t1.lo * (t2.hi + t2.lo);
+    const double whole = head + rest;
+    // k p1 - x.lo rather than x.lo - k p1, the same value: when x.lo is 0 it
+    // folds away.
+    const double r = (x.hi - k * base.parts[0]) - (k * base.parts[1] - x.lo);
+    const double* c = base.series;
+    const double p = (c[0] + r * c[1]) + r * r * (c[2] + r * c[3]);
+    return {{head, rest + r * whole * p}, n >> 12};
+}
+
+// b^x rounded, when the quick exp's rounding test passes with `bound`,
+// kQuickExpError and the relative error x brings; false where InQuickRange
+// fails.
+[[gnu::always_inline]] inline bool QuickExp(DoubleDouble x, const QuickBase& base, double bound,
                                             double* result) {
-    const ScaledValue e = QuickExpOf(x, k);
-    if (e.exponent < -1020 || e.exponent > 1022) return false;
+    const double shifted = ShiftedIndex(x.hi, base);
+    if (!InQuickRange(shifted)) return false;
+    const ScaledValue e = QuickExpOf(x, shifted, base);
     double value;
-    if (!Decided(e.value.hi, e.value.lo, e.value.hi * (kQuickExpError + error), &value))
-        return false;
+    if (!Decided(e.value.hi, e.value.lo, e.value.hi * bound, &value)) return false;
     *result = value * PowerOfTwo(e.exponent);
     return true;
-}
-
-// x ln 10 in double-double, within 2^-102 of it relative (ln 10's rounding
-// included), left unnormalised, its low part below 2^-52.9 of the high one
-// (the exact product's error and ln 10's low part times x): QuickExp needs no
-// more, and the exact sum would lengthen the chain of dependent operations.
-[[gnu::always_inline]] inline DoubleDouble TimesLn10(double x) {
-    const DoubleDouble product = TwoProduct(kLn10.hi, x);
-    return {product.hi, product.lo + kLn10.lo * x};
 }
 
 } // namespace
 
 ScaledValue QuickExpValue(DoubleDouble x) {
-    return QuickExpOf(x, ExpIndex(x.hi * k128OverLn2));
+    return QuickExpOf(x, ShiftedIndex(x.hi, kBaseE), kBaseE);
 }
 
 ScaledValue QuickExp10Value(double x) {
-    return QuickExpOf(TimesLn10(x), ExpIndex(x * k128Log2Of10));
+    return QuickExpOf({x, 0}, ShiftedIndex(x, kBaseTen), kBaseTen);
 }
 
 namespace {
@@ -377,24 +399,17 @@ namespace {
 
 } // namespace
 
-// The quick phase inline for |x| below 710 (a NaN fails the test too), its
-// own range test declining near overflow and underflow; the rest out of line.
+// The quick phase inline, its range test declining NaN, infinities and
+// results near overflow or not normal; the rest out of line.
 double Exp(double x) {
     double result;
-    if (Magnitude(x) < kExpOverflowBound && QuickExp({x, 0}, ExpIndex(x * k128OverLn2), 0, &result))
-        return result;
+    if (QuickExp({x, 0}, kBaseE, kQuickExpError, &result)) return result;
     return LaterExp(x, false);
 }
 
-// 10^x = exp(x ln 10), quickly for |x| below 310: x ln 10 within 2^-102 of
-// |w| < 714, so within 2^-92.5 of w, and exp w within 2^-92.5 relative of
-// the exact 10^x.
 double Exp10(double x) {
-    if (Magnitude(x) < 310) {
-        const DoubleDouble w = TimesLn10(x);
-        double result;
-        if (QuickExp(w, ExpIndex(x * k128Log2Of10), 0x1p-92, &result)) return result;
-    }
+    double result;
+    if (QuickExp({x, 0}, kBaseTen, kQuickExpError, &result)) return result;
     return LaterExp(x, true);
 }
 
@@ -500,7 +515,7 @@ namespace {
     const DoubleDouble w = Multiply(log, y);
     const double error = Magnitude(w.hi) * 0x1p-99;
     double result;
-    if (QuickExp(w, ExpIndex(w.hi * k128OverLn2), error, &result) || MiddleExp(w, error, &result))
+    if (QuickExp(w, kBaseE, kQuickExpError + error, &result) || MiddleExp(w, error, &result))
         return result;
     const Wide accurate = Multiply(LogWide(x, log), FromDouble(y));
     if (!RoundedExp(accurate, kAccuratePowBits, &result)) ExactPower(x, y, &result);
@@ -517,6 +532,19 @@ namespace {
 // part below 2^-16 of it). The low part's product and the last sum round
 // below 2^-69 |w| each, the rest below 2^-77: w within 2^-68 |w| of the log
 // times y, normalised. The low part, known last, is added last.
+//
+// Where |log x| is not small the quick log's error is better bounded in
+// absolute terms: in the terms of QuickLogOf's bound, with |t| < 2^-7.8 and
+// rLow below 2^-40, the roundings of P and t^3, five units of 2^-53 of
+// |t|^3/3, are below 2^-75.7; the last two sums round below 2^-53 of the low
+// part each, |t|^3/3 and units of the high part's last place at most, 2^-76.9;
+// the quotient's truncation, rLow t^5, below 2^-79; P's, |t|^10/10, below
+// 2^-81; the rest (e ln 2's two parts, log(c)'s rounding, the products by
+// rLow and b) below 2^-86: below 2^-75 in all, the low part below 2^-24.9.
+// Then TimesLog's low part's product and last sum round below 2^-76.9 |y|
+// (and 2^-78.9 |w|), the rest below 2^-77 |w|. So w is within
+// min(2^-66.4 |w|, 2^-74.6 |y|) + 2^-76.7 |w| of y log x, the last term
+// below 2^-67 for |w| below 746.
 [[gnu::always_inline]] inline DoubleDouble TimesLog(DoubleDouble log, double y) {
     const double logHigh = Truncated(log.hi, 27);
     const double yHigh = Truncated(y, 27);
@@ -530,20 +558,22 @@ DoubleDouble QuickPowExponent(double x, double y) {
     return TimesLog(QuickLog(x), y);
 }
 
-// The quick phase inline, for x positive and normal, |y| below 2^64 and
-// |y log x| below 710 (so that no product overflows, |log x| being 0 or above
-// 2^-54): w = y log x within 2^-67 + 2^-68 of |w| (the quick log's bound,
-// TimesLog's), then the quick exp, its rounding test with that error.
-// The rest out of line.
+// The quick phase inline, for x positive and normal: w = y log x as TimesLog
+// bounds it, then the quick exp, its rounding test with that error (and
+// 2^-67 for the last term), its range test declining w out of its range.
+// For |y| above 2^64 that is every w but 0 (x = 1, w exact) and those its
+// products make infinite or NaN; for tiny y the products may underflow, by
+// less than 2^-1000 where exp w rounds to 1. The rest out of line.
 double Pow(double x, double y) {
-    if (IsPositiveNormal(x) && Magnitude(y) < 0x1p64) {
+    if (IsPositiveNormal(x)) {
         const DoubleDouble log = QuickLogOf(ReduceNormal(std::bit_cast<std::uint64_t>(x)));
-        if (Magnitude(log.hi * y) < kExpOverflowBound) {
-            const DoubleDouble w = TimesLog(log, y);
-            double result;
-            const double k = ExpIndex(w.hi * k128OverLn2);
-            if (QuickExp(w, k, Magnitude(w.hi) * kQuickPowError, &result)) return result;
-        }
+        const DoubleDouble w = TimesLog(log, y);
+        const double relative = Magnitude(w.hi) * kQuickPowError;
+        const double absolute = Magnitude(y) * kQuickPowAbsoluteError;
+        const double error = relative < absolute ? relative : absolute;
+        constexpr double kBound = kQuickExpError + 0x1p-67;
+        double result;
+        if (QuickExp(w, kBaseE, kBound + error, &result)) return result;
     }
     return LaterPow(x, y);
 }

@@ -51,10 +51,10 @@ struct ScaledValue {
 };
 ScaledValue ExpKernel(DoubleDouble x);
 // The quick exp of x, |x.hi| below 746, as ExpKernel gives it but
-// unnormalised (the low part below 2^-8 of the value), within 2^-66 relative
-// and the error x brings; 10^x's quick exp, from x ln 10 within 2^-102
-// relative; y log x as pow's quick phase forms it, within 2^-67 + 2^-68
-// relative.
+// unnormalised (the low part below 2^-13 of the value), within 2^-63.6
+// relative and the error x.lo brings; 10^x's quick value likewise, for |x|
+// below 310; y log x as pow's quick phase forms it, within 2^-67 + 2^-68
+// relative (TimesLog in ExpLog.cpp bounds it in absolute terms too).
 ScaledValue QuickExpValue(DoubleDouble x);
 ScaledValue QuickExp10Value(double x);
 DoubleDouble QuickPowExponent(double x, double y);

@@ -38,6 +38,12 @@ def nearby(x, ulps=(-1, 0, 1)):
             for u in ulps]
 
 
+def pow_bound(x, y):
+    """The quick pow's bound: the quick exp's and y log x's, relative in w or absolute in y."""
+    w = abs(y * math.log(x))
+    return 2.0 ** -63.6 + min(w * 2.0 ** -66.4, abs(y) * 2.0 ** -74.6) + w * 2.0 ** -76.7
+
+
 def cases():
     """(kernel line, exact value(s), bound, relative?) for each edge."""
     out = []
@@ -53,24 +59,51 @@ def cases():
         for low in (0.0, w * 2.0 ** -60):
             out.append(("ddexp %s %s" % (h(w), h(low)), [mpmath.exp(mpf(w) + mpf(low))], 2.0 ** -101, True,
                         "ddexp"))
-    # The quick exp at the same edges (2^-66), 10^x's at the edges of its k
-    # (2^-66 and x ln 10's 2^-102 |w|), pow's from the quick log (2^-66 and
-    # the log's 2^-67 and the product's 2^-68 of |w|) at the log's table edges and large |w|.
+    # The quick exp and 10^x (2^-63.6) at the same edges, at the edges of their
+    # k (steps of log_b(2)/4096) where either table's index turns over, and
+    # between them; pow's from the quick log (2^-63.6 and the log's 2^-67 and
+    # the product's 2^-68 of |w|) at the log's table edges and large |w|.
+    import random
+    draw = random.Random(10)
     ln10 = mpmath.log(10)
-    for w in ws + [(k + 0.5) * LN2 / 128 for k in (-3, -1, 0, 1, 127, 128, 90000)]:
+    turns = (-4097, -4096, -65, -64, -63, -1, 0, 1, 63, 64, 4095, 4096, 2 ** 21 - 1, 2 ** 22 - 1)
+    quick = ws + [draw.uniform(-745, 709) for _ in range(200)] + [draw.uniform(-0.01, 0.01) for _ in range(50)]
+    for k in turns:
+        quick += nearby(float((k + 0.5) * mpmath.log(2) / 4096))
+    for w in quick:
         if abs(w) < 746:
             for low in (0.0, w * 2.0 ** -60):
-                out.append(("quickexp %s %s" % (h(w), h(low)), [mpmath.exp(mpf(w) + mpf(low))], 2.0 ** -66,
+                out.append(("quickexp %s %s" % (h(w), h(low)), [mpmath.exp(mpf(w) + mpf(low))], 2.0 ** -63.6,
                             True, "quickexp"))
-    for k in (-129000, -1, 0, 1, 127, 128, 129, 131000):
-        for x in nearby(float((k + 0.5) * mpmath.log(2) / 128 / ln10)) + [1e-5, 309.9, -307.7]:
-            out.append(("quickexp10 %s" % h(x), [mpf(10) ** mpf(x)], 2.0 ** -66 + 2.0 ** -102 * abs(x * 2.303),
-                        True, "quickexp"))
+    tens = [1e-5, 309.9, -307.7, -309.9, 2.0 ** -60] + [draw.uniform(-310, 310) for _ in range(200)] + [
+        draw.uniform(-0.01, 0.01) for _ in range(50)]
+    for k in turns:
+        tens += nearby(float((k + 0.5) * mpmath.log(2) / 4096 / ln10))
+    for x in tens:
+        if abs(x) < 310:
+            out.append(("quickexp10 %s" % h(x), [mpf(10) ** mpf(x)], 2.0 ** -63.6, True, "quickexp10"))
     for x, y in [(float.fromhex('0x1.0000000000001p0'), 2.0 ** 61), (float.fromhex('0x1.fffffffffffffp-1'), -2.0 ** 62),
                  (10.0, 307.2), (10.0, -306.3), (3.0, 33.0), (0.7, 1900.5), (1.42, -1900.5), (2.0, -0.5)]:
-        w = abs(y * math.log(x))
-        out.append(("quickpow %s %s" % (h(x), h(y)), [mpf(x) ** mpf(y)], 2.0 ** -66 + w * (2.0 ** -67 + 2.0 ** -68),
-                    True, "quickexp"))
+        out.append(("quickpow %s %s" % (h(x), h(y)), [mpf(x) ** mpf(y)], pow_bound(x, y), True, "quickpow"))
+    # The quick log within 2^-75 absolute, which pow's bound uses: at its
+    # table's index boundaries, next to 1, over the whole range of exponents;
+    # pow from it with |y log x| near 700 there and at random.
+    import struct
+    edges = []
+    for i in range(129):
+        m = struct.unpack("<d", struct.pack("<Q", 0x3FF0000000000000 - 75 * 2 ** 45 - 2 ** 44 + i * 2 ** 45))[0]
+        edges += nearby(m)
+    logs = edges + [m * 2.0 ** e for m in edges[::7] for e in (-1022, -600, -1, 1, 600, 1023)] + [
+        draw.uniform(0.7, 1.42) * 2.0 ** draw.randint(-1022, 1023) for _ in range(300)] + [
+        draw.uniform(1 - 2.0 ** -7, 1 + 2.0 ** -6) for _ in range(200)]
+    for x in logs:
+        out.append(("quicklog %s" % h(x), [mpmath.log(mpf(x))], 2.0 ** -75, False, "quicklogabsolute"))
+    for x in edges[::3] + logs[-500::5]:
+        if x != 1:
+            for y in (700 / math.log(x), -700 / math.log(x) * draw.random(), draw.uniform(-40, 40)):
+                if abs(y * math.log(x)) < 700:
+                    out.append(("quickpow %s %s" % (h(x), h(y)), [mpf(x) ** mpf(y)], pow_bound(x, y), True,
+                                "quickpow"))
     # log: next to 1, where the estimate's k changes (x = 2^(+-1/2)), the extremes.
     xs = nearby(1.0, (-3, -1, 1, 3)) + [1 + 2 ** -20, 1 - 2 ** -20, 0.7, 1.42, 5e-324, 2.2250738585072014e-308,
                                         1.7976931348623157e308, 10.0, 0.1]
@@ -135,12 +168,9 @@ def cases():
             out.append(("quicklog %s" % h(x), [mpmath.log(mpf(x))], 2.0 ** -67, True, "quicklog"))
         for x in nearby(m):
             y = 700 / math.log(x) if x != 1 else 2.0 ** 60
-            w = abs(y * math.log(x))
-            out.append(("quickpow %s %s" % (h(x), h(y)), [mpf(x) ** mpf(y)], 2.0 ** -66 + w * (2.0 ** -67 + 2.0 ** -68),
-                        True, "quickexp"))
+            out.append(("quickpow %s %s" % (h(x), h(y)), [mpf(x) ** mpf(y)], pow_bound(x, y), True, "quickpow"))
     # Between the edges too, where its polynomial's roundings may add up: a
     # fixed sample over the intervals next to 1, where they weigh most.
-    import random
     sample = random.Random(5)
     for x in nearby(1.0, (-2, -1, 1, 2)) + [5e-324, 1.7976931348623157e308] + [
             sample.uniform(1 - 2.0 ** -7, 1 + 2.0 ** -6) for _ in range(300)]:
@@ -247,7 +277,7 @@ def main():
         words = line.split()
         if kind in ("exp", "pow"):
             values = [mpmath.ldexp(1 + wide(words[1:7]), int(words[0]))]
-        elif kind in ("ddexp", "quickexp"):
+        elif kind in ("ddexp", "quickexp", "quickexp10", "quickpow"):
             values = [mpmath.ldexp(wide(words[1:7]), int(words[0]))]
         elif kind in ("reduce", "ddreduce"):
             if int(words[0]) != item[5]:

@@ -130,19 +130,29 @@ def exp_log_tables():
         "inline constexpr double kLn2Over128Parts[] = {%s};" % ", ".join(
             hexd(p) for p in parts(ln2 / 128, 35, 3)),
         "inline constexpr double k128OverLn2 = %s;" % hexd(128 / ln2),
-        "inline constexpr double k128Log2Of10 = %s;" % hexd(128 * mp.log(10) / ln2),
+        "// For the quick exp and 10^x: ln(2)/4096 and log10(2)/4096 in two parts, the",
+        "// first of 30 bits: exact times any k below 2^23.",
+        "inline constexpr double kLn2Over4096Parts[] = {%s};" % ", ".join(
+            hexd(p) for p in parts(ln2 / 4096, 30, 2)),
+        "inline constexpr double kLog10Of2Over4096Parts[] = {%s};" % ", ".join(
+            hexd(p) for p in parts(mp.log10(2) / 4096, 30, 2)),
+        "inline constexpr double k4096OverLn2 = %s;" % hexd(4096 / ln2),
+        "inline constexpr double k4096Log2Of10 = %s;" % hexd(4096 * mp.log(10) / ln2),
         "inline constexpr double kOneOverLn2 = %s;" % hexd(1 / ln2),
         "",
-        "// 2^(j/128), j = 0..127, as a leading part of 26 bits and the rest.",
-        "inline constexpr DoubleDouble kQuickExp2Table[] = {",
     ]
-    for j in range(128):
-        v = mpf(2) ** (mpf(j) / 128)
-        hi = rounded(v, 26)
-        out.append("    {%s, %s}," % (hexd(hi), hexd(v - hi)))
-    out.append("};")
+    for name, step in (("kQuickExp2High", 64), ("kQuickExp2Low", 4096)):
+        out.append("// 2^(j/%d), j = 0..63, as a leading part of 26 bits and the rest." % step)
+        out.append("inline constexpr DoubleDouble %s[] = {" % name)
+        for j in range(64):
+            v = mpf(2) ** (mpf(j) / step)
+            hi = rounded(v, 26)
+            out.append("    {%s, %s}," % (hexd(hi), hexd(v - hi)))
+        out.append("};")
     out.append(dd_array("kExpSeries", [1 / mpmath.factorial(k) for k in range(11)],
                         "1/k!, k = 0..10: exp r = their series in r."))
+    out.append(double_array("kExp10Series", [mp.log(10) ** k / mpmath.factorial(k) for k in range(1, 5)],
+                            "(ln 10)^k/k!, k = 1..4: 10^r - 1 = their series in r from r."))
     out.append(dd_array("kExp2Table", [mpf(2) ** (mpf(j) / 128) for j in range(128)],
                         "2^(j/128), j = 0..127."))
     out.append(dd_array("kLog1pSeries", [mpf((-1) ** k) / (k + 1) for k in range(14)],
