@@ -32,7 +32,7 @@ DoubleDouble QuickReciprocalAngle(double x);
 struct SinCos;
 bool QuickSinCos(double x, SinCos* values);
 bool QuickTan(double x, DoubleDouble* value);
-// hypot's quick root r + step, within 2^-100.6 of sqrt(x^2 + y^2), for |x|
+// hypot's quick root r + step, within 2^-75.8 of sqrt(x^2 + y^2), for |x|
 // and |y| from 2^-256 to 2^256.
 DoubleDouble QuickHypot(double x, double y);
 

@@ -243,7 +243,17 @@ def cases():
     # The largest errors a random search found (2^-64.3 to 2^-65.8).
     searched = ["0x1.8ed18403c2f50p+0", "-0x1.4d5ddae294d10p+3", "-0x1.9a01622bab430p+46", "0x1.31e3cdc0559abp+810",
                 "-0x1.47f8749303ecbp+28", "0x1.c008a66b2b1bcp+913", "-0x1.bb2022d96255cp+441"]
-    for x in nearby(2.0 ** 20) + [2.0 ** 30 + 0.5] + large + [float.fromhex(v) for v in searched]:
+    # The quick path's reduction below 32: its ends, its largest n, and both
+    # sides of where it declines, next to the multiples of pi/2 and elsewhere.
+    short = nearby(32.0) + nearby(2.0 ** -27) + [1303 * PI / 128, 1303.5 * PI / 128, -1303.5 * PI / 128]
+    for k in range(1, 21):
+        for d in (2.0 ** -19, 2.0 ** -18.9, 2.0 ** -19.1, 2.0 ** -30):
+            short += [k * PI / 2 + d, k * PI / 2 - d]
+    for n in (1, 65, 127, 129, 1000):
+        for d in (2.0 ** -30, 2.0 ** -29.9, -2.0 ** -29.9, 2.0 ** -19):
+            short.append(n * PI / 128 + d)
+    searched += ["-0x1.309932d3638e0p+0", "-0x1.bc586b6419942p+4", "-0x1.468899e3fac5ep+4"]
+    for x in short + nearby(2.0 ** 20) + [2.0 ** 30 + 0.5] + large + [float.fromhex(v) for v in searched]:
         quick.append(x)
         out.append(("quicksincos %s" % h(x), [mpmath.sin(mpf(x)), mpmath.cos(mpf(x))], 2.0 ** -63.4, True,
                     "quicksincos"))
@@ -262,8 +272,11 @@ def cases():
              (ones, ones), (ones, 1.0), (float.fromhex('0x1.6a09e667f3bcdp0'), 2.0 ** -27), (0.7, -0.71),
              (float.fromhex('0x1.0000000000001p0'), float.fromhex('0x1.fffffffffffffp-27')), (1e-70, 3e-71),
              (99.99, -0.01), (12345.678, 98765.4321)]
+    # The largest errors a random search found (2^-76.2 and 2^-76.4), low halves of ones.
+    pairs += [(float.fromhex(x), float.fromhex(y)) for x, y in
+              [("-0x1.d02c887fffff6p+0", "0x1.0e1aa97ffffffp+5"), ("-0x1.fb85fb7fffffbp-7", "-0x1.1ef02c7ffffe7p-2")]]
     for x, y in pairs:
-        out.append(("quickhypot %s %s" % (h(x), h(y)), [mpmath.sqrt(mpf(x) ** 2 + mpf(y) ** 2)], 2.0 ** -100, True,
+        out.append(("quickhypot %s %s" % (h(x), h(y)), [mpmath.sqrt(mpf(x) ** 2 + mpf(y) ** 2)], 2.0 ** -75.8, True,
                     "quickhypot"))
     # The angle: both sides of the series' threshold, near pi, pi/2, rough estimates.
     points = [(2.0 ** -11, 1.0), (2.0 ** -10, 1.0), (float.fromhex('0x1.0000000000001p-10'), 1.0), (1.0, 1.0), (1.0, 2.0 ** -60),

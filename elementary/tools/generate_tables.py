@@ -262,6 +262,9 @@ def trigonometry_tables():
     out.append("// pi/128 in three parts, the first two of 27 bits: exact times any n below 2^26.")
     out.append("inline constexpr double kPiOver128Parts[] = {%s, %s, %s};" %
                (hexd(p1), hexd(p2), hexd(pi / 128 - p1 - p2)))
+    short = truncated(pi / 128, 42)
+    out.append("// pi/128 in two parts, the first of 42 bits: exact times any n below 2^11.")
+    out.append("inline constexpr double kPiOver128Short[] = {%s, %s};" % (hexd(short), hexd(pi / 128 - short)))
     tan_series = mpmath.taylor(mp.tan, 0, 9)
     out.append("// The quick tan's: tan t = t + t^3 times their series in t^2.")
     out.append("inline constexpr double kQuickTanSeries[] = {%s};" %
