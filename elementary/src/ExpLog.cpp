@@ -62,8 +62,9 @@ constexpr bool IsPositiveNormal(double x) {
 // The quick evaluations' error bounds, with a margin over the sums of the
 // rounding errors noted at each (2^-63.6 for exp and 10^x, 2^-66.4 for pow's
 // y log x relative in w and so in exp w, or 2^-76.8 of |y|, or 2^-68.8 of |y|
-// from the short log) for Decided's roundings. log's and log10's bound is kQuickLogError of the
-// value and kQuickLogSquareError of r^2, as QuickLogPhase derives them.
+// from the short log) for Decided's roundings. log's and log10's bound is
+// kQuickLogError of the value and kQuickLogSquareError of r^2, as
+// QuickLogPhase derives them.
 constexpr double kQuickExpError = 0x1p-63;
 constexpr double kQuickLogError = 0x1p-75;
 constexpr double kQuickLogSquareError = 0x1p-51;
@@ -370,17 +371,17 @@ namespace {
 // `bits` x's, as ReduceNormal takes it apart from kShortLogBase (m from 0.706
 // to 1.412), c the short table's 9-bit reciprocal for m's interval (indexed by
 // the leading 8 bits of m's significand, rounded, as x's, so that the load
-// waits for no other step) and r = m c - 1,
-// |r| < 2^-8.4, exact: with mHigh the leading 44 bits of m, mHigh c and
-// (m - mHigh) c are exact, mHigh c - 1 by Sterbenz's lemma, and their sum as
-// m c - 1 is a double. e ln 2 - log c = H + L, H = e ln2[0] + (-log c).hi
-// exact (multiples of 2^-42 below 2^10), L = e ln2[1] + (-log c).lo; H + r
-// exactly by FastTwoSum (H is 0, or above |r|: by the table for e = 0, above
-// 0.34 otherwise). log(1 + r) = r - r^2/2 + r^3 P(r), P the series 1/3 - r/4 +
-// ... + r^4/7 by Estrin's scheme. The value is hi + lo, lo = ((L + the sum's
-// error) - r^2/2) + r^3 P, unnormalised (|lo| below 2^-7.8 |hi|), the
-// polynomial, known last, added last; its errors are derived, with the
-// rounding test's, at QuickLogPhase. r^2 is returned for that bound.
+// waits for no other step) and r = m c - 1, |r| < 2^-8.4, exact: with mHigh
+// the leading 44 bits of m, mHigh c and (m - mHigh) c are exact, mHigh c - 1
+// by Sterbenz's lemma, and their sum as m c - 1 is a double. e ln 2 - log c =
+// H + L, H = e ln2[0] + (-log c).hi exact (multiples of 2^-42 below 2^10), L
+// = e ln2[1] + (-log c).lo; H + r exactly by FastTwoSum (H is 0, or above
+// |r|: by the table for e = 0, above 0.34 otherwise). log(1 + r) = r - r^2/2
+// + r^3 P(r), P the series 1/3 - r/4 + ... + r^4/7 by Estrin's scheme. The
+// value is hi + lo, lo = ((L + the sum's error) - r^2/2) + r^3 P,
+// unnormalised (|lo| below 2^-7.8 |hi|), the polynomial, known last, added
+// last; its errors are derived, with the rounding test's, at QuickLogPhase.
+// r^2 is returned for that bound.
 struct ShortLog {
     DoubleDouble value;
     double square;

@@ -71,6 +71,9 @@ int main() {
         } else if (std::strcmp(name, "quickhalfangle") == 0) {
             const DoubleDouble value = QuickHalfAngle(a[0]);
             Print(Add(FromDouble(value.hi), FromDouble(value.lo)));
+        } else if (std::strcmp(name, "quickreciprocal") == 0) {
+            const DoubleDouble value = QuickReciprocalAngle(a[0]);
+            Print(Add(FromDouble(value.hi), FromDouble(value.lo)));
         } else if (std::strcmp(name, "quickratioangle") == 0) {
             const DoubleDouble value = QuickRatioAngle(a[0], a[1]);
             Print(Add(FromDouble(value.hi), FromDouble(value.lo)));

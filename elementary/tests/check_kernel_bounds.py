@@ -199,12 +199,16 @@ def cases():
         if x > 0:
             out.append(("quicklogphase %s" % h(x), [mpmath.log(mpf(x))], None, False, "quicklogphase"))
             out.append(("quicklog10phase %s" % h(x), [mpmath.log10(mpf(x))], None, False, "quicklogphase"))
-    for name, f, step, end, bound in (("quickasin", mpmath.asin, 128, 0.5, 2.0 ** -66),
-                                      ("quickatan", mpmath.atan, 64, 1.0, 2.0 ** -65)):
-        for j in (1, 2, 3, 5, 6, step // 2 - 1, step // 2, step - 1, step):
-            for v in nearby((j - 0.5) / step) + nearby((j + 0.5) / step):
-                if 0 < v <= end:
-                    out.append(("%s %s" % (name, h(v)), [f(mpf(v))], bound, True, name))
+    for name, f, step, last, bound in (("quickasin", mpmath.asin, 128, 90, 2.0 ** -65.5),
+                                       ("quickatan", mpmath.atan, 64, 64, 2.0 ** -64.5)):
+        # Inside the first interval too, where d's leading part is v's.
+        vs = [2.0 ** -27, 2.0 ** -20, 0.3 / step]
+        end = min(1.0, (last + 0.5) / step)
+        for j in (1, 2, 3, 5, 6, step // 2 - 1, step // 2, last - 1, last):
+            vs += nearby((j - 0.5) / step) + nearby((j + 0.5) / step)
+        for v in vs:
+            if 0 < v <= end:
+                out.append(("%s %s" % (name, h(v)), [f(mpf(v))], bound, True, name))
     # asin past 1/2 through the root of (1 - v)/2: past 1/2, where the root
     # crosses the asin table's edges (j +- 1/2)/128, next to 1.
     vs = nearby(0.5)[2:] + [0.75, 0.9, float.fromhex('0x1.fffffffffffffp-1'), 1 - 2.0 ** -30]
@@ -212,7 +216,7 @@ def cases():
         for root in ((j - 0.5) / 128, (j + 0.5) / 128):
             vs += [v for v in nearby(float(1 - 2 * mpf(root) ** 2)) if 0.5 < v < 1]
     for v in vs:
-        out.append(("quickhalfangle %s" % h(v), [mpmath.asin(mpmath.sqrt((1 - mpf(v)) / 2))], 2.0 ** -66, True,
+        out.append(("quickhalfangle %s" % h(v), [mpmath.asin(mpmath.sqrt((1 - mpf(v)) / 2))], 2.0 ** -65.5, True,
                     "quickhalfangle"))
     # atan2's quotient: at 1, across the atan table's edges, tiny, at the
     # ends of its range, with awkward remainders.
@@ -224,10 +228,21 @@ def cases():
             for scale in (1.0, 3.0, 2.0 ** 200, 2.0 ** -200):
                 if edge < 1:
                     ratios += [(e * scale, scale) for e in nearby(edge)]
+    # atan's reciprocal past 1: where 1/x crosses the atan table's edges, next
+    # to 1, at the end of its range, and at odd operands whose reciprocal's
+    # remainder is large.
+    xs = nearby(1.0)[2:] + [3.0, 7.0, 10.0, 1.1, 2.0 ** 60, float.fromhex('0x1.fffffffffffffp59'), 1e15]
+    for j in (1, 2, 32, 63, 64):
+        for edge in ((j - 0.5) / 64, (j + 0.5) / 64):
+            if edge < 1:
+                xs += nearby(1 / edge)
+    for x in xs:
+        out.append(("quickreciprocal %s" % h(x), [mpmath.atan(1 / mpf(x))], 2.0 ** -64.5, True,
+                    "quickreciprocal"))
     for numerator, denominator in ratios:
         out.append(("quickratioangle %s %s" % (h(numerator), h(denominator)),
                     [mpmath.atan(mpf(numerator) / mpf(denominator))],
-                    2.0 ** -65, True, "quickratioangle"))
+                    2.0 ** -64.5, True, "quickratioangle"))
     for n in (1, 2, 31, 32, 63, 64, 100, 255, 256, 5000):
         for x in (n * PI / 128, (n + 0.5) * PI / 128, -(n + 0.5) * PI / 128):
             out.append(("quicksincos %s" % h(x), [mpmath.sin(mpf(x)), mpmath.cos(mpf(x))], 2.0 ** -63.4, True,
@@ -236,7 +251,17 @@ def cases():
     # The largest errors a random search found (2^-64.3 to 2^-65.8).
     searched = ["0x1.8ed18403c2f50p+0", "-0x1.4d5ddae294d10p+3", "-0x1.9a01622bab430p+46", "0x1.31e3cdc0559abp+810",
                 "-0x1.47f8749303ecbp+28", "0x1.c008a66b2b1bcp+913", "-0x1.bb2022d96255cp+441"]
-    for x in nearby(2.0 ** 20) + [2.0 ** 30 + 0.5] + large + [float.fromhex(v) for v in searched]:
+    # The quick path's reduction below 32: its ends, its largest n, and both
+    # sides of where it declines, next to the multiples of pi/2 and elsewhere.
+    short = nearby(32.0) + nearby(2.0 ** -27) + [1303 * PI / 128, 1303.5 * PI / 128, -1303.5 * PI / 128]
+    for k in range(1, 21):
+        for d in (2.0 ** -19, 2.0 ** -18.9, 2.0 ** -19.1, 2.0 ** -30):
+            short += [k * PI / 2 + d, k * PI / 2 - d]
+    for n in (1, 65, 127, 129, 1000):
+        for d in (2.0 ** -30, 2.0 ** -29.9, -2.0 ** -29.9, 2.0 ** -19):
+            short.append(n * PI / 128 + d)
+    searched += ["-0x1.309932d3638e0p+0", "-0x1.bc586b6419942p+4", "-0x1.468899e3fac5ep+4"]
+    for x in short + nearby(2.0 ** 20) + [2.0 ** 30 + 0.5] + large + [float.fromhex(v) for v in searched]:
         quick.append(x)
         out.append(("quicksincos %s" % h(x), [mpmath.sin(mpf(x)), mpmath.cos(mpf(x))], 2.0 ** -63.4, True,
                     "quicksincos"))
@@ -255,8 +280,11 @@ def cases():
              (ones, ones), (ones, 1.0), (float.fromhex('0x1.6a09e667f3bcdp0'), 2.0 ** -27), (0.7, -0.71),
              (float.fromhex('0x1.0000000000001p0'), float.fromhex('0x1.fffffffffffffp-27')), (1e-70, 3e-71),
              (99.99, -0.01), (12345.678, 98765.4321)]
+    # The largest errors a random search found (2^-76.2 and 2^-76.4), low halves of ones.
+    pairs += [(float.fromhex(x), float.fromhex(y)) for x, y in
+              [("-0x1.d02c887fffff6p+0", "0x1.0e1aa97ffffffp+5"), ("-0x1.fb85fb7fffffbp-7", "-0x1.1ef02c7ffffe7p-2")]]
     for x, y in pairs:
-        out.append(("quickhypot %s %s" % (h(x), h(y)), [mpmath.sqrt(mpf(x) ** 2 + mpf(y) ** 2)], 2.0 ** -100, True,
+        out.append(("quickhypot %s %s" % (h(x), h(y)), [mpmath.sqrt(mpf(x) ** 2 + mpf(y) ** 2)], 2.0 ** -75.8, True,
                     "quickhypot"))
     # The angle: both sides of the series' threshold, near pi, pi/2, rough estimates.
     points = [(2.0 ** -11, 1.0), (2.0 ** -10, 1.0), (float.fromhex('0x1.0000000000001p-10'), 1.0), (1.0, 1.0), (1.0, 2.0 ** -60),

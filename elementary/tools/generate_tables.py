@@ -116,6 +116,14 @@ def constants():
     return file(['"DoubleDouble.h"', '"Wide.h"'], "\n".join(out))
 
 
+def log_entry(r):
+    """A quick log table's entry for the reciprocal r: r and -log r, the leading
+    part a multiple of 2^-42."""
+    minus_log = -mp.log(mpf(r))
+    hi = mpmath.nint(minus_log * mpf(2) ** 42) / mpf(2) ** 42
+    return "    {%s, {%s, %s}}," % (hexd(r), hexd(hi), hexd(minus_log - hi))
+
+
 SHORT_LOG_BASE = 0x3FF0000000000000 - 150 * 2 ** 44 - 2 ** 43
 
 
@@ -207,10 +215,7 @@ def exp_log_tables():
     out.append("inline constexpr std::uint64_t kShortLogBase = 0x%016X;" % SHORT_LOG_BASE)
     out.append("struct QuickLogEntry {\n    double reciprocal;\n    DoubleDouble minusLog;\n};")
     out.append("inline constexpr QuickLogEntry kShortLogTable[] = {")
-    for r in reciprocals:
-        minus_log = -mp.log(mpf(r))
-        hi = mpmath.nint(minus_log * mpf(2) ** 42) / mpf(2) ** 42
-        out.append("    {%s, {%s, %s}}," % (hexd(r), hexd(hi), hexd(minus_log - hi)))
+    out += [log_entry(r) for r in reciprocals]
     out.append("};")
     return file(['"DoubleDouble.h"', "", "<cstdint>"], "\n".join(out))
 
@@ -244,6 +249,9 @@ def trigonometry_tables():
     out.append("// pi/128 in three parts, the first two of 27 bits: exact times any n below 2^26.")
     out.append("inline constexpr double kPiOver128Parts[] = {%s, %s, %s};" %
                (hexd(p1), hexd(p2), hexd(pi / 128 - p1 - p2)))
+    short = truncated(pi / 128, 42)
+    out.append("// pi/128 in two parts, the first of 42 bits: exact times any n below 2^11.")
+    out.append("inline constexpr double kPiOver128Short[] = {%s, %s};" % (hexd(short), hexd(pi / 128 - short)))
     tan_series = mpmath.taylor(mp.tan, 0, 9)
     out.append("// The quick tan's: tan t = t + t^3 times their series in t^2.")
     out.append("inline constexpr double kQuickTanSeries[] = {%s};" %
@@ -279,8 +287,8 @@ def inverse_trigonometry_tables():
                 ", ".join(hexd(a) for a in c[2:10])))
         out.append("};")
 
-    out.append("// asin at j/128, j = 0..64.")
-    taylor_table("kQuickAsinTable", mp.asin, 64, 128)
+    out.append("// asin at j/128, j = 0..90.")
+    taylor_table("kQuickAsinTable", mp.asin, 90, 128)
     out.append("// atan at j/64, j = 0..64.")
     taylor_table("kQuickAtanTable", mp.atan, 64, 64)
     return file(['"DoubleDouble.h"'], "\n".join(out))
