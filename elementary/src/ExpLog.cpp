@@ -25,16 +25,19 @@ constexpr double kExpOverflowBound = 710;
 constexpr double kExpUnderflowBound = -746;
 
 struct LogReduction {
-    double m;     // from sqrt(2)/2 to sqrt 2
+    double m;     // from sqrt(2)/2 to sqrt 2, or as ReduceNormal's `lowest` sets
     int exponent; // x = 2^exponent * m
 };
 
-// x taken apart without a branch on m: with the bits of sqrt(2)/2 subtracted
+constexpr std::uint64_t kHalfRootTwoBits = 0x3FE6A09E667F3BCD;
+
+// x taken apart without a branch on m: with the bits of `lowest` subtracted
 // from x's, the exponent field of the difference is the exponent that brings m
-// into [sqrt(2)/2, sqrt 2). `bits` are those of a positive normal double.
-[[gnu::always_inline]] inline LogReduction ReduceNormal(std::uint64_t bits) {
-    constexpr std::uint64_t kHalfRootTwoBits = 0x3FE6A09E667F3BCD;
-    const std::int64_t offset = static_cast<std::int64_t>(bits - kHalfRootTwoBits);
+// into [lowest, 2 lowest) (by default [sqrt(2)/2, sqrt 2)). `bits` are those
+// of a positive normal double.
+[[gnu::always_inline]] inline LogReduction ReduceNormal(std::uint64_t bits,
+                                                        std::uint64_t lowest = kHalfRootTwoBits) {
+    const std::int64_t offset = static_cast<std::int64_t>(bits - lowest);
     const int exponent = static_cast<int>(offset >> 52);
     const double m = std::bit_cast<double>(bits - (static_cast<std::uint64_t>(exponent) << 52));
     return {m, exponent};
@@ -49,22 +52,25 @@ LogReduction ReduceLog(double x) {
 }
 
 // Whether x is positive, normal and finite: the operands of the quick paths
-// of log, log10 and pow.
+// of log, log10 and pow. The sign and the biased exponent less 1, as an
+// unsigned number, are below 0x7FE exactly then; the constants are small
+// enough to need no instruction of their own.
 constexpr bool IsPositiveNormal(double x) {
-    constexpr std::uint64_t kSmallestNormalBits = std::uint64_t{1} << 52;
-    constexpr std::uint64_t kInfinityBits = std::uint64_t{0x7FF} << 52;
-    return std::bit_cast<std::uint64_t>(x) - kSmallestNormalBits <
-           kInfinityBits - kSmallestNormalBits;
+    return (std::bit_cast<std::uint64_t>(x) >> 52) - 1 < 0x7FE;
 }
 
 // The quick evaluations' error bounds, with a margin over the sums of the
-// rounding errors noted at each (2^-63.6 for exp and 10^x, 2^-67 for log,
-// 2^-66.4 for pow's y log x relative in w and so in exp w, or 2^-74.6 of |y|)
-// for Decided's roundings.
+// rounding errors noted at each (2^-63.6 for exp and 10^x, 2^-66.4 for pow's
+// y log x relative in w and so in exp w, or 2^-76.8 of |y|, or 2^-68.8 of |y|
+// from the short log) for Decided's roundings. log's and log10's bound is
+// kQuickLogError of the value and kQuickLogSquareError of r^2, as
+// QuickLogPhase derives them.
 constexpr double kQuickExpError = 0x1p-63;
-constexpr double kQuickLogError = 0x1p-65;
+constexpr double kQuickLogError = 0x1p-75;
+constexpr double kQuickLogSquareError = 0x1p-51;
 constexpr double kQuickPowError = 0x1p-66;
-constexpr double kQuickPowAbsoluteError = 0x1.8p-75;
+constexpr double kQuickPowAbsoluteError = 0x1.8p-77;
+constexpr double kShortPowError = 0x1.8p-69;
 
 // The integer nearest to v, for |v| below 2^51.
 constexpr double ExpIndex(double v) {
@@ -153,60 +159,6 @@ ScaledValue QuickExpValue(DoubleDouble x) {
 
 ScaledValue QuickExp10Value(double x) {
     return QuickExpOf({x, 0}, ShiftedIndex(x, kBaseTen), kBaseTen);
-}
-
-namespace {
-
-// log(x) = e*ln 2 - log(c) + log(1 + r) for x = 2^e * m as ReduceLog takes it
-// apart and c the quick table's 12-bit reciprocal of the centre of m's
-// interval, indexed by m's bits: with m = mHigh + mLow, mHigh its leading 41
-// bits, r = (mHigh*c - 1) + mLow*c = t + rLow exactly (both products exact,
-// the difference by Sterbenz's lemma), |r| < 2^-7.8. For c = 1, where r may
-// be tiny, mHigh is m and rLow 0. e*ln 2 - log(c) has an exact
-// leading part (both multiples of 2^-42 below 2^10). log(1 + r) = log(1 + t) + rLow/(1 + t) -
-// rLow^2/2 (to 2^-80 of r, rLow < 2^-40), the quotient's series to t^4 (truncation below 2^-78);
-// log(1 + t) = t - t^2/2 + t^3 P(t), P the series to t^9 in doubles
-// (truncation below 2^-70 of r); t^2/2 = a^2/2 +
-// b(t + a)/2 with a the leading 26 bits of t, so a^2/2 is exact and the rest
-// below 2^-25 t^2. Every rounding falls on terms below 2^-17.5 of the result
-// (|t|^3/3 at most, where |t| is largest next to 1, the result at least |t|):
-// P's and t^3's, five units of 2^-53 of it, below 2^-68.2 of the result; the
-// last two sums, 2^-69.6; the quotient's truncation below 2^-71.8 (rLow below
-// 2^-40, the result above 2^-8 where rLow is not 0), P's below 2^-73.5, the
-// rest below 2^-80: the relative error is below 2^-67. The sum is left as
-// hi + lo with |lo| below 2^-17.5 |hi|, not normalised: Decided and the callers' products need no
-// more, and the last exact sum would lengthen the chain of dependent
-// operations. x is positive and finite, taken apart as `reduced`.
-[[gnu::always_inline]] inline DoubleDouble QuickLogOf(LogReduction reduced) {
-    const int index =
-        static_cast<int>((std::bit_cast<std::uint64_t>(reduced.m) - kQuickLogBase) >> 45);
-    const QuickLogEntry& entry = kQuickLogTable[index];
-    const double mHigh = Truncated(reduced.m, index == kQuickLogOne ? 0 : 12);
-    const double t = mHigh * entry.reciprocal - 1;
-    const double rLow = (reduced.m - mHigh) * entry.reciprocal;
-    const double a = Truncated(t, 27);
-    const double b = t - a;
-    const auto term = [](int k) { return kLog1pSeries[k].hi; };
-    const double t2 = t * t;
-    const double p = (term(2) + t * term(3)) + t2 * (term(4) + t * term(5)) +
-                     t2 * t2 * ((term(6) + t * term(7)) + t2 * term(8));
-    const double e = reduced.exponent;
-    // |e*ln 2 - log(c)| >= |t|: for c != 1 |t| is at most half of |log(c)|.
-    const DoubleDouble sum = FastTwoSum(e * kLn2Parts[0] + entry.minusLog.hi, t);
-    const DoubleDouble head = FastTwoSum(sum.hi, -0.5 * a * a);
-    const double oneMinusT = 1 - t;
-    // The terms known early first, the polynomial and the exact sums' errors,
-    // known last, added last.
-    const double early =
-        (e * kLn2Parts[1] + entry.minusLog.lo) +
-        (rLow * (oneMinusT + t2 * (oneMinusT + t2) - 0.5 * rLow) - 0.5 * b * (t + a));
-    return {head.hi, (early + sum.lo) + (t * t2 * p + head.lo)};
-}
-
-} // namespace
-
-DoubleDouble QuickLog(double x) {
-    return QuickLogOf(ReduceLog(x));
 }
 
 namespace {
@@ -415,41 +367,157 @@ double Exp10(double x) {
 
 namespace {
 
-// log10 x = log x / ln 10 from the quick log: its leading 26 bits times those
-// of 1/ln 10, exact; the rest of both (below 2^-25.9 of the result) and the
-// log's low part (below 2^-17.5 of it) times 1/ln 10, rounded below 2^-69 of
-// the result in all: within 2^-66.6 with the log's 2^-67, below the quick
-// log's rounding bound. The low part, known last, is added last; the pair is
-// left unnormalised, as Decided allows, its high part known early.
+// log(x 2^shift) = e ln 2 - log c + log(1 + r) for x = 2^(e - shift) m,
+// `bits` x's, as ReduceNormal takes it apart from kShortLogBase (m from 0.706
+// to 1.412), c the short table's 9-bit reciprocal for m's interval (indexed by
+// the leading 8 bits of m's significand, rounded, as x's, so that the load
+// waits for no other step) and r = m c - 1, |r| < 2^-8.4, exact: with mHigh
+// the leading 44 bits of m, mHigh c and (m - mHigh) c are exact, mHigh c - 1
+// by Sterbenz's lemma, and their sum as m c - 1 is a double. e ln 2 - log c =
+// H + L, H = e ln2[0] + (-log c).hi exact (multiples of 2^-42 below 2^10), L
+// = e ln2[1] + (-log c).lo; H + r exactly by FastTwoSum (H is 0, or above
+// |r|: by the table for e = 0, above 0.34 otherwise). log(1 + r) = r - r^2/2
+// + r^3 P(r), P the series 1/3 - r/4 + ... + r^4/7 by Estrin's scheme. The
+// value is hi + lo, lo = ((L + the sum's error) - r^2/2) + r^3 P,
+// unnormalised (|lo| below 2^-7.8 |hi|), the polynomial, known last, added
+// last; its errors are derived, with the rounding test's, at QuickLogPhase.
+// r^2 is returned for that bound.
+struct ShortLog {
+    DoubleDouble value;
+    double square;
+};
+
+// The reduction the short logs share: r, H + r as `sum` and L as above.
+struct ShortReduction {
+    double r;
+    DoubleDouble sum;
+    double low;
+};
+
+[[gnu::always_inline]] inline ShortReduction ReduceShort(std::uint64_t bits, int shift) {
+    const LogReduction reduced = ReduceNormal(bits, kShortLogBase);
+    const QuickLogEntry& entry = kShortLogTable[((bits + (std::uint64_t{1} << 43)) >> 44) & 255];
+    const double mHigh = Truncated(reduced.m, 9);
+    const double r = (mHigh * entry.reciprocal - 1) + (reduced.m - mHigh) * entry.reciprocal;
+    const double e = reduced.exponent + shift;
+    return {r, FastTwoSum(e * kLn2Parts[0] + entry.minusLog.hi, r),
+            e * kLn2Parts[1] + entry.minusLog.lo};
+}
+
+[[gnu::always_inline]] inline ShortLog ShortLogOf(std::uint64_t bits, int shift) {
+    const ShortReduction reduced = ReduceShort(bits, shift);
+    const double r = reduced.r;
+    const auto term = [](int k) { return kLog1pSeries[k].hi; };
+    const double r2 = r * r;
+    const double p = (term(2) + r * term(3)) + r2 * (term(4) + r * term(5)) + r2 * r2 * term(6);
+    const double early = (reduced.low + reduced.sum.lo) + term(1) * r2;
+    return {{reduced.sum.hi, early + r * r2 * p}, r2};
+}
+
+// pow's log x, from the same reduction (`bits` and `shift` as there), to
+// 2^-77 absolute and 2^-67 relative, as y log x needs for |y| up to 2^64:
+// log(1 + r) = r - r^2/2 + r^3 P(r), P the series 1/3 - r/4 + ... - r^5/8 by
+// Estrin's scheme (truncation below |r|^9/9 (1 + 2^-8) < 2^-78.7); r^2/2 =
+// a^2/2 + b(r + a)/2 with a the leading 26 bits of r, a^2/2 exact and added
+// to H + r exactly by FastTwoSum (|H + r| is |r|, or above 2^-10 > r^2/2),
+// |b| below 2^-25 |r|. Errors, absolute, with |r| < 2^-8.4 and u = 2^-53:
+// P's roundings and its coefficients', below 1.5u of |P| < 0.34, and those
+// of r^2, r^3 and r^3 P, 3u of |r|^3/3 in all, below 2^-78.2; the two sums
+// that carry the polynomial round below u/2 of |lo| < 2^-26.6 each, 2^-79.6
+// for both; b(r + a)/2's (below 2^-41.8) and L's, L's sums' and ln2[2] left
+// out (|e| 2^-94.4 + 2^-92.9 at most, as above) below 2^-86: below 2^-77 in
+// all. Relative: |log x| is above 0.34 for e != 0 and above 2^-10 for e = 0
+// and c != 1, so 2^-77 is below 2^-67 of it there; for e = 0 and c = 1
+// (|r| < 2^-9, H = L = 0, |log x| > |r| (1 - 2^-10)) the terms scale with
+// |r|^3, below 2^-70 relative. The value is hi + lo, unnormalised, |lo| below
+// 2^-16.6 |hi|: the polynomial and the exact sums' errors, known last, added
+// last.
+[[gnu::always_inline]] inline DoubleDouble PowLogOf(std::uint64_t bits, int shift) {
+    const ShortReduction reduced = ReduceShort(bits, shift);
+    const double r = reduced.r;
+    const double a = Truncated(r, 27);
+    const double b = r - a;
+    const auto term = [](int k) { return kLog1pSeries[k].hi; };
+    const double r2 = r * r;
+    const double p =
+        (term(2) + r * term(3)) + r2 * (term(4) + r * term(5)) + r2 * r2 * (term(6) + r * term(7));
+    const DoubleDouble head = FastTwoSum(reduced.sum.hi, -0.5 * a * a);
+    const double early = (reduced.low + reduced.sum.lo) - 0.5 * b * (r + a);
+    return {head.hi, early + (r * r2 * p + head.lo)};
+}
+
+// log10 x = log x / ln 10 from the short log: its leading 26 bits times those
+// of 1/ln 10, exact; the rest of both (below 2^-25 of the result) and the
+// log's low part times 1/ln 10. The low part, known last, is added last; the
+// pair is left unnormalised, as Decided allows, its high part known early.
 [[gnu::always_inline]] inline DoubleDouble QuickLog10(DoubleDouble log) {
     const double logHigh = Truncated(log.hi, 27);
     const double early = (log.hi - logHigh) * kInvLn10Halves.hi + log.hi * kInvLn10Halves.lo;
     return {logHigh * kInvLn10Halves.hi, early + log.lo * kInvLn10.hi};
 }
 
+// The quick phase's log x, or log10 x if `ten`, and the bound of its rounding
+// test, u = 2^-53. Errors of size r^2: the truncation below r^2 |r|^6/8
+// (1 + 2^-8) < 0.71u r^2; r^2's rounding, halved, 0.5u r^2; those of r^3 P
+// (p's below 1.4u, |P| < 0.34, the two products') below 0.02u r^2; the sums'
+// with r^2/2 and with r^3 P, and Decided's own of lo +- bound, 0.51u r^2
+// each: 2.76u r^2. Of size |log x|: L's roundings and ln2[2] left out, and
+// the four roundings of sums that carry L, below |e| 2^-94.4 + 2^-92.9,
+// against |log x| > 0.34 |e| for e != 0 and > 2^-10 for e = 0 and c != 1 (for
+// c = 1 and e = 0, H = L = 0): below 2^-83 relative. log10 multiplies those
+// by 1/ln 10 (1.2u r^2) and adds the roundings of (log.hi - logHigh) / ln 10
+// (2^-78 |log10 x|) and of the sums and Decided's that carry the early part
+// (below 2^-24.7 |log10 x|: 2^-77.7 each), and those of log.lo / ln 10 (1/ln
+// 10's, the product's, the last sum's and Decided's), below 0.71u r^2: 1.91u
+// r^2 and 2^-75.8 relative. The bound, 4u r^2 + 2^-75 |hi|, holds with its
+// own roundings (below 3u of it).
+[[gnu::always_inline]] inline BoundedValue QuickLogPhase(const ShortLog& log, bool ten) {
+    const DoubleDouble value = ten ? QuickLog10(log.value) : log.value;
+    // std::fabs clears the sign bit, with no call: one instruction on a register.
+    return {value, std::fabs(value.hi) * kQuickLogError + log.square * kQuickLogSquareError};
+}
+
 // log x, or log10 x if `ten`, once the quick phase could not decide: the
 // double-double log or log10 (LogKernel, Log10Kernel), its rounding test at
-// 2^-99, then the accurate phase (LogWide, within 2^-240;
-// for log10 times 1/ln 10 in Wide, within 2^-240 + 2^-255 + 2^-256 relative).
-// log10 of 10^k is k, a double: the rounding tests pass there. Out of line,
-// so that the quick phase before it needs no stack frame.
-[[gnu::noinline]] double LaterLog(double x, DoubleDouble quick, bool ten) {
+// 2^-99, then the accurate phase (LogWide, within 2^-240, from the middle
+// phase's log, or log10 times ln 10, within 2^-51; for log10 times 1/ln 10 in
+// Wide, within 2^-240 + 2^-255 + 2^-256 relative). log10 of 10^k is k, a
+// double: the rounding tests pass there. Out of line, so that the quick phase
+// before it needs no stack frame.
+[[gnu::noinline]] double LaterLog(double x, bool ten) {
     const DoubleDouble middle = ten ? Log10Kernel(x) : LogKernel(x);
     double result;
     if (Decided(middle.hi, middle.lo, Magnitude(middle.hi) * 0x1p-99, &result)) return result;
-    const Wide accurate = LogWide(x, quick);
+    const Wide accurate = LogWide(x, ten ? DoubleDouble{middle.hi * kLn10.hi, 0} : middle);
     RoundDecided(ten ? Multiply(accurate, kWideInvLn10) : accurate, kAccurateBits, &result);
     return result;
 }
 
-// log x or log10 x by the quick phase, then if need be the later ones; x
-// positive and finite, taken apart as `reduced`.
-[[gnu::always_inline]] inline double LogOf(double x, LogReduction reduced, bool ten) {
-    const DoubleDouble log = QuickLogOf(reduced);
-    const DoubleDouble quick = ten ? QuickLog10(log) : log;
+// The short logs' operands for any positive finite x: its bits, or those of
+// a subnormal made normal and the shift that undoes it.
+struct NormalBits {
+    std::uint64_t bits;
+    int shift;
+};
+
+NormalBits Normalised(double x) {
+    if (std::bit_cast<std::uint64_t>(x) >> 52 != 0) return {std::bit_cast<std::uint64_t>(x), 0};
+    return {std::bit_cast<std::uint64_t>(x * kTwoTo52), -52};
+}
+
+// As ShortLogOf, for any positive finite x.
+ShortLog ShortLogOfPositive(double x) {
+    const NormalBits normal = Normalised(x);
+    return ShortLogOf(normal.bits, normal.shift);
+}
+
+// log x or log10 x by the quick phase, from x's short log, then if need be
+// the later ones; x positive and finite.
+[[gnu::always_inline]] inline double LogOf(double x, const ShortLog& log, bool ten) {
+    const BoundedValue quick = QuickLogPhase(log, ten);
     double result;
-    if (Decided(quick.hi, quick.lo, Magnitude(quick.hi) * kQuickLogError, &result)) return result;
-    return LaterLog(x, log, ten);
+    if (Decided(quick.value.hi, quick.value.lo, quick.bound, &result)) return result;
+    return LaterLog(x, ten);
 }
 
 // log x or log10 x for what the quick path leaves: zero, negative, infinite
@@ -458,19 +526,28 @@ namespace {
     if (x != x || x < 0) return kInvalid;
     if (x == 0) return -kInfinity;
     if (x == kInfinity) return x;
-    return LogOf(x, ReduceLog(x), ten);
+    return LogOf(x, ShortLogOfPositive(x), ten);
 }
 
 } // namespace
 
+BoundedValue QuickLogValue(double x, bool ten) {
+    return QuickLogPhase(ShortLogOfPositive(x), ten);
+}
+
+DoubleDouble QuickLog(double x) {
+    const NormalBits normal = Normalised(x);
+    return PowLogOf(normal.bits, normal.shift);
+}
+
 double Log(double x) {
     if (!IsPositiveNormal(x)) return LogOfOther(x, false);
-    return LogOf(x, ReduceNormal(std::bit_cast<std::uint64_t>(x)), false);
+    return LogOf(x, ShortLogOf(std::bit_cast<std::uint64_t>(x), 0), false);
 }
 
 double Log10(double x) {
     if (!IsPositiveNormal(x)) return LogOfOther(x, true);
-    return LogOf(x, ReduceNormal(std::bit_cast<std::uint64_t>(x)), true);
+    return LogOf(x, ShortLogOf(std::bit_cast<std::uint64_t>(x), 0), true);
 }
 
 namespace {
@@ -526,24 +603,20 @@ namespace {
 
 namespace {
 
-// y log x from the quick log: its leading 26 bits times y's leading 26 bits
-// and times y's rest, both products exact, and the rest of its high part and
-// its low part times y, below 2^-25.9 and 2^-16 of the whole (the log's low
-// part below 2^-16 of it). The low part's product and the last sum round
-// below 2^-69 |w| each, the rest below 2^-77: w within 2^-68 |w| of the log
-// times y, normalised. The low part, known last, is added last.
+// y log x from pow's log: its leading 26 bits times y's leading 26 bits and
+// times y's rest, both products exact, and the rest of its high part and its
+// low part times y, below 2^-25.9 and 2^-16 of the whole (the log's low part
+// below 2^-16.6 of it). The low part's product and the last sum round below
+// 2^-69 |w| each, the rest below 2^-77: w within 2^-68 |w| of the log times
+// y, normalised, and with the log's 2^-67 within 2^-66.4 |w| of y log x. The
+// low part, known last, is added last.
 //
-// Where |log x| is not small the quick log's error is better bounded in
-// absolute terms: in the terms of QuickLogOf's bound, with |t| < 2^-7.8 and
-// rLow below 2^-40, the roundings of P and t^3, five units of 2^-53 of
-// |t|^3/3, are below 2^-75.7; the last two sums round below 2^-53 of the low
-// part each, |t|^3/3 and units of the high part's last place at most, 2^-76.9;
-// the quotient's truncation, rLow t^5, below 2^-79; P's, |t|^10/10, below
-// 2^-81; the rest (e ln 2's two parts, log(c)'s rounding, the products by
-// rLow and b) below 2^-86: below 2^-75 in all, the low part below 2^-24.9.
-// Then TimesLog's low part's product and last sum round below 2^-76.9 |y|
-// (and 2^-78.9 |w|), the rest below 2^-77 |w|. So w is within
-// min(2^-66.4 |w|, 2^-74.6 |y|) + 2^-76.7 |w| of y log x, the last term
+// Where |log x| is not small the log's error is better bounded in absolute
+// terms, PowLogOf's 2^-77, its low part below 2^-26.6: then the low part's
+// product rounds below 2^-80.6 |y|, and the last sum below 2^-80.6 |y| +
+// 2^-78 |w|; the roundings of the product by the high part's rest and of the
+// early sum below 2^-79 |w| and 2^-78 |w|. So w is within
+// min(2^-66.4 |w|, 2^-76.8 |y|) + 2^-76.7 |w| of y log x, the last term
 // below 2^-67 for |w| below 746.
 [[gnu::always_inline]] inline DoubleDouble TimesLog(DoubleDouble log, double y) {
     const double logHigh = Truncated(log.hi, 27);
@@ -558,24 +631,53 @@ DoubleDouble QuickPowExponent(double x, double y) {
     return TimesLog(QuickLog(x), y);
 }
 
-// The quick phase inline, for x positive and normal: w = y log x as TimesLog
-// bounds it, then the quick exp, its rounding test with that error (and
-// 2^-67 for the last term), its range test declining w out of its range.
-// For |y| above 2^64 that is every w but 0 (x = 1, w exact) and those its
-// products make infinite or NaN; for tiny y the products may underflow, by
-// less than 2^-1000 where exp w rounds to 1. The rest out of line.
-double Pow(double x, double y) {
-    if (IsPositiveNormal(x)) {
-        const DoubleDouble log = QuickLogOf(ReduceNormal(std::bit_cast<std::uint64_t>(x)));
-        const DoubleDouble w = TimesLog(log, y);
+DoubleDouble ShortPowExponent(double x, double y) {
+    return TimesLog(ShortLogOfPositive(x).value, y);
+}
+
+namespace {
+
+// pow's quick phase for x positive and normal: w = y log x by TimesLog, from
+// pow's log if `exact`, otherwise from the short log, then the quick exp, its
+// rounding test with w's error (and 2^-67 for TimesLog's last term), its
+// range test declining w out of its range. For |y| above 2^64 that is every
+// w but 0 (x = 1, w exact) and those its products make infinite or NaN; for
+// tiny y the products may underflow, by less than 2^-1000 where exp w rounds
+// to 1.
+//
+// The short log's error in absolute terms, as QuickLogPhase counts its terms,
+// with |r| < 2^-8.4: the truncation below 2^-70.2, r^2's rounding halved and
+// the two sums', below 2^-71.8 each, the rest below 2^-78: 2^-69.2. Its low
+// part is below 2^-17.7, so that TimesLog's product by it and last sum round
+// below 2^-71.7 |y| each more: w within 2^-68.8 |y| + 2^-76.7 |w| of y log x.
+[[gnu::always_inline]] inline bool QuickPow(double x, double y, bool exact, double* result) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    const DoubleDouble w = TimesLog(exact ? PowLogOf(bits, 0) : ShortLogOf(bits, 0).value, y);
+    double error = Magnitude(y) * kShortPowError;
+    if (exact) {
         const double relative = Magnitude(w.hi) * kQuickPowError;
         const double absolute = Magnitude(y) * kQuickPowAbsoluteError;
-        const double error = relative < absolute ? relative : absolute;
-        constexpr double kBound = kQuickExpError + 0x1p-67;
-        double result;
-        if (QuickExp(w, kBaseE, kBound + error, &result)) return result;
+        error = relative < absolute ? relative : absolute;
     }
+    constexpr double kBound = kQuickExpError + 0x1p-67;
+    return QuickExp(w, kBaseE, kBound + error, result);
+}
+
+// Where the short log's bound was too wide (for x near 1, large |y| or w
+// near a midpoint), pow's own log; then the later phases. Out of line, so
+// that the first quick phase before it needs no stack frame.
+[[gnu::noinline]] double PowAfterShortLog(double x, double y) {
+    double result;
+    if (IsPositiveNormal(x) && QuickPow(x, y, true, &result)) return result;
     return LaterPow(x, y);
+}
+
+} // namespace
+
+double Pow(double x, double y) {
+    double result;
+    if (IsPositiveNormal(x) && QuickPow(x, y, false, &result)) return result;
+    return PowAfterShortLog(x, y);
 }
 
 } // namespace elementary

@@ -13,61 +13,67 @@ namespace elementary {
 
 namespace {
 
-// v = high + low, high with v's leading 26 bits, and 2 high (its exponent
-// raised in the integer unit, which leaves the floating-point adders free).
-struct Halves {
-    double high, twiceHigh, low;
-};
-[[gnu::always_inline]] inline Halves Split(double v) {
-    const std::uint64_t high = std::bit_cast<std::uint64_t>(v) & ~((std::uint64_t{1} << 27) - 1);
-    const double highValue = std::bit_cast<double>(high);
-    return {highValue, std::bit_cast<double>(high + (std::uint64_t{1} << 52)), v - highValue};
+// v with its last 27 significand bits cleared: 26 bits, whose square is exact,
+// and v - High(v) exact in 27.
+[[gnu::always_inline]] inline double High(double v) {
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) & ~((std::uint64_t{1} << 27) - 1));
 }
 
-// r * r as a pair whose low part is within 2^-102.8 r^2 of the exact error: r
-// split by truncation into 26 and 27 bits, so that only the smallest product
-// (low^2, below 2^-50 r^2) and the last sum are rounded, with a shorter chain
-// after r than Square's.
-DoubleDouble TruncatedSquare(double r) {
-    const Halves halves = Split(r);
-    const double square = r * r;
-    return {square, ((halves.high * halves.high - square) + halves.twiceHigh * halves.low) +
-                        halves.low * halves.low};
+// v^2 - q for v = h + l split by High and q = v^2 rounded, within 2^-75.9 v^2:
+// h^2 - q exact by Sterbenz's lemma, and 2 h l + l^2 taken as l (h + v),
+// below 2^-24 v^2, in two roundings (2^-76 v^2); the sum's rounding is below
+// 2^-105 v^2.
+[[gnu::always_inline]] inline double SquareError(double v, double q) {
+    const double high = High(v);
+    return (high * high - q) + (v - high) * (high + v);
 }
 
 // sqrt(x^2 + y^2) as r + step, for x and y (of either sign) whose squares
 // and their sum S lie far from overflow and underflow: s = x^2 + y^2 rounded
-// (the squares' low parts, from TruncatedSquare, within 2^-102.8 of theirs),
-// r = sqrt(s), and one Newton step, (S - r^2)/2r, with 1/2r taken as
-// r * (0.5/s), whose division runs beside the square root. S - r^2 is
-// ((s - h^2) - 2 h l) + ((S - s) - l^2) for r = h + l split as in
-// TruncatedSquare: the first difference exact by Sterbenz's lemma, the second
-// because both terms are multiples of 2^-76 r^2 and the result is below
-// 2^-49 r^2; so within 2^-100.8 S (the squares' 2^-102.8, l^2's and three
-// sums' roundings). With |S - r^2| below 2^-50.4 S and the reciprocal within
-// 2^-50.2, the root is within 2^-100.6 of sqrt(S) (the step's error 2^-101.7,
-// the residual's 2^-101.8, the neglected (S - r^2)^2/8r^3 2^-104).
+// and its error exactly (TwoSum) with the squares' (SquareError), r = sqrt(s),
+// and one Newton step, (S - r^2)/2r, with 1/2r taken as r * (0.5/s), whose
+// division runs beside the square root. S - r^2 is (s - h^2) - l (h + r) +
+// (S - s) for r = h + l split by High: the first difference exact, l (h + r)
+// as in SquareError (2^-76 S), S - s within the squares' 2^-75.9 S, and the
+// last two sums below 2^-104 S: within 2^-74.9 S in all. With |S - r^2| below
+// 2^-50.4 S and the reciprocal within 2^-50.2, the root is within 2^-75.8 of
+// sqrt(S) (the residual's error over 2r, 2^-75.9; the step's roundings
+// 2^-101.7 and the neglected (S - r^2)^2/8r^3 2^-104).
 [[gnu::always_inline]] inline DoubleDouble InlineQuickHypot(double x, double y) {
-    const DoubleDouble x2 = TruncatedSquare(x), y2 = TruncatedSquare(y);
-    const DoubleDouble sum = TwoSum(x2.hi, y2.hi);
-    const double sumLow = sum.lo + (x2.lo + y2.lo);
+    const double xSquare = x * x, ySquare = y * y;
+    const DoubleDouble sum = TwoSum(xSquare, ySquare);
+    const double sumLow = sum.lo + (SquareError(x, xSquare) + SquareError(y, ySquare));
     const double halfReciprocal = 0.5 / sum.hi;
     const double r = std::sqrt(sum.hi);
-    const Halves halves = Split(r);
-    const double residual = ((sum.hi - halves.high * halves.high) - halves.twiceHigh * halves.low) +
-                            (sumLow - halves.low * halves.low);
+    const double high = High(r);
+    const double residual = ((sum.hi - high * high) - (r - high) * (high + r)) + sumLow;
     return {r, residual * (r * halfReciprocal)};
 }
 
-// The quick root's bound, over the 2^-100.6 derived above.
-constexpr double kQuickHypotError = 0x1p-100;
+// r + step rounded, unless the step lies within 2^-21.8 of half a unit of r
+// (u/2, as r < 2^53 u), where the root's error 2^-75.8 r could move it: so
+// tested on the step's bits, beside the sum, against those of u/2 (a power
+// of two, normal as r >= 2^-256), within 2^32 steps of it (at least 2^-21
+// of it on either side). Below a power of two r the unit is u/2 and a
+// negative step goes to the exact root. With |step| below 1.21 u, the sum
+// rounds the root; about one pair in 2^21 falls through.
+[[gnu::always_inline]] inline bool RoundedRoot(DoubleDouble root, double* result) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(root.hi);
+    const std::uint64_t step = std::bit_cast<std::uint64_t>(root.lo);
+    const std::uint64_t half = (bits & (std::uint64_t{0x7FF} << 52)) - (std::uint64_t{53} << 52);
+    constexpr std::uint64_t kWindow = std::uint64_t{1} << 32;
+    if ((step << 1 >> 1) - half + kWindow < 2 * kWindow || (bits << 12 == 0 && step >> 63))
+        return false;
+    *result = root.hi + root.lo;
+    return true;
+}
 
 // sqrt(a^2 + b^2) exactly rounded, for |a| and |b| within 2^60 of each
 // other: the sum of squares in Wide is exact (at most 106 + 121 bits), and
 // RoundedSquareRoot rounds its root, the exact and midpoint cases included.
 // Operands further apart never come here: the quick root of such a pair is
 // the larger magnitude (sqrt of its rounded square) with a step below 2^-121
-// of it, which the rounding test always decides. Kept out of line, as is
+// of it, which RoundedRoot always decides. Kept out of line, as is
 // OutsideHypot, so that the quick path needs no stack frame.
 [[gnu::noinline]] double ExactHypot(double a, double b) {
     const Wide wideA = FromDouble(a), wideB = FromDouble(b);
@@ -94,9 +100,8 @@ constexpr int kQuickLowest = -256;
     if (large >= 0x1p-1022) {
         const int exponent = static_cast<int>(std::bit_cast<std::uint64_t>(large) >> 52) - 1023;
         const double scale = PowerOfTwo(-exponent);
-        const DoubleDouble root = InlineQuickHypot(large * scale, small * scale);
         double result;
-        if (Decided(root.hi, root.lo, root.hi * kQuickHypotError, &result))
+        if (RoundedRoot(InlineQuickHypot(large * scale, small * scale), &result))
             return result * PowerOfTwo(exponent);
     }
     return ExactHypot(large, small);
@@ -115,9 +120,8 @@ double Hypot(double x, double y) {
     // only a test of their exponents (512 is a power of two) precedes it.
     if ((ExponentAbove(x, kQuickLowest) | ExponentAbove(y, kQuickLowest)) >= 512)
         return OutsideHypot(Magnitude(x), Magnitude(y));
-    const DoubleDouble root = InlineQuickHypot(x, y);
     double result;
-    if (Decided(root.hi, root.lo, root.hi * kQuickHypotError, &result)) return result;
+    if (RoundedRoot(InlineQuickHypot(x, y), &result)) return result;
     return ExactHypot(x, y);
 }
 

@@ -18,31 +18,39 @@ namespace {
 
 constexpr DoubleDouble kZero = {0, 0};
 
-// The quick angles' relative error bound, with a margin over their kernels'
-// 2^-65 (2^-66 for asin's) and Decided's own 2^-65.
+// The quick angles' relative error bound, 2^-63.2 in all: their kernels'
+// 2^-64.5 (asin's 2^-65.5, at most doubled in pi/2 - 2 asin r, which is at
+// least half of 2 asin r), the sums with the bases' low parts below 2^-70 and
+// QuickDecided's own 2^-64.
 constexpr double kQuickAngleError = 0x1p-63;
 
-// The Taylor expansion's value, hi + lo + tail unnormalised, and its
-// derivative at v, for a low part of v.
-struct TaylorTerms {
-    double hi, lo, tail, derivative;
+// An angle as the quick phase leaves it: hi + lo + tail unnormalised, |lo +
+// tail| below 2^-12 |hi|, the tail the last ready.
+struct QuickAngle {
+    double hi, lo, tail;
 };
 
-// f(v + vLow) for f tabulated as TaylorEntry at c = j/step, asin at j/128
-// for v <= 1/2 and atan at j/64 for v <= 1, and |vLow| <= 2^-52 v: with c
-// the nearest and d = v - c (exact, |d| <= 1/(2 step)), f(c) + slope*d +
-// d^2 P(d), P the table's Taylor coefficients of orders 2 to 9 in doubles
-// (truncation below 2^-75 of the result for asin, whose singularity lies at
-// least 1/2 from c, and 2^-69 for atan, whose lie at least 1 from c: both
-// found by mpmath at the ends of every interval). The leading parts of slope
-// and d (26 bits each) give the one product needed exactly; vLow enters
-// through the derivative slope + 2 a2 d. The other terms are below 2^-15 of
-// the result for asin, so its relative error is below 2^-66; for atan d^2 P(d)
-// reaches 2^-13.9 of it with three roundings (2^-65.3), so its error is below
-// 2^-65. The sum is left unnormalised, |lo| below 2^-12 |hi|: Decided needs
-// no more. InlineTaylorTerms gives the parts, InlineQuickTaylor their sum.
-template <int step>
-[[gnu::always_inline]] inline TaylorTerms InlineTaylorTerms(const TaylorEntry* table, double v) {
+// f(v) for f tabulated as TaylorEntry at c = j/step, asin at j/128 for v <=
+// kAsinTableEnd and atan at j/64 for v <= 1; with `withBase`, base + scale
+// f(v + vLow) for |vLow| <= 2^-52 v, scale +-1 or +-2, and base 0 or at least
+// |scale f| + 1/64 (so that the sums of the leading parts are exact). With c
+// the nearest and d = v - c (exact, |d| <= 1/(2 step)), f(c) + slope*d + d^2
+// P(d), P the table's Taylor coefficients of orders 2 to 9 in doubles
+// (truncation below 2^-69.2 of f for asin, whose singularity lies at least
+// 0.29 from c, and 2^-69 for atan, whose lie at least 1 from c: both found by
+// mpmath at the ends of every interval). The leading parts of slope and d (26
+// bits each) give the one product needed exactly; vLow enters through the
+// derivative slope + 2 a2 d. d^2 P(d) is below 2^-15 of f for asin and 2^-13.9
+// for atan, with five roundings of at most 2^-53 of it (d^2, the first
+// coefficient's sum, the Estrin sum it enters, the product and the last sum),
+// the other terms' roundings below 2^-75: so asin's relative error is below
+// 2^-65.5 and atan's below 2^-64.5. The base and the scale (a power of two)
+// add no error but the sums of the low parts, below 2^-53 of parts below 2^-12
+// of the result.
+template <int step, bool withBase>
+[[gnu::always_inline]] inline QuickAngle InlineQuickAngle(const TaylorEntry* table, double v,
+                                                          DoubleDouble base = {}, double scale = 1,
+                                                          double vLow = 0) {
     // c is v rounded to a multiple of 1/step by the addition (the unit of
     // kShift's last place), j its last bits. d is exact by Sterbenz's lemma
     // for c >= 1/step, and d = v for c = 0.
@@ -52,101 +60,143 @@ template <int step>
     const TaylorEntry& entry = table[std::bit_cast<std::uint64_t>(shifted) & 0xFF];
     const double* a = entry.series;
     const double d = v - c;
-    const double dHigh = Truncated(d, 27);
+    // d's leading part from v's 26 leading bits, without waiting for d: for c
+    // >= 1/step, v >= 1/(2 step), so that vHigh - c is exact (Sterbenz), in
+    // units of 2^-25 of v's binade and below 1/(2 step) + one unit: 26 bits.
+    const double vHigh = Truncated(v, 27);
+    const double dHigh = vHigh - c;
+    // |slope*dHigh| <= f(c) for c >= 1/step (and f(0) = 0), and below 1/64
+    // (with |scale| <= 2), so that the sums of the leading parts are exact.
     const double d2 = d * d;
-    const double p = (a[0] + d * a[1]) + d2 * (a[2] + d * a[3]) +
-                     d2 * d2 * ((a[4] + d * a[5]) + d2 * (a[6] + d * a[7]));
-    // |slope*dHigh| <= f(c) for c >= 1/step (and f(0) = 0), so the sum is exact.
-    const DoubleDouble head = FastTwoSum(entry.value.hi, entry.slope.hi * dHigh);
-    // d^2 P(d) comes last, being the last ready.
-    const double low =
-        head.lo + (entry.value.lo + entry.slope.hi * (d - dHigh) + entry.slope.lo * d);
-    return {head.hi, low, d2 * p, entry.slope.hi + 2 * a[0] * d};
+    const double d4 = d2 * d2;
+    const double low = (entry.value.lo + entry.slope.hi * (v - vHigh)) + entry.slope.lo * d;
+    if constexpr (!withBase) {
+        // d^2 P(d) as d^2 ((a2 + d a3) + d^2 (a4 + d a5)) + d^6 ((a6 + d a7) +
+        // d^2 (a8 + d a9)).
+        const double tail = d2 * ((a[0] + d * a[1]) + d2 * (a[2] + d * a[3])) +
+                            (d2 * d4) * ((a[4] + d * a[5]) + d2 * (a[6] + d * a[7]));
+        const DoubleDouble head = FastTwoSum(entry.value.hi, entry.slope.hi * dHigh);
+        return {head.hi, head.lo + low, tail};
+    } else {
+        // The same with the powers of d scaled ahead of the coefficients, and
+        // base + scale f(c) formed beside them: the latest term, the tail, is
+        // then the fewest steps from the result.
+        const double scaledD2 = scale * d2;
+        const double scaledD4 = scale * d4;
+        const double tail =
+            (scaledD2 * (a[0] + d * a[1]) + scaledD4 * (a[2] + d * a[3])) +
+            ((scaledD2 * d4) * (a[4] + d * a[5]) + (scaledD4 * d4) * (a[6] + d * a[7]));
+        const DoubleDouble first = FastTwoSum(base.hi, scale * entry.value.hi);
+        const DoubleDouble head = FastTwoSum(first.hi, entry.slope.hi * (scale * dHigh));
+        const double derivative = entry.slope.hi + 2 * a[0] * d;
+        return {head.hi, ((first.lo + base.lo) + head.lo) + scale * (low + vLow * derivative),
+                tail};
+    }
 }
 
-template <int step>
-[[gnu::always_inline]] inline DoubleDouble InlineQuickTaylor(const TaylorEntry* table, double v,
-                                                             double vLow) {
-    const TaylorTerms terms = InlineTaylorTerms<step>(table, v);
-    return {terms.hi, (terms.lo + vLow * terms.derivative) + terms.tail};
+// base + scale angle for an angle without a low part of its argument, base
+// at least 1/64 + |scale angle|: the leading sum exact, the others as in
+// InlineQuickAngle. Fewer operations than its `withBase` form, which leaves
+// the tail fewer steps from the result.
+[[gnu::always_inline]] inline QuickAngle Combined(DoubleDouble base, double scale,
+                                                  QuickAngle angle) {
+    const DoubleDouble sum = FastTwoSum(base.hi, scale * angle.hi);
+    return {sum.hi, (sum.lo + base.lo) + scale * angle.lo, scale * angle.tail};
 }
 
-template <int step>
-[[gnu::always_inline]] inline DoubleDouble InlineQuickTaylor(const TaylorEntry* table, double v) {
-    const TaylorTerms terms = InlineTaylorTerms<step>(table, v);
-    return {terms.hi, terms.lo + terms.tail};
+// base with the sign of x.
+constexpr DoubleDouble SignedBase(DoubleDouble base, double x) {
+    return {WithSignOf(base.hi, x), WithSignOf(base.lo, x)};
 }
 
-// sign * angle rounded, if the quick bound cannot move the rounding (else
-// `result` holds an estimate); sign +-1, angle as InlineQuickTaylor leaves it.
-// Decided's test is the same for a bound of either sign.
-[[gnu::always_inline]] inline bool QuickSigned(double sign, DoubleDouble angle, double* result) {
-    const double hi = sign * angle.hi;
-    *result = hi;
-    return Decided(hi, sign * angle.lo, hi * kQuickAngleError, result);
+// The angle as one double-double, for the kernels' tests.
+constexpr DoubleDouble Joined(QuickAngle angle) {
+    return {angle.hi, angle.lo + angle.tail};
 }
 
-// sign * (base + factor * angle) rounded, if the quick bound cannot move the
-// rounding (else `result` holds an estimate); base 0, pi/2 or pi, factor +-1
-// or +-2, sign +-1, and |factor * angle| at most base unless base is 0 (so
-// that the first sum is exact and the result at least the size of factor *
-// angle); angle as InlineQuickTaylor leaves it.
-[[gnu::always_inline]] inline bool QuickInverse(DoubleDouble base, double factor, double sign,
-                                                DoubleDouble angle, double* result) {
-    const double signedFactor = sign * factor;
-    const DoubleDouble sum = FastTwoSum(sign * base.hi, signedFactor * angle.hi);
-    *result = sum.hi;
-    return Decided(sum.hi, (sum.lo + sign * base.lo) + signedFactor * angle.lo,
-                   sum.hi * kQuickAngleError, result);
+// hi + lo + tail rounded, if every value within the quick angles' bound of it
+// rounds alike (else `result` holds an estimate), as Decided with the bound
+// added before the tail: for |lo + tail| below 2^-12 |hi| and a bound below
+// 2^-60 |hi|, the two sums' roundings are below 2^-64 |hi|.
+[[gnu::always_inline]] inline bool QuickDecided(QuickAngle angle, double* result) {
+    const double bound = angle.hi * kQuickAngleError;
+    const double up = angle.hi + ((angle.lo + bound) + angle.tail);
+    *result = up;
+    return up == angle.hi + ((angle.lo - bound) + angle.tail);
 }
 
-// For 1/2 < v < 1: asin(sqrt((1 - v)/2)), whose double is 90 degrees minus
-// half of asin v, with the root in double-double: 1 - v exact, the root's
-// square exact for its correction (z - root^2)/(2 root), the reciprocal taken
-// as root * (0.5/z), whose division runs beside the square root (within
-// 2^-51 relative, of a correction below 2^-53 of the root).
-[[gnu::always_inline]] inline DoubleDouble InlineQuickHalfAngle(double v) {
+// For 1/2 < v < 1: sqrt((1 - v)/2) in double-double, whose asin is 90
+// degrees minus half of asin v: 1 - v exact; the root's correction (z -
+// root^2)/(2 root), whose residual is (z - high^2) - low (root + high) for
+// high the root's leading 26 bits (the square exact, so the difference too by
+// Sterbenz's lemma; the sum's and the product's roundings 2^-77 z each),
+// within 2^-76 z; the reciprocal taken as root * (0.5/z),
+// whose division runs beside the square root (within 2^-51 relative, of a
+// correction below 2^-53 of the root).
+[[gnu::always_inline]] inline DoubleDouble InlineHalfAngleArgument(double v) {
     const double z = (1 - v) * 0.5;
     const double halfReciprocal = 0.5 / z;
     const double root = std::sqrt(z);
-    const DoubleDouble square = Square(root);
-    return InlineQuickTaylor<128>(kQuickAsinTable, root,
-                                  ((z - square.hi) - square.lo) * (root * halfReciprocal));
+    const double high = Truncated(root, 27);
+    const double low = root - high;
+    return {root, ((z - high * high) - low * (root + high)) * (root * halfReciprocal)};
 }
+
+// The asin table's last interval ends at 90.5/128, just below sqrt(1/2):
+// beyond it the half angle's root is below 0.383.
+constexpr double kAsinTableEnd = 0x1.6ap-1;
 
 // The quick atan2 takes operands whose exponents lie from kQuickLowest to
 // kQuickLowest + 511: then the quotient's remainder and the products below
 // are far from overflow and underflow.
 constexpr int kQuickLowest = -256;
 
-// atan(small/large) for 0 < small <= large, both from 2^-256 to 2^256, within
-// 2^-65: the quotient q and its remainder's share, (small - q large)/large
-// (the remainder exact, the reciprocal's division beside the quotient's,
-// within 2^-52 of a term below 2^-53 q), taken by InlineQuickTaylor.
-[[gnu::always_inline]] inline DoubleDouble InlineQuickRatioAngle(double small, double large) {
+// small/large for 0 < small <= large, both from 2^-256 to 2^256, in
+// double-double: the quotient q and its remainder's share, (small - q
+// large)/large (the remainder exact, the reciprocal's division beside the
+// quotient's, within 2^-52 of a term below 2^-53 q).
+[[gnu::always_inline]] inline DoubleDouble InlineRatio(double small, double large) {
     const double reciprocal = 1 / large;
     const double q = small / large;
     const DoubleDouble product = TwoProduct(q, large);
-    return InlineQuickTaylor<64>(kQuickAtanTable, q,
-                                 ((small - product.hi) - product.lo) * reciprocal);
+    return {q, ((small - product.hi) - product.lo) * reciprocal};
+}
+
+// 1/x in double-double for 1 < x <= 2^60: y = 1/x and y (1 - y x), the
+// remainder from both operands' leading 26 bits (the first product exact and
+// within 2^-24 of 1, so that its difference from 1 is exact; the next two
+// exact, the last below 2^-50), each later sum below 2^-24 in magnitude:
+// within 2^-75 of it.
+[[gnu::always_inline]] inline DoubleDouble InlineReciprocal(double x) {
+    const double y = 1 / x;
+    const double yHigh = Truncated(y, 27), xHigh = Truncated(x, 27);
+    const double yRest = y - yHigh, xRest = x - xHigh;
+    return {y, ((((1 - yHigh * xHigh) - yHigh * xRest) - yRest * xHigh) - yRest * xRest) * y};
 }
 
 } // namespace
 
 DoubleDouble QuickAsinTaylor(double v) {
-    return InlineQuickTaylor<128>(kQuickAsinTable, v);
+    return Joined(InlineQuickAngle<128, false>(kQuickAsinTable, v));
 }
 
 DoubleDouble QuickAtanTaylor(double v) {
-    return InlineQuickTaylor<64>(kQuickAtanTable, v);
+    return Joined(InlineQuickAngle<64, false>(kQuickAtanTable, v));
 }
 
 DoubleDouble QuickHalfAngle(double v) {
-    return InlineQuickHalfAngle(v);
+    const DoubleDouble root = InlineHalfAngleArgument(v);
+    return Joined(InlineQuickAngle<128, true>(kQuickAsinTable, root.hi, kZero, 1, root.lo));
+}
+
+DoubleDouble QuickReciprocalAngle(double x) {
+    const DoubleDouble y = InlineReciprocal(x);
+    return Joined(InlineQuickAngle<64, true>(kQuickAtanTable, y.hi, kZero, 1, y.lo));
 }
 
 DoubleDouble QuickRatioAngle(double small, double large) {
-    return InlineQuickRatioAngle(small, large);
+    const DoubleDouble ratio = InlineRatio(small, large);
+    return Joined(InlineQuickAngle<64, true>(kQuickAtanTable, ratio.hi, kZero, 1, ratio.lo));
 }
 
 namespace {
@@ -301,8 +351,11 @@ inline constexpr Octant kOctants[] = {{kZero, 1}, {kPi, -1}, {kPiOverTwo, -1}, {
     const double small = steep ? ax : ay;
     const double large = steep ? ay : ax;
     const Octant& octant = kOctants[2 * steep + SignBit(x)];
-    return QuickInverse(octant.base, octant.factor, WithSignOf(1, y),
-                        InlineQuickRatioAngle(small, large), result);
+    const DoubleDouble ratio = InlineRatio(small, large);
+    return QuickDecided(InlineQuickAngle<64, true>(kQuickAtanTable, ratio.hi,
+                                                   SignedBase(octant.base, y),
+                                                   WithSignOf(octant.factor, y), ratio.lo),
+                        result);
 }
 
 // atan2 past the quick phase, from its estimate (without the sign) of the
@@ -370,58 +423,84 @@ inline constexpr Octant kOctants[] = {{kZero, 1}, {kPi, -1}, {kPiOverTwo, -1}, {
     return LaterAtan2(y, x, estimate);
 }
 
+// |x|'s bits: over positive doubles their order is the values', and NaNs lie
+// beyond the infinity, so that one unsigned comparison of the bits less a
+// range's lower end tests the whole range.
+constexpr std::uint64_t MagnitudeBits(double x) {
+    return std::bit_cast<std::uint64_t>(Magnitude(x));
+}
+
+constexpr std::uint64_t kTinyAngleBits = MagnitudeBits(kTinyAngle);
+constexpr std::uint64_t kAsinTableEndBits = MagnitudeBits(kAsinTableEnd);
+constexpr std::uint64_t kOneBits = MagnitudeBits(1);
+
 } // namespace
 
-// asin x quickly as InlineQuickTaylor, past 1/2 as pi/2 - 2 asin(sqrt((1 -
-// x)/2)); later phases and other arguments out of line.
+// asin x quickly as InlineQuickAngle, past the table's end as pi/2 - 2
+// asin(sqrt((1 - x)/2)); later phases and other arguments out of line.
 double Asin(double x) {
-    const double magnitude = Magnitude(x);
-    if (!(magnitude >= kTinyAngle && magnitude < 1)) return OutsideAsin(x);
-    const double sign = WithSignOf(1, x);
+    const std::uint64_t bits = MagnitudeBits(x);
+    if (bits - kTinyAngleBits >= kOneBits - kTinyAngleBits) return OutsideAsin(x);
+    const double magnitude = std::fabs(x);
     double result;
-    const bool decided =
-        magnitude <= 0.5
-            ? QuickSigned(sign, InlineQuickTaylor<128>(kQuickAsinTable, magnitude), &result)
-            : QuickInverse(kPiOverTwo, -2, sign, InlineQuickHalfAngle(magnitude), &result);
-    if (decided) return result;
+    if (bits <= kAsinTableEndBits) {
+        // The sign last, as rounding commutes with it.
+        if (QuickDecided(InlineQuickAngle<128, false>(kQuickAsinTable, magnitude), &result))
+            return WithSignOf(result, x);
+    } else {
+        const DoubleDouble root = InlineHalfAngleArgument(magnitude);
+        if (QuickDecided(InlineQuickAngle<128, true>(kQuickAsinTable, root.hi,
+                                                     SignedBase(kPiOverTwo, x), WithSignOf(-2, x),
+                                                     root.lo),
+                         &result))
+            return result;
+    }
     return LaterAsin(x, Magnitude(result));
 }
 
-// acos x quickly as pi/2 - asin x, past 1/2 as 2 asin(sqrt((1 - x)/2)) and
-// below -1/2 as pi minus that.
+// acos x quickly as pi/2 - asin x, past asin's table as 2 asin(sqrt((1 -
+// x)/2)) and below minus its end as pi minus that.
 double Acos(double x) {
-    const double magnitude = Magnitude(x);
-    if (!(magnitude < 1)) return OutsideAcos(x);
-    // pi or 0 by index, and the factors' signs from x's, with no branch on it.
+    const std::uint64_t bits = MagnitudeBits(x);
+    if (bits >= kOneBits) return OutsideAcos(x);
+    const double magnitude = std::fabs(x);
+    // pi or 0 by index, and the scales' signs from x's, with no branch on it.
     constexpr DoubleDouble kBases[] = {kZero, kPi};
     double result;
-    const bool decided =
-        magnitude <= 0.5 ? QuickInverse(kPiOverTwo, WithSignOf(-1, x), 1,
-                                        InlineQuickTaylor<128>(kQuickAsinTable, magnitude), &result)
-                         : QuickInverse(kBases[SignBit(x)], WithSignOf(2, x), 1,
-                                        InlineQuickHalfAngle(magnitude), &result);
+    bool decided;
+    if (bits <= kAsinTableEndBits) {
+        decided = QuickDecided(Combined(kPiOverTwo, WithSignOf(-1, x),
+                                        InlineQuickAngle<128, false>(kQuickAsinTable, magnitude)),
+                               &result);
+    } else {
+        const DoubleDouble root = InlineHalfAngleArgument(magnitude);
+        decided =
+            QuickDecided(InlineQuickAngle<128, true>(kQuickAsinTable, root.hi, kBases[SignBit(x)],
+                                                     WithSignOf(2, x), root.lo),
+                         &result);
+    }
     if (decided) return result;
     return LaterAcos(x, result);
 }
 
-// atan x, or pi/2 - atan(1/x) past 1, quickly as InlineQuickTaylor.
+// atan x, or pi/2 - atan(1/x) past 1, quickly as InlineQuickAngle.
 double Atan(double x) {
-    const double magnitude = Magnitude(x);
-    if (!(magnitude >= kTinyAngle && magnitude <= 0x1p60)) return OutsideAtan(x);
-    const double sign = WithSignOf(1, x);
+    const std::uint64_t bits = MagnitudeBits(x);
+    if (bits - kTinyAngleBits > MagnitudeBits(0x1p60) - kTinyAngleBits) return OutsideAtan(x);
+    const double magnitude = std::fabs(x);
     double result;
-    bool decided;
-    if (magnitude <= 1) {
-        decided = QuickSigned(sign, InlineQuickTaylor<64>(kQuickAtanTable, magnitude), &result);
+    if (bits <= kOneBits) {
+        // The sign last, as rounding commutes with it.
+        if (QuickDecided(InlineQuickAngle<64, false>(kQuickAtanTable, magnitude), &result))
+            return WithSignOf(result, x);
     } else {
-        // pi/2 - atan(1/x), 1/x in double-double by the exact remainder 1 - y*x.
-        const double y = 1 / magnitude;
-        const DoubleDouble product = TwoProduct(y, magnitude);
-        const double yLow = ((1 - product.hi) - product.lo) * y;
-        decided = QuickInverse(kPiOverTwo, -1, sign,
-                               InlineQuickTaylor<64>(kQuickAtanTable, y, yLow), &result);
+        const DoubleDouble y = InlineReciprocal(magnitude);
+        if (QuickDecided(InlineQuickAngle<64, true>(kQuickAtanTable, y.hi,
+                                                    SignedBase(kPiOverTwo, x), WithSignOf(-1, x),
+                                                    y.lo),
+                         &result))
+            return result;
     }
-    if (decided) return result;
     return LaterAtan(x, Magnitude(result));
 }
 

@@ -7,22 +7,32 @@
 
 namespace elementary {
 
-// The quick kernels, for the tests of their bounds: log x within 2^-67
-// relative, the sum left unnormalised; the Taylor expansions of asin (v <=
-// 1/2) and atan (v <= 1) from their tables within 2^-66 and 2^-65, as are
-// asin(sqrt((1 - v)/2)) for 1/2 < v < 1 and atan(small/large) for 0 < small
-// <= large from 2^-256 to 2^256 (the root's and the quotient's low parts
-// within the expansions' precondition); sin and cos within 2^-63.4, and tan
-// within 2^-62.2, or false where the quick reduction's error could matter.
+// The quick kernels, for the tests of their bounds: pow's log x within 2^-67
+// relative and 2^-77 absolute, the sum left unnormalised; the Taylor
+// expansions of asin (v <= 90.5/128) and atan (v <= 1) from their tables
+// within 2^-65.5 and 2^-64.5, as are asin(sqrt((1 - v)/2)) for 1/2 < v < 1,
+// atan(small/large) for 0 < small <= large from 2^-256 to 2^256 and atan(1/x)
+// for 1 < x <= 2^60 (the root's and the quotients' low parts within the
+// expansions' precondition); sin and cos within 2^-63.4, and tan within
+// 2^-62.2, or false where the quick reduction's error could matter.
 DoubleDouble QuickLog(double x);
+// log x, or log10 x if `ten`, as the quick phase of log and log10 forms it
+// (unnormalised) for x positive and finite, and the bound its rounding test
+// uses, absolute.
+struct BoundedValue {
+    DoubleDouble value;
+    double bound;
+};
+BoundedValue QuickLogValue(double x, bool ten);
 DoubleDouble QuickAsinTaylor(double v);
 DoubleDouble QuickAtanTaylor(double v);
 DoubleDouble QuickHalfAngle(double v);
 DoubleDouble QuickRatioAngle(double small, double large);
+DoubleDouble QuickReciprocalAngle(double x);
 struct SinCos;
 bool QuickSinCos(double x, SinCos* values);
 bool QuickTan(double x, DoubleDouble* value);
-// hypot's quick root r + step, within 2^-100.6 of sqrt(x^2 + y^2), for |x|
+// hypot's quick root r + step, within 2^-75.8 of sqrt(x^2 + y^2), for |x|
 // and |y| from 2^-256 to 2^256.
 DoubleDouble QuickHypot(double x, double y);
 
@@ -53,11 +63,14 @@ ScaledValue ExpKernel(DoubleDouble x);
 // The quick exp of x, |x.hi| below 746, as ExpKernel gives it but
 // unnormalised (the low part below 2^-13 of the value), within 2^-63.6
 // relative and the error x.lo brings; 10^x's quick value likewise, for |x|
-// below 310; y log x as pow's quick phase forms it, within 2^-67 + 2^-68
-// relative (TimesLog in ExpLog.cpp bounds it in absolute terms too).
+// below 310; y log x as pow's quick phase forms it from pow's log, within
+// 2^-67 + 2^-68 relative (TimesLog in ExpLog.cpp bounds it in absolute terms
+// too), and from the short log, within 2^-68.8 |y| + 2^-76.7 |w| (QuickPow
+// there).
 ScaledValue QuickExpValue(DoubleDouble x);
 ScaledValue QuickExp10Value(double x);
 DoubleDouble QuickPowExponent(double x, double y);
+DoubleDouble ShortPowExponent(double x, double y);
 
 // log x in double-double, within 2^-100 relative, for x > 0 finite: the
 // middle phase of log and pow, between the quick phase and the accurate one.

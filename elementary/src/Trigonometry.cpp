@@ -228,6 +228,42 @@ constexpr double kQuickLimit = 0x1p20;
     return true;
 }
 
+// The quick path's front test takes binary exponents from kShortLowest
+// (|x| >= kTinyAngle) to kShortLowest + kShortSpan - 1 (|x| < 32), the range
+// of ShortReduction; the other operands go out of line.
+constexpr int kShortLowest = -27;
+constexpr std::uint64_t kShortSpan = 32;
+
+// x = n pi/128 + t for kTinyAngle <= |x| < 32, n the nearest integer (|n| <=
+// 1304), by Cody and Waite's reduction with pi/128 in two parts: p0 of 42
+// bits, so that n p0 is exact and so is x - n p0 (Sterbenz's lemma), and p1
+// the rest rounded (below 2^-47.7, within 2^-101). t.hi = x - n p0 - n p1
+// rounded and t.lo its error by FastTwoSum (exact while |t.hi| >= 2^-30, as
+// |n p1| < 2^-37.3). t is within 2^-89.5 of x - n pi/128 (n p1's rounding,
+// 2^-91, and n times p1's error, 2^-90.6), |t.lo| <= 2^-53 |t.hi|, |t.hi| <=
+// 2^-6.3; n is read from the rounding's bits. That is below 2^-83 of sin a +
+// cos a t, and of cos a - sin a t, where a = n pi/128 is no multiple of pi/2
+// (both are at least sin(pi/256) then); where it is (n a multiple of 64 but
+// 0) the function that vanishes at a is t's own relative: false there when
+// |t| < 2^-19 (its error then below 2^-70), and for every other n but 0 when
+// |t| < 2^-30. About one argument in 2^19 declines, for the middle phase.
+[[gnu::always_inline]] inline bool ShortReduction(double x, int* n, DoubleDouble* t) {
+    constexpr double kRoundingShift = 1.5 * 4503599627370496.0;
+    const double shifted = x * k128OverPi + kRoundingShift;
+    const double nearest = shifted - kRoundingShift;
+    const double first = x - nearest * kPiOver128Short[0];
+    const double second = nearest * kPiOver128Short[1];
+    const double high = first - second;
+    const int integer =
+        static_cast<int>(static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(shifted)));
+    if (Magnitude(high) < 0x1p-19 && integer != 0 &&
+        ((integer & 63) == 0 || Magnitude(high) < 0x1p-30))
+        return false;
+    *n = integer;
+    *t = {high, (first - high) - second};
+    return true;
+}
+
 // x = n pi/128 + t for |x| >= 2^20 by the short product: f 2^63 = a + rest
 // 2^-52, a the double nearest to its leading 63 bits and rest exact but for
 // the bits below 2^-52 (below 2^-115 of f, 2^-95 |f| as |f| >= 2^-20), then
@@ -256,27 +292,33 @@ constexpr double kQuickLimit = 0x1p20;
 
 // What the quick sin, cos and tan of x = a + t, a = n pi/128, share: sin a
 // and cos a from the table (every quadrant, so no case needs sorting out), t's
-// powers, and sin a + cos a t and cos a - sin a t, each as the TwoSum of its
-// leading parts (with t's and the table's leading parts of 26 bits, that
-// product is exact) and the rest, |lo| below 2^-24 |hi|. False where the
-// reduction declines (CodyWaite for |x| < 2^20, else ReduceLarge).
+// powers, and sin a + cos a t and cos a - sin a t, each as the FastTwoSum of
+// its leading parts (with t's and the table's leading parts of 26 bits, that
+// product is exact; the table's term is 0 or at least sin(pi/128), twice
+// |t|, so it leads) and the rest, |lo| below 2^-24 |hi|. False where the
+// reduction declines: ShortReduction for the quick path's range (kShort),
+// else CodyWaite for |x| < 2^20 and ReduceLarge beyond.
 struct QuickAngle {
     double t, l, t2, t3, t4;
     double sinA, cosA; // rounded
     DoubleDouble sin, cos;
 };
 
+template <bool kShort>
 [[gnu::always_inline]] inline bool QuickAngleOf(double x, QuickAngle* angle) {
     int n;
     DoubleDouble r;
-    if (!(Magnitude(x) < kQuickLimit ? CodyWaite(x, &n, &r) : ReduceLarge(x, &n, &r))) return false;
+    if (!(kShort                       ? ShortReduction(x, &n, &r)
+          : Magnitude(x) < kQuickLimit ? CodyWaite(x, &n, &r)
+                                       : ReduceLarge(x, &n, &r)))
+        return false;
     const double t = r.hi;
     const double t2 = t * t;
     const DoubleDouble sinA = kQuickSinTable[n & 255], cosA = kQuickSinTable[(n + 64) & 255];
     const double tHigh = Truncated(t, 27);
     const double tLow = t - tHigh;
-    const DoubleDouble sin = TwoSum(sinA.hi, cosA.hi * tHigh);
-    const DoubleDouble cos = TwoSum(cosA.hi, -sinA.hi * tHigh);
+    const DoubleDouble sin = FastTwoSum(sinA.hi, cosA.hi * tHigh);
+    const DoubleDouble cos = FastTwoSum(cosA.hi, -sinA.hi * tHigh);
     *angle = {t,
               r.lo,
               t2,
@@ -298,9 +340,10 @@ struct QuickAngle {
 // 3 2^-53 |t|. 2^-63.4 relative in all. The sums are left unnormalised, |lo|
 // below 2^-12 |hi|: Decided needs no more. Inline in sin, cos and tan, so that
 // their quick paths need no call.
+template <bool kShort>
 [[gnu::always_inline]] inline bool InlineQuickSinCos(double x, SinCos* values) {
     QuickAngle a;
-    if (!QuickAngleOf(x, &a)) return false;
+    if (!QuickAngleOf<kShort>(x, &a)) return false;
     // sin(t + l) - t = t^3 S + l and cos(t + l) - 1 = t^2 C - l t.
     const double sinSeries = (kSinSeries[1].hi + a.t2 * kSinSeries[2].hi) + a.t4 * kSinSeries[3].hi;
     const double cosSeries = (kCosSeries[1].hi + a.t2 * kCosSeries[2].hi) +
@@ -336,9 +379,10 @@ constexpr double kQuickTanError = 0x1p-62;
 // 2^-53 of a term below 2^-13 (2^-66 each); 1/D as the reciprocal of D.hi +
 // D.lo, both rounded, and its product by d (3 times 2^-66): below 2^-63.5 in
 // all. The sum left unnormalised, |lo| below 2^-12 |hi|.
+template <bool kShort>
 [[gnu::always_inline]] inline bool InlineQuickTan(double x, DoubleDouble* value) {
     QuickAngle a;
-    if (!QuickAngleOf(x, &a)) return false;
+    if (!QuickAngleOf<kShort>(x, &a)) return false;
     const double tanSeries = (kQuickTanSeries[0] + a.t2 * kQuickTanSeries[1]) +
                              a.t4 * (kQuickTanSeries[2] + a.t2 * kQuickTanSeries[3]);
     const double tau3 = a.t3 * tanSeries + (a.l + a.l * a.t2);
@@ -354,11 +398,13 @@ constexpr double kQuickTanError = 0x1p-62;
 } // namespace
 
 bool QuickSinCos(double x, SinCos* values) {
-    return InlineQuickSinCos(x, values);
+    return ExponentAbove(x, kShortLowest) < kShortSpan ? InlineQuickSinCos<true>(x, values)
+                                                       : InlineQuickSinCos<false>(x, values);
 }
 
 bool QuickTan(double x, DoubleDouble* value) {
-    return InlineQuickTan(x, value);
+    return ExponentAbove(x, kShortLowest) < kShortSpan ? InlineQuickTan<true>(x, value)
+                                                       : InlineQuickTan<false>(x, value);
 }
 
 namespace {
@@ -437,37 +483,61 @@ WideSinCos SinCosWide(const Wide& r) {
     return {s, Add(kWideOne, c)};
 }
 
-double Sin(double x) {
+namespace {
+
+// The quick phase's rounding test for value within bound times value.hi (the
+// bound's sign, value.hi's, does not matter to Decided), then the later ones.
+double Settled(double x, Function function, DoubleDouble value, bool quick, double bound) {
+    double result;
+    if (quick && Decided(value.hi, value.lo, value.hi * bound, &result)) return result;
+    return Accurate(x, function);
+}
+
+// sin x, cos x or tan x outside the quick path's range: NaNs, infinities, the
+// tiny angles and |x| >= 32, kept out of line so that the quick path needs no
+// stack frame.
+[[gnu::noinline]] double OutsideAngle(double x, Function function) {
     if (!(Magnitude(x) < kInfinity)) return kInvalid; // NaN or infinite
-    if (Magnitude(x) < kTinyAngle) return x;
+    if (Magnitude(x) < kTinyAngle) return function == kCosine ? 1 : x;
+    if (function == kTangent) {
+        DoubleDouble value;
+        const bool quick = InlineQuickTan<false>(x, &value);
+        return Settled(x, function, value, quick, kQuickTanError);
+    }
+    SinCos values;
+    const bool quick = InlineQuickSinCos<false>(x, &values);
+    return Settled(x, function, function == kSine ? values.sin : values.cos, quick,
+                   kQuickSinCosError);
+}
+
+} // namespace
+
+double Sin(double x) {
+    if (ExponentAbove(x, kShortLowest) >= kShortSpan) return OutsideAngle(x, kSine);
     SinCos values;
     double result;
-    if (InlineQuickSinCos(x, &values) &&
-        Decided(values.sin.hi, values.sin.lo, Magnitude(values.sin.hi) * kQuickSinCosError,
-                &result))
+    if (InlineQuickSinCos<true>(x, &values) &&
+        Decided(values.sin.hi, values.sin.lo, values.sin.hi * kQuickSinCosError, &result))
         return result;
     return Accurate(x, kSine);
 }
 
 double Cos(double x) {
-    if (!(Magnitude(x) < kInfinity)) return kInvalid; // NaN or infinite
-    if (Magnitude(x) < kTinyAngle) return 1;
+    if (ExponentAbove(x, kShortLowest) >= kShortSpan) return OutsideAngle(x, kCosine);
     SinCos values;
     double result;
-    if (InlineQuickSinCos(x, &values) &&
-        Decided(values.cos.hi, values.cos.lo, Magnitude(values.cos.hi) * kQuickSinCosError,
-                &result))
+    if (InlineQuickSinCos<true>(x, &values) &&
+        Decided(values.cos.hi, values.cos.lo, values.cos.hi * kQuickSinCosError, &result))
         return result;
     return Accurate(x, kCosine);
 }
 
 double Tan(double x) {
-    if (!(Magnitude(x) < kInfinity)) return kInvalid; // NaN or infinite
-    if (Magnitude(x) < kTinyAngle) return x;
+    if (ExponentAbove(x, kShortLowest) >= kShortSpan) return OutsideAngle(x, kTangent);
     DoubleDouble value;
     double result;
-    if (InlineQuickTan(x, &value) &&
-        Decided(value.hi, value.lo, Magnitude(value.hi) * kQuickTanError, &result))
+    if (InlineQuickTan<true>(x, &value) &&
+        Decided(value.hi, value.lo, value.hi * kQuickTanError, &result))
         return result;
     return Accurate(x, kTangent);
 }

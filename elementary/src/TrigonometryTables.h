@@ -281,6 +281,8 @@ inline constexpr double k128OverPi = 0x1.45f306dc9c883p+5;
 // pi/128 in three parts, the first two of 27 bits: exact times any n below 2^26.
 inline constexpr double kPiOver128Parts[] = {0x1.921fb54000000p-6, 0x1.10b4610000000p-36,
                                              0x1.a62633145c06ep-64};
+// pi/128 in two parts, the first of 42 bits: exact times any n below 2^11.
+inline constexpr double kPiOver128Short[] = {0x1.921fb54442800p-6, 0x1.4611a62633146p-48};
 // The quick tan's: tan t = t + t^3 times their series in t^2.
 inline constexpr double kQuickTanSeries[] = {0x1.5555555555555p-2, 0x1.1111111111111p-3,
                                              0x1.ba1ba1ba1ba1cp-5, 0x1.664f4882c10fap-6};

@@ -58,12 +58,21 @@ int main() {
         } else if (std::strcmp(name, "quicklog") == 0) {
             const DoubleDouble log = QuickLog(a[0]);
             Print(Add(FromDouble(log.hi), FromDouble(log.lo)));
+        } else if (std::strcmp(name, "quicklogphase") == 0 ||
+                   std::strcmp(name, "quicklog10phase") == 0) {
+            // The value, then the bound of the rounding test.
+            const BoundedValue log = QuickLogValue(a[0], name[8] == '1');
+            Print(Add(FromDouble(log.value.hi), FromDouble(log.value.lo)));
+            Print(FromDouble(log.bound));
         } else if (std::strcmp(name, "quickasin") == 0 || std::strcmp(name, "quickatan") == 0) {
             const DoubleDouble value =
                 name[6] == 's' ? QuickAsinTaylor(a[0]) : QuickAtanTaylor(a[0]);
             Print(Add(FromDouble(value.hi), FromDouble(value.lo)));
         } else if (std::strcmp(name, "quickhalfangle") == 0) {
             const DoubleDouble value = QuickHalfAngle(a[0]);
+            Print(Add(FromDouble(value.hi), FromDouble(value.lo)));
+        } else if (std::strcmp(name, "quickreciprocal") == 0) {
+            const DoubleDouble value = QuickReciprocalAngle(a[0]);
             Print(Add(FromDouble(value.hi), FromDouble(value.lo)));
         } else if (std::strcmp(name, "quickratioangle") == 0) {
             const DoubleDouble value = QuickRatioAngle(a[0], a[1]);
@@ -81,10 +90,13 @@ int main() {
             if (!QuickTan(a[0], &value)) value = {0, 0};
             Print(Add(FromDouble(value.hi), FromDouble(value.lo)));
         } else if (std::strcmp(name, "ddexp") == 0 || std::strncmp(name, "quickexp", 8) == 0 ||
-                   std::strcmp(name, "quickpow") == 0) {
-            // The quick exp of w, of 10^x or of pow's y log x (the quick log).
+                   std::strcmp(name, "quickpow") == 0 || std::strcmp(name, "shortpow") == 0) {
+            // The quick exp of w, of 10^x or of pow's y log x (from pow's log
+            // or the short log).
             const DoubleDouble w = std::strcmp(name, "quickpow") == 0 ? QuickPowExponent(a[0], a[1])
-                                                                      : DoubleDouble{a[0], a[1]};
+                                   : std::strcmp(name, "shortpow") == 0
+                                       ? ShortPowExponent(a[0], a[1])
+                                       : DoubleDouble{a[0], a[1]};
             const ScaledValue e = name[0] == 'd'                         ? ExpKernel(w)
                                   : std::strcmp(name, "quickexp10") == 0 ? QuickExp10Value(a[0])
                                                                          : QuickExpValue(w);

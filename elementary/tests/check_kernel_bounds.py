@@ -41,7 +41,12 @@ def nearby(x, ulps=(-1, 0, 1)):
 def pow_bound(x, y):
     """The quick pow's bound: the quick exp's and y log x's, relative in w or absolute in y."""
     w = abs(y * math.log(x))
-    return 2.0 ** -63.6 + min(w * 2.0 ** -66.4, abs(y) * 2.0 ** -74.6) + w * 2.0 ** -76.7
+    return 2.0 ** -63.6 + min(w * 2.0 ** -66.4, abs(y) * 2.0 ** -76.8) + w * 2.0 ** -76.7
+
+
+def short_pow_bound(x, y):
+    """The first quick pow's bound, from the short log: the quick exp's and y log x's, absolute in y."""
+    return 2.0 ** -63.6 + abs(y) * 2.0 ** -68.8 + abs(y * math.log(x)) * 2.0 ** -76.7
 
 
 def cases():
@@ -85,25 +90,30 @@ def cases():
     for x, y in [(float.fromhex('0x1.0000000000001p0'), 2.0 ** 61), (float.fromhex('0x1.fffffffffffffp-1'), -2.0 ** 62),
                  (10.0, 307.2), (10.0, -306.3), (3.0, 33.0), (0.7, 1900.5), (1.42, -1900.5), (2.0, -0.5)]:
         out.append(("quickpow %s %s" % (h(x), h(y)), [mpf(x) ** mpf(y)], pow_bound(x, y), True, "quickpow"))
-    # The quick log within 2^-75 absolute, which pow's bound uses: at its
-    # table's index boundaries, next to 1, over the whole range of exponents;
-    # pow from it with |y log x| near 700 there and at random.
+    # pow's log within 2^-77 absolute and the short log within 2^-69.2, which
+    # pow's bounds use: at their table's index boundaries (m's bits at
+    # multiples of 2^44 units from the base), next to 1, over the whole range
+    # of exponents; pow from each with |y log x| near 700 there and at random.
     import struct
+    short_base = 0x3FF0000000000000 - 150 * 2 ** 44 - 2 ** 43
     edges = []
-    for i in range(129):
-        m = struct.unpack("<d", struct.pack("<Q", 0x3FF0000000000000 - 75 * 2 ** 45 - 2 ** 44 + i * 2 ** 45))[0]
+    for i in range(257):
+        m = struct.unpack("<d", struct.pack("<Q", short_base + i * 2 ** 44))[0]
         edges += nearby(m)
     logs = edges + [m * 2.0 ** e for m in edges[::7] for e in (-1022, -600, -1, 1, 600, 1023)] + [
         draw.uniform(0.7, 1.42) * 2.0 ** draw.randint(-1022, 1023) for _ in range(300)] + [
         draw.uniform(1 - 2.0 ** -7, 1 + 2.0 ** -6) for _ in range(200)]
     for x in logs:
-        out.append(("quicklog %s" % h(x), [mpmath.log(mpf(x))], 2.0 ** -75, False, "quicklogabsolute"))
+        out.append(("quicklog %s" % h(x), [mpmath.log(mpf(x))], 2.0 ** -77, False, "quicklogabsolute"))
+        out.append(("quicklogphase %s" % h(x), [mpmath.log(mpf(x))], 2.0 ** -69.2, False, "shortlogabsolute"))
     for x in edges[::3] + logs[-500::5]:
         if x != 1:
             for y in (700 / math.log(x), -700 / math.log(x) * draw.random(), draw.uniform(-40, 40)):
                 if abs(y * math.log(x)) < 700:
                     out.append(("quickpow %s %s" % (h(x), h(y)), [mpf(x) ** mpf(y)], pow_bound(x, y), True,
                                 "quickpow"))
+                    out.append(("shortpow %s %s" % (h(x), h(y)), [mpf(x) ** mpf(y)], short_pow_bound(x, y),
+                                True, "shortpow"))
     # log: next to 1, where the estimate's k changes (x = 2^(+-1/2)), the extremes.
     xs = nearby(1.0, (-3, -1, 1, 3)) + [1 + 2 ** -20, 1 - 2 ** -20, 0.7, 1.42, 5e-324, 2.2250738585072014e-308,
                                         1.7976931348623157e308, 10.0, 0.1]
@@ -156,14 +166,13 @@ def cases():
     for t in ts:
         if t > 0:
             out.append(("ddatan %s" % h(t), [mpmath.atan(mpf(t))], 2.0 ** -101, True, "ddatan"))
-    # The quick kernels: log at its table's index boundaries (m's bits at
-    # multiples of 2^45 units from the base) and next to 1; asin's and atan's
-    # Taylor tables at (j +- 1/2)/128; sin and cos at the multiples of pi/128
-    # and half-way between them, and at 2^20 where the reduction changes.
-    import struct
-    base = 0x3FF0000000000000 - 75 * 2 ** 45 - 2 ** 44
-    for i in (0, 1, 73, 74, 75, 76, 77, 128, 129):
-        m = struct.unpack("<d", struct.pack("<Q", base + i * 2 ** 45))[0]
+    # The quick kernels: pow's log at its table's index boundaries, next to 1
+    # and where c = 1 ends (interval 150) and in the next intervals, where
+    # |log x| is smallest for c != 1; asin's and atan's Taylor tables at
+    # (j +- 1/2)/128; sin and cos at the multiples of pi/128 and half-way
+    # between them, and at 2^20 where the reduction changes.
+    for i in (0, 1, 148, 149, 150, 151, 152, 255, 256):
+        m = struct.unpack("<d", struct.pack("<Q", short_base + i * 2 ** 44))[0]
         for x in nearby(m) + [m * 2.0 ** 100, m * 2.0 ** -1000]:
             out.append(("quicklog %s" % h(x), [mpmath.log(mpf(x))], 2.0 ** -67, True, "quicklog"))
         for x in nearby(m):
@@ -175,12 +184,31 @@ def cases():
     for x in nearby(1.0, (-2, -1, 1, 2)) + [5e-324, 1.7976931348623157e308] + [
             sample.uniform(1 - 2.0 ** -7, 1 + 2.0 ** -6) for _ in range(300)]:
         out.append(("quicklog %s" % h(x), [mpmath.log(mpf(x))], 2.0 ** -67, True, "quicklog"))
-    for name, f, step, end, bound in (("quickasin", mpmath.asin, 128, 0.5, 2.0 ** -66),
-                                      ("quickatan", mpmath.atan, 64, 1.0, 2.0 ** -65)):
-        for j in (1, 2, 3, 5, 6, step // 2 - 1, step // 2, step - 1, step):
-            for v in nearby((j - 0.5) / step) + nearby((j + 0.5) / step):
-                if 0 < v <= end:
-                    out.append(("%s %s" % (name, h(v)), [f(mpf(v))], bound, True, name))
+    # The quick phase of log and log10, against the bound its rounding test
+    # uses: at both ends of each interval of its table's index, in the
+    # binade of 1 and in others (e = +-1 and far), next to 1, at the extremes.
+    xs = nearby(1.0, (-3, -2, -1, 1, 2, 3)) + [1 + 2.0 ** -30, 1 - 2.0 ** -30, 5e-324, 2.2250738585072014e-308,
+                                             1.7976931348623157e308, 10.0, 0.1, 1000.0]
+    for i in range(256):
+        start = struct.unpack("<d", struct.pack("<Q", short_base + i * 2 ** 44))[0]
+        for m in nearby(start):
+            xs += [m, m * 2.0, m / 2, m * 2.0 ** 700, m * 2.0 ** -1070]
+    xs += [sample.uniform(1 - 2.0 ** -7, 1 + 2.0 ** -6) for _ in range(300)]
+    xs += [sample.uniform(0.7, 1.42) * 2.0 ** sample.randint(-1000, 1000) for _ in range(300)]
+    for x in xs:
+        if x > 0:
+            out.append(("quicklogphase %s" % h(x), [mpmath.log(mpf(x))], None, False, "quicklogphase"))
+            out.append(("quicklog10phase %s" % h(x), [mpmath.log10(mpf(x))], None, False, "quicklogphase"))
+    for name, f, step, last, bound in (("quickasin", mpmath.asin, 128, 90, 2.0 ** -65.5),
+                                       ("quickatan", mpmath.atan, 64, 64, 2.0 ** -64.5)):
+        # Inside the first interval too, where d's leading part is v's.
+        vs = [2.0 ** -27, 2.0 ** -20, 0.3 / step]
+        end = min(1.0, (last + 0.5) / step)
+        for j in (1, 2, 3, 5, 6, step // 2 - 1, step // 2, last - 1, last):
+            vs += nearby((j - 0.5) / step) + nearby((j + 0.5) / step)
+        for v in vs:
+            if 0 < v <= end:
+                out.append(("%s %s" % (name, h(v)), [f(mpf(v))], bound, True, name))
     # asin past 1/2 through the root of (1 - v)/2: past 1/2, where the root
     # crosses the asin table's edges (j +- 1/2)/128, next to 1.
     vs = nearby(0.5)[2:] + [0.75, 0.9, float.fromhex('0x1.fffffffffffffp-1'), 1 - 2.0 ** -30]
@@ -188,7 +216,7 @@ def cases():
         for root in ((j - 0.5) / 128, (j + 0.5) / 128):
             vs += [v for v in nearby(float(1 - 2 * mpf(root) ** 2)) if 0.5 < v < 1]
     for v in vs:
-        out.append(("quickhalfangle %s" % h(v), [mpmath.asin(mpmath.sqrt((1 - mpf(v)) / 2))], 2.0 ** -66, True,
+        out.append(("quickhalfangle %s" % h(v), [mpmath.asin(mpmath.sqrt((1 - mpf(v)) / 2))], 2.0 ** -65.5, True,
                     "quickhalfangle"))
     # atan2's quotient: at 1, across the atan table's edges, tiny, at the
     # ends of its range, with awkward remainders.
@@ -200,10 +228,21 @@ def cases():
             for scale in (1.0, 3.0, 2.0 ** 200, 2.0 ** -200):
                 if edge < 1:
                     ratios += [(e * scale, scale) for e in nearby(edge)]
+    # atan's reciprocal past 1: where 1/x crosses the atan table's edges, next
+    # to 1, at the end of its range, and at odd operands whose reciprocal's
+    # remainder is large.
+    xs = nearby(1.0)[2:] + [3.0, 7.0, 10.0, 1.1, 2.0 ** 60, float.fromhex('0x1.fffffffffffffp59'), 1e15]
+    for j in (1, 2, 32, 63, 64):
+        for edge in ((j - 0.5) / 64, (j + 0.5) / 64):
+            if edge < 1:
+                xs += nearby(1 / edge)
+    for x in xs:
+        out.append(("quickreciprocal %s" % h(x), [mpmath.atan(1 / mpf(x))], 2.0 ** -64.5, True,
+                    "quickreciprocal"))
     for numerator, denominator in ratios:
         out.append(("quickratioangle %s %s" % (h(numerator), h(denominator)),
                     [mpmath.atan(mpf(numerator) / mpf(denominator))],
-                    2.0 ** -65, True, "quickratioangle"))
+                    2.0 ** -64.5, True, "quickratioangle"))
     for n in (1, 2, 31, 32, 63, 64, 100, 255, 256, 5000):
         for x in (n * PI / 128, (n + 0.5) * PI / 128, -(n + 0.5) * PI / 128):
             out.append(("quicksincos %s" % h(x), [mpmath.sin(mpf(x)), mpmath.cos(mpf(x))], 2.0 ** -63.4, True,
@@ -212,7 +251,17 @@ def cases():
     # The largest errors a random search found (2^-64.3 to 2^-65.8).
     searched = ["0x1.8ed18403c2f50p+0", "-0x1.4d5ddae294d10p+3", "-0x1.9a01622bab430p+46", "0x1.31e3cdc0559abp+810",
                 "-0x1.47f8749303ecbp+28", "0x1.c008a66b2b1bcp+913", "-0x1.bb2022d96255cp+441"]
-    for x in nearby(2.0 ** 20) + [2.0 ** 30 + 0.5] + large + [float.fromhex(v) for v in searched]:
+    # The quick path's reduction below 32: its ends, its largest n, and both
+    # sides of where it declines, next to the multiples of pi/2 and elsewhere.
+    short = nearby(32.0) + nearby(2.0 ** -27) + [1303 * PI / 128, 1303.5 * PI / 128, -1303.5 * PI / 128]
+    for k in range(1, 21):
+        for d in (2.0 ** -19, 2.0 ** -18.9, 2.0 ** -19.1, 2.0 ** -30):
+            short += [k * PI / 2 + d, k * PI / 2 - d]
+    for n in (1, 65, 127, 129, 1000):
+        for d in (2.0 ** -30, 2.0 ** -29.9, -2.0 ** -29.9, 2.0 ** -19):
+            short.append(n * PI / 128 + d)
+    searched += ["-0x1.309932d3638e0p+0", "-0x1.bc586b6419942p+4", "-0x1.468899e3fac5ep+4"]
+    for x in short + nearby(2.0 ** 20) + [2.0 ** 30 + 0.5] + large + [float.fromhex(v) for v in searched]:
         quick.append(x)
         out.append(("quicksincos %s" % h(x), [mpmath.sin(mpf(x)), mpmath.cos(mpf(x))], 2.0 ** -63.4, True,
                     "quicksincos"))
@@ -231,8 +280,11 @@ def cases():
              (ones, ones), (ones, 1.0), (float.fromhex('0x1.6a09e667f3bcdp0'), 2.0 ** -27), (0.7, -0.71),
              (float.fromhex('0x1.0000000000001p0'), float.fromhex('0x1.fffffffffffffp-27')), (1e-70, 3e-71),
              (99.99, -0.01), (12345.678, 98765.4321)]
+    # The largest errors a random search found (2^-76.2 and 2^-76.4), low halves of ones.
+    pairs += [(float.fromhex(x), float.fromhex(y)) for x, y in
+              [("-0x1.d02c887fffff6p+0", "0x1.0e1aa97ffffffp+5"), ("-0x1.fb85fb7fffffbp-7", "-0x1.1ef02c7ffffe7p-2")]]
     for x, y in pairs:
-        out.append(("quickhypot %s %s" % (h(x), h(y)), [mpmath.sqrt(mpf(x) ** 2 + mpf(y) ** 2)], 2.0 ** -100, True,
+        out.append(("quickhypot %s %s" % (h(x), h(y)), [mpmath.sqrt(mpf(x) ** 2 + mpf(y) ** 2)], 2.0 ** -75.8, True,
                     "quickhypot"))
     # The angle: both sides of the series' threshold, near pi, pi/2, rough estimates.
     points = [(2.0 ** -11, 1.0), (2.0 ** -10, 1.0), (float.fromhex('0x1.0000000000001p-10'), 1.0), (1.0, 1.0), (1.0, 2.0 ** -60),
@@ -264,7 +316,7 @@ def main():
         words = line.split()
         if kind in ("exp", "pow"):
             values = [mpmath.ldexp(1 + wide(words[1:7]), int(words[0]))]
-        elif kind in ("ddexp", "quickexp", "quickexp10", "quickpow"):
+        elif kind in ("ddexp", "quickexp", "quickexp10", "quickpow", "shortpow"):
             values = [mpmath.ldexp(wide(words[1:7]), int(words[0]))]
         elif kind in ("reduce", "ddreduce"):
             if int(words[0]) != item[5]:
@@ -275,6 +327,16 @@ def main():
             values = [wide(words[i:i + 6]) for i in range(0, len(words), 6)]
         if kind in ("quicksincos", "quicktan") and all(v == 0 for v in values):
             continue  # the quick phase declined
+        if kind == "quicklogphase":
+            # The kernel's own bound, absolute: the error's share of it.
+            value, bound = values
+            share = abs(value - exact[0]) / bound
+            worst[kind] = min(worst.get(kind, math.inf), float(-mpmath.log(share, 2)) if share > 0 else math.inf)
+            if share >= 1:
+                print("%s: error %s, bound %s" % (query, mpmath.nstr(abs(value - exact[0]), 5),
+                                                  mpmath.nstr(bound, 5)))
+                failed = True
+            continue
         for value, reference in zip(values, exact):
             error = abs(value - reference) / (abs(reference) if relative else 1)
             bits = float(-mpmath.log(error, 2)) if error > 0 else math.inf
@@ -283,7 +345,7 @@ def main():
                 print("%s: error 2^-%.1f, bound 2^-%d" % (query, bits, -math.log2(bound)))
                 failed = True
     for kind, bits in worst.items():
-        print("%-10s largest error 2^-%.1f" % (kind, bits))
+        print("%-10s largest error 2^-%.1f%s" % (kind, bits, " of its bound" if kind == "quicklogphase" else ""))
     sys.exit(1 if failed else 0)
 
 

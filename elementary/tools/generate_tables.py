@@ -116,6 +116,41 @@ def constants():
     return file(['"DoubleDouble.h"', '"Wide.h"'], "\n".join(out))
 
 
+def log_entry(r):
+    """A quick log table's entry for the reciprocal r: r and -log r, the leading
+    part a multiple of 2^-42."""
+    minus_log = -mp.log(mpf(r))
+    hi = mpmath.nint(minus_log * mpf(2) ** 42) / mpf(2) ** 42
+    return "    {%s, {%s, %s}}," % (hexd(r), hexd(hi), hexd(minus_log - hi))
+
+
+SHORT_LOG_BASE = 0x3FF0000000000000 - 150 * 2 ** 44 - 2 ** 43
+
+
+def short_log_reach():
+    """The short log's reciprocals, one for each interval of its index, and a
+    bound on |m c - 1| over them, m from the base to twice it: 2^-bits, bits
+    the first return value."""
+    def value(bits):
+        return mpf(struct.unpack("<d", struct.pack("<Q", bits))[0])
+
+    reciprocals, reach = [], mpf(0)
+    for j in range(256):
+        i = (j + 150) % 256
+        low, high = value(SHORT_LOG_BASE + i * 2 ** 44), value(SHORT_LOG_BASE + (i + 1) * 2 ** 44 - 1)
+        centre = 2 / (low + high)
+        step = mpf(2) ** (mpmath.floor(mpmath.log(centre, 2)) - 8)
+        candidates = [mpf(1)] if i == 150 else [(mpmath.nint(centre / step) + k) * step for k in (-1, 0, 1)]
+        c = min(candidates, key=lambda c: max(abs(low * c - 1), abs(high * c - 1)))
+        largest = max(abs(low * c - 1), abs(high * c - 1))
+        head = abs(mpmath.nint(-mp.log(c) * mpf(2) ** 42)) * mpf(2) ** -42
+        assert (c > 1) == (high < 1) or c == 1
+        assert largest < mpf(2) ** -8 and (c == 1 or head > largest)
+        reach = max(reach, largest)
+        reciprocals.append(float(c))
+    return float(mpmath.floor(-10 * mpmath.log(reach, 2)) / 10), reciprocals
+
+
 def exp_log_tables():
     ln2 = mp.log(2)
     out = [
@@ -167,23 +202,20 @@ def exp_log_tables():
         out.append("    {%s, %s}," % (hexd(r), dd_literal(-mp.log(mpf(r)))))
     out.append("};")
     out.append("")
-    out.append("// For the quick log: m's bits less kQuickLogBase, shifted right by 45, index")
-    out.append("// intervals of 2^45 units in the last place (2^-9 below 1, 2^-8 above), the")
-    out.append("// one at index 75 centred on 1. For each, 1/centre rounded to 12 significant")
-    out.append("// bits (products by it of a 41-bit part of m are exact; 1 at index 75) and")
-    out.append("// -log of it, the leading part a multiple of 2^-42 (as are multiples of")
-    out.append("// kLn2Parts[0]).")
-    base = 0x3FF0000000000000 - 75 * 2 ** 45 - 2 ** 44
-    out.append("inline constexpr std::uint64_t kQuickLogBase = 0x%016X;" % base)
-    out.append("inline constexpr int kQuickLogOne = 75;")
+    bits, reciprocals = short_log_reach()
+    out.append("// For the quick phases of log, log10 and pow, for m from kShortLogBase's value")
+    out.append("// to twice it: intervals of 2^44 units in the last place (2^-9 below 1, 2^-8")
+    out.append("// above), indexed by the leading 8 bits of m's significand, rounded (entry j")
+    out.append("// for interval j + 150 mod 256 from the base, entry 0 centred on 1). For each,")
+    out.append("// the reciprocal c of 9 significant bits that makes the largest |m c - 1| on")
+    out.append("// the interval least (1 at entry 0), and -log of it, the leading part a")
+    out.append("// multiple of 2^-42 (as are multiples of kLn2Parts[0]). |m c - 1| is below")
+    out.append("// 2^-%.1f (so below 2^-8: m c being a multiple of 2^-61, m c - 1 is a double)," % bits)
+    out.append("// and for c != 1 below |-log c|'s leading part.")
+    out.append("inline constexpr std::uint64_t kShortLogBase = 0x%016X;" % SHORT_LOG_BASE)
     out.append("struct QuickLogEntry {\n    double reciprocal;\n    DoubleDouble minusLog;\n};")
-    out.append("inline constexpr QuickLogEntry kQuickLogTable[] = {")
-    for i in range(129):
-        centre = struct.unpack("<d", struct.pack("<Q", base + i * 2 ** 45 + 2 ** 44))[0]
-        r = float(rounded(1 / mpf(centre), 12))
-        minus_log = -mp.log(mpf(r))
-        hi = mpmath.nint(minus_log * mpf(2) ** 42) / mpf(2) ** 42
-        out.append("    {%s, {%s, %s}}," % (hexd(r), hexd(hi), hexd(minus_log - hi)))
+    out.append("inline constexpr QuickLogEntry kShortLogTable[] = {")
+    out += [log_entry(r) for r in reciprocals]
     out.append("};")
     return file(['"DoubleDouble.h"', "", "<cstdint>"], "\n".join(out))
 
@@ -217,6 +249,9 @@ def trigonometry_tables():
     out.append("// pi/128 in three parts, the first two of 27 bits: exact times any n below 2^26.")
     out.append("inline constexpr double kPiOver128Parts[] = {%s, %s, %s};" %
                (hexd(p1), hexd(p2), hexd(pi / 128 - p1 - p2)))
+    short = truncated(pi / 128, 42)
+    out.append("// pi/128 in two parts, the first of 42 bits: exact times any n below 2^11.")
+    out.append("inline constexpr double kPiOver128Short[] = {%s, %s};" % (hexd(short), hexd(pi / 128 - short)))
     tan_series = mpmath.taylor(mp.tan, 0, 9)
     out.append("// The quick tan's: tan t = t + t^3 times their series in t^2.")
     out.append("inline constexpr double kQuickTanSeries[] = {%s};" %
@@ -252,8 +287,8 @@ def inverse_trigonometry_tables():
                 ", ".join(hexd(a) for a in c[2:10])))
         out.append("};")
 
-    out.append("// asin at j/128, j = 0..64.")
-    taylor_table("kQuickAsinTable", mp.asin, 64, 128)
+    out.append("// asin at j/128, j = 0..90.")
+    taylor_table("kQuickAsinTable", mp.asin, 90, 128)
     out.append("// atan at j/64, j = 0..64.")
     taylor_table("kQuickAtanTable", mp.atan, 64, 64)
     return file(['"DoubleDouble.h"'], "\n".join(out))
