@@ -40,7 +40,9 @@ socket=kalvo-term-bench-$$
 tmux_() { tmux -u -L "$socket" -f /dev/null "$@"; }
 tmux_ new-session -d -x 80 -y 24 -s bench "sleep 100000" \; set -g default-terminal screen-256color \; \
     set -g window-size manual \; respawn-pane -k -t bench "sh $launcher"
-coproc control { tmux_ -C attach-session -t bench; }
+# exec, so that the coproc's PID is the client's own and the kill at the end
+# reaches it: a client left attached kept its server running.
+coproc control { exec tmux -u -L "$socket" -f /dev/null -C attach-session -t bench; }
 socket_path=$(tmux_ display-message -p '#{socket_path}')
 # A killed server leaves its socket behind.
 trap 'kill "${control_PID:-}" 2>/dev/null || true; tmux_ kill-server 2>/dev/null || true; rm -f "$fifo" "$socket_path"' EXIT
