@@ -1,6 +1,7 @@
 #include "Operations.h"
 #include "ReadDouble.h"
 #ifdef KALVO_COMPACT_DIGITS
+#include "AddUnitAt.h"
 #include "kalvo/ExactDecimal.h"
 #endif
 #include "kalvo/Calculator.h"
@@ -118,17 +119,7 @@ void AppendGeneral17(std::string& line, double value) {
     ExactDigits exact = LeadingExactDigits(value);
     const char next = exact.d[kDigits];
     const bool odd = (exact.d[kDigits - 1] - '0') % 2 != 0;
-    if (next > '5' || (next == '5' && (exact.beyond || odd))) {
-        int k = kDigits - 1;
-        for (; k >= 0 && exact.d[k] == '9'; --k)
-            exact.d[k] = '0';
-        if (k >= 0) {
-            ++exact.d[k];
-        } else {
-            exact.d[0] = '1';
-            ++exact.exponent;
-        }
-    }
+    if (next > '5' || (next == '5' && (exact.beyond || odd))) AddUnitAt(exact, kDigits - 1);
     int last = kDigits - 1; // the last digit written, trailing zeros dropped
     const bool scientific = exact.exponent < -4 || exact.exponent >= kDigits;
     const int whole = scientific ? 0 : exact.exponent; // digits before the point, less one
