@@ -199,7 +199,7 @@ def cases():
         if x > 0:
             out.append(("quicklogphase %s" % h(x), [mpmath.log(mpf(x))], None, False, "quicklogphase"))
             out.append(("quicklog10phase %s" % h(x), [mpmath.log10(mpf(x))], None, False, "quicklogphase"))
-    for name, f, step, last, bound in (("quickasin", mpmath.asin, 128, 90, 2.0 ** -65.5),
+    for name, f, step, last, bound in (("quickasin", mpmath.asin, 128, 64, 2.0 ** -65.5),
                                        ("quickatan", mpmath.atan, 64, 64, 2.0 ** -64.5)):
         # Inside the first interval too, where d's leading part is v's.
         vs = [2.0 ** -27, 2.0 ** -20, 0.3 / step]
@@ -209,6 +209,16 @@ def cases():
         for v in vs:
             if 0 < v <= end:
                 out.append(("%s %s" % (name, h(v)), [f(mpf(v))], bound, True, name))
+    # asin past 1/2 in t = 1 - v: where t crosses its table's edges, half a
+    # unit of c's 6 significant bits either side of c (c from 1/8 to 1/2, the
+    # unit halving below a power of 2), both sides of 1/2, at 7/8.
+    vs = nearby(0.5)[2:] + nearby(0.875)[:2]
+    for c in [0.125 + i / 256 for i in (0, 1, 2, 16, 31)] + [0.25 + i / 128 for i in (0, 1, 16, 31, 32)]:
+        unit = 2.0 ** (math.frexp(c)[1] - 6)
+        for t in (c - (unit / 4 if c in (0.25, 0.5) else unit / 2), c + unit / 2):
+            vs += [v for v in nearby(1 - t) if 0.5 < v <= 0.875]
+    for v in vs:
+        out.append(("quickasin %s" % h(v), [mpmath.asin(mpf(v))], 2.0 ** -65.4, True, "quickasin"))
     # asin past 1/2 through the root of (1 - v)/2: past 1/2, where the root
     # crosses the asin table's edges (j +- 1/2)/128, next to 1.
     vs = nearby(0.5)[2:] + [0.75, 0.9, float.fromhex('0x1.fffffffffffffp-1'), 1 - 2.0 ** -30]
