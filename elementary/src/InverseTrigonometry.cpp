@@ -19,10 +19,11 @@ namespace {
 constexpr DoubleDouble kZero = {0, 0};
 
 // The quick angles' relative error bound, 2^-63.1 in all: their kernels'
-// 2^-64.5 (asin's 2^-65.4, at most 2.11 times larger relative to acos v = pi/2
-// - asin v for v <= 7/8, where asin v <= 1.065 and acos v >= 0.505, and
-// smaller in pi/2 - 2 asin r past it), the sums with the bases' low parts
-// below 2^-70 and QuickDecided's own 2^-64.
+// 2^-64.4 (asin's in 1 - v 2^-65.4 up to 1 - v = 1/8, then 2^-67: at most 2.11
+// and 3.42 times larger relative to acos v = pi/2 - asin v, for v <= 7/8 and
+// 15/16, and smaller in pi/2 - 2 asin r past 15/16, and pi/2 - asin v for v <=
+// 1/2), the sums with the bases' low parts below 2^-70 and QuickDecided's own
+// 2^-64.
 constexpr double kQuickAngleError = 0x1p-63;
 
 // An angle as the quick phase leaves it: hi + lo + tail unnormalised, |lo +
@@ -32,22 +33,23 @@ struct QuickAngle {
 };
 
 // f(v) for f tabulated as TaylorEntry at c, `entry` the one for c: asin at
-// j/128 for v <= 1/2, asin(1 - t) in t at the doubles of 6 significant bits
-// for 1/8 <= v = t <= 1/2, and atan at j/64 for v <= 1; with `withBase`, base
+// j/64 for v <= 1/2, asin(1 - t) in t at the doubles of 6 significant bits
+// for 1/16 <= v = t <= 1/2, and atan at j/64 for v <= 1; with `withBase`, base
 // + scale f(v + vLow) for |vLow| <= 2^-52 v, scale +-1 or +-2, and base 0 or
 // at least |scale f| + 1/64 (so that the sums of the leading parts are exact).
-// d = v - c is exact (|d| <= 1/256 for asin, 2^-6 c in t, 1/128 for atan),
+// d = v - c is exact (|d| <= 1/128 for asin, 2^-6 c in t, 1/128 for atan),
 // and f(v) = f(c) + slope*d + d^2 P(d), P the table's Taylor coefficients of
-// orders 2 to 9 in doubles (truncation below 2^-69.2 of f for asin in v, whose
-// singularity lies at least 0.29 from c, 2^-67 in t, where it lies at least
-// 2^6 |d| from c, and 2^-69 for atan, whose lie at least 1 from c: each found
-// by mpmath at the ends of every interval). The leading parts of slope and d
-// (26 bits each) give the one product needed exactly; vLow enters through the
-// derivative slope + 2 a2 d. d^2 P(d) is below 2^-15 of f for asin in v,
-// 2^-15.4 in t and 2^-13.9 for atan, with five roundings of at most 2^-53 of it
-// (d^2, the first coefficient's sum, the Estrin sum it enters, the product and
-// the last sum), the other terms' roundings below 2^-75: so asin's relative
-// error is below 2^-65.5 in v and 2^-65.4 in t, and atan's below 2^-64.5. The
+// orders 2 to 9 in doubles (truncation below 2^-65.8 of f for asin in v, whose
+// singularity lies at least 1/2 from c, 2^-67 in t, where it lies at least
+// 2^6 |d| from c (2^-68.6 below 1/8), and 2^-69 for atan, whose lie at least 1
+// from c: each found by mpmath at the ends of every interval). The leading
+// parts of slope and d (26 bits each) give the one product needed exactly;
+// vLow enters through the derivative slope + 2 a2 d. d^2 P(d) is below 2^-14.3
+// of f for asin in v, 2^-15.4 in t (2^-16.8 below 1/8) and 2^-13.9 for atan,
+// with five roundings of at most 2^-53 of it (d^2, the first coefficient's
+// sum, the Estrin sum it enters, the product and the last sum), the other
+// terms' roundings below 2^-75: so asin's relative error is below 2^-64.4 in
+// v, 2^-65.4 in t (2^-67 below 1/8), and atan's below 2^-64.5. The
 // base and the scale (a power of two) add no error but the sums of the low
 // parts, below 2^-53 of parts below 2^-12 of the result.
 template <bool withBase>
@@ -104,17 +106,17 @@ template <int step, bool withBase>
                                  shifted - kShift, v, base, scale, vLow);
 }
 
-// asin v for 0 <= v <= 7/8 as TaylorAngle: up to 1/2 at c = j/128, past it
+// asin v for 0 <= v <= 15/16 as TaylorAngle: up to 1/2 at c = j/64, past it
 // as asin(1 - t) with t = 1 - v (exact, Sterbenz) at c, t's significand
-// rounded to 5 bits after the point by the integer addition (c from 1/8 to
+// rounded to 5 bits after the point by the integer addition (c from 1/16 to
 // 1/2, |t - c| at most 2^-6 c), whose entry is kQuickAsinOneFirst + c's steps
-// of 2^-5 from 1/8.
+// of 2^-5 from 1/16.
 [[gnu::always_inline]] inline QuickAngle InlineAsin(double v) {
-    if (v <= 0.5) return InlineQuickAngle<128, false>(kQuickAsinTable, v);
+    if (v <= 0.5) return InlineQuickAngle<64, false>(kQuickAsinTable, v);
     const double t = 1 - v;
     constexpr std::uint64_t kUnit = std::uint64_t{1} << 47;
     const std::uint64_t c = (std::bit_cast<std::uint64_t>(t) + kUnit / 2) & ~(kUnit - 1);
-    const std::uint64_t index = (c - std::bit_cast<std::uint64_t>(0.125)) / kUnit;
+    const std::uint64_t index = (c - std::bit_cast<std::uint64_t>(0.0625)) / kUnit;
     return TaylorAngle<false>(kQuickAsinTable[kQuickAsinOneFirst + index], std::bit_cast<double>(c),
                               t);
 }
@@ -167,8 +169,8 @@ constexpr DoubleDouble Joined(QuickAngle angle) {
     return {root, ((z - high * high) - low * (root + high)) * (root * halfReciprocal)};
 }
 
-// InlineAsin's end: beyond it the half angle's root is below 1/4.
-constexpr double kAsinTableEnd = 0.875;
+// InlineAsin's end: beyond it the half angle's root is below 0.18.
+constexpr double kAsinTableEnd = 0.9375;
 
 // The quick atan2 takes operands whose exponents lie from kQuickLowest to
 // kQuickLowest + 511: then the quotient's remainder and the products below
@@ -210,7 +212,7 @@ DoubleDouble QuickAtanTaylor(double v) {
 
 DoubleDouble QuickHalfAngle(double v) {
     const DoubleDouble root = InlineHalfAngleArgument(v);
-    return Joined(InlineQuickAngle<128, true>(kQuickAsinTable, root.hi, kZero, 1, root.lo));
+    return Joined(InlineQuickAngle<64, true>(kQuickAsinTable, root.hi, kZero, 1, root.lo));
 }
 
 DoubleDouble QuickReciprocalAngle(double x) {
@@ -460,7 +462,7 @@ constexpr std::uint64_t kOneBits = MagnitudeBits(1);
 
 } // namespace
 
-// asin x quickly as InlineAsin, past 7/8 as pi/2 - 2 asin(sqrt((1 - x)/2));
+// asin x quickly as InlineAsin, past 15/16 as pi/2 - 2 asin(sqrt((1 - x)/2));
 // later phases and other arguments out of line.
 double Asin(double x) {
     const std::uint64_t bits = MagnitudeBits(x);
@@ -472,17 +474,17 @@ double Asin(double x) {
         if (QuickDecided(InlineAsin(magnitude), &result)) return WithSignOf(result, x);
     } else {
         const DoubleDouble root = InlineHalfAngleArgument(magnitude);
-        if (QuickDecided(InlineQuickAngle<128, true>(kQuickAsinTable, root.hi,
-                                                     SignedBase(kPiOverTwo, x), WithSignOf(-2, x),
-                                                     root.lo),
+        if (QuickDecided(InlineQuickAngle<64, true>(kQuickAsinTable, root.hi,
+                                                    SignedBase(kPiOverTwo, x), WithSignOf(-2, x),
+                                                    root.lo),
                          &result))
             return result;
     }
     return LaterAsin(x, Magnitude(result));
 }
 
-// acos x quickly as pi/2 - asin x, past 7/8 as 2 asin(sqrt((1 - x)/2)) and
-// below -7/8 as pi minus that.
+// acos x quickly as pi/2 - asin x, past 15/16 as 2 asin(sqrt((1 - x)/2)) and
+// below -15/16 as pi minus that.
 double Acos(double x) {
     const std::uint64_t bits = MagnitudeBits(x);
     if (bits >= kOneBits) return OutsideAcos(x);
@@ -497,8 +499,8 @@ double Acos(double x) {
     } else {
         const DoubleDouble root = InlineHalfAngleArgument(magnitude);
         decided =
-            QuickDecided(InlineQuickAngle<128, true>(kQuickAsinTable, root.hi, kBases[SignBit(x)],
-                                                     WithSignOf(2, x), root.lo),
+            QuickDecided(InlineQuickAngle<64, true>(kQuickAsinTable, root.hi, kBases[SignBit(x)],
+                                                    WithSignOf(2, x), root.lo),
                          &result);
     }
     if (decided) return result;

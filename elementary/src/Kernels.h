@@ -9,8 +9,8 @@ namespace elementary {
 
 // The quick kernels, for the tests of their bounds: pow's log x within 2^-67
 // relative and 2^-77 absolute, the sum left unnormalised; the Taylor
-// expansions of asin (v <= 7/8, in 1 - v past 1/2) and atan (v <= 1) from
-// their tables within 2^-65.4 and 2^-64.5, as are asin(sqrt((1 - v)/2)) for
+// expansions of asin (v <= 15/16, in 1 - v past 1/2) and atan (v <= 1) from
+// their tables within 2^-64.4 and 2^-64.5, as are asin(sqrt((1 - v)/2)) for
 // 1/2 < v < 1, atan(small/large) for 0 < small <= large from 2^-256 to 2^256
 // and atan(1/x) for 1 < x <= 2^60 (the root's and the quotients' low parts
 // within the expansions' precondition); sin and cos within 2^-63.4, and tan
