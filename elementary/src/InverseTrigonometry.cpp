@@ -106,13 +106,11 @@ template <int step, bool withBase>
                                  shifted - kShift, v, base, scale, vLow);
 }
 
-// asin v for 0 <= v <= 15/16 as TaylorAngle: up to 1/2 at c = j/64, past it
-// as asin(1 - t) with t = 1 - v (exact, Sterbenz) at c, t's significand
-// rounded to 5 bits after the point by the integer addition (c from 1/16 to
-// 1/2, |t - c| at most 2^-6 c), whose entry is kQuickAsinOneFirst + c's steps
-// of 2^-5 from 1/16.
-[[gnu::always_inline]] inline QuickAngle InlineAsin(double v) {
-    if (v <= 0.5) return InlineQuickAngle<64, false>(kQuickAsinTable, v);
+// asin v for 1/2 < v <= 15/16 as TaylorAngle of asin(1 - t), t = 1 - v
+// (exact, Sterbenz), at c, t's significand rounded to 5 bits after the point
+// by the integer addition (c from 1/16 to 1/2, |t - c| at most 2^-6 c), whose
+// entry is kQuickAsinOneFirst + c's steps of 2^-5 from 1/16.
+[[gnu::always_inline]] inline QuickAngle InlineAsinPastHalf(double v) {
     const double t = 1 - v;
     constexpr std::uint64_t kUnit = std::uint64_t{1} << 47;
     const std::uint64_t c = (std::bit_cast<std::uint64_t>(t) + kUnit / 2) & ~(kUnit - 1);
@@ -203,7 +201,8 @@ constexpr int kQuickLowest = -256;
 } // namespace
 
 DoubleDouble QuickAsinTaylor(double v) {
-    return Joined(InlineAsin(v));
+    return Joined(v <= 0.5 ? InlineQuickAngle<64, false>(kQuickAsinTable, v)
+                           : InlineAsinPastHalf(v));
 }
 
 DoubleDouble QuickAtanTaylor(double v) {
@@ -457,21 +456,27 @@ constexpr std::uint64_t MagnitudeBits(double x) {
 }
 
 constexpr std::uint64_t kTinyAngleBits = MagnitudeBits(kTinyAngle);
+constexpr std::uint64_t kHalfBits = MagnitudeBits(0.5);
 constexpr std::uint64_t kAsinTableEndBits = MagnitudeBits(kAsinTableEnd);
 constexpr std::uint64_t kOneBits = MagnitudeBits(1);
 
 } // namespace
 
-// asin x quickly as InlineAsin, past 15/16 as pi/2 - 2 asin(sqrt((1 - x)/2));
-// later phases and other arguments out of line.
+// asin x quickly as TaylorAngle: up to 1/2 in |x| (the first test takes
+// those alone), then in 1 - |x|, past 15/16 as pi/2 - 2 asin(sqrt((1 -
+// x)/2)); later phases and other arguments out of line.
 double Asin(double x) {
     const std::uint64_t bits = MagnitudeBits(x);
-    if (bits - kTinyAngleBits >= kOneBits - kTinyAngleBits) return OutsideAsin(x);
     const double magnitude = std::fabs(x);
     double result;
-    if (bits <= kAsinTableEndBits) {
+    if (bits - kTinyAngleBits <= kHalfBits - kTinyAngleBits) {
         // The sign last, as rounding commutes with it.
-        if (QuickDecided(InlineAsin(magnitude), &result)) return WithSignOf(result, x);
+        if (QuickDecided(InlineQuickAngle<64, false>(kQuickAsinTable, magnitude), &result))
+            return WithSignOf(result, x);
+    } else if (bits - kTinyAngleBits >= kOneBits - kTinyAngleBits) {
+        return OutsideAsin(x);
+    } else if (bits <= kAsinTableEndBits) {
+        if (QuickDecided(InlineAsinPastHalf(magnitude), &result)) return WithSignOf(result, x);
     } else {
         const DoubleDouble root = InlineHalfAngleArgument(magnitude);
         if (QuickDecided(InlineQuickAngle<64, true>(kQuickAsinTable, root.hi,
@@ -483,19 +488,24 @@ double Asin(double x) {
     return LaterAsin(x, Magnitude(result));
 }
 
-// acos x quickly as pi/2 - asin x, past 15/16 as 2 asin(sqrt((1 - x)/2)) and
-// below -15/16 as pi minus that.
+// acos x quickly as pi/2 - asin x up to 15/16 in |x| (asin as in Asin), past
+// it as 2 asin(sqrt((1 - x)/2)) and below -15/16 as pi minus that.
 double Acos(double x) {
     const std::uint64_t bits = MagnitudeBits(x);
-    if (bits >= kOneBits) return OutsideAcos(x);
     const double magnitude = std::fabs(x);
     // pi or 0 by index, and the scales' signs from x's, with no branch on it.
     constexpr DoubleDouble kBases[] = {kZero, kPi};
     double result;
     bool decided;
-    if (bits <= kAsinTableEndBits) {
-        decided =
-            QuickDecided(Combined(kPiOverTwo, WithSignOf(-1, x), InlineAsin(magnitude)), &result);
+    if (bits <= kHalfBits) {
+        decided = QuickDecided(Combined(kPiOverTwo, WithSignOf(-1, x),
+                                        InlineQuickAngle<64, false>(kQuickAsinTable, magnitude)),
+                               &result);
+    } else if (bits >= kOneBits) {
+        return OutsideAcos(x);
+    } else if (bits <= kAsinTableEndBits) {
+        decided = QuickDecided(
+            Combined(kPiOverTwo, WithSignOf(-1, x), InlineAsinPastHalf(magnitude)), &result);
     } else {
         const DoubleDouble root = InlineHalfAngleArgument(magnitude);
         decided =
