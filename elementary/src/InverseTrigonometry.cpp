@@ -460,6 +460,10 @@ constexpr std::uint64_t kHalfBits = MagnitudeBits(0.5);
 constexpr std::uint64_t kAsinTableEndBits = MagnitudeBits(kAsinTableEnd);
 constexpr std::uint64_t kOneBits = MagnitudeBits(1);
 
+// acos's bases past 15/16 in |x|, 0 or pi by x's sign, and the scales' signs
+// from x's, with no branch on it.
+inline constexpr DoubleDouble kAcosBases[] = {kZero, kPi};
+
 } // namespace
 
 // asin x quickly as TaylorAngle: up to 1/2 in |x| (the first test takes
@@ -493,8 +497,6 @@ double Asin(double x) {
 double Acos(double x) {
     const std::uint64_t bits = MagnitudeBits(x);
     const double magnitude = std::fabs(x);
-    // pi or 0 by index, and the scales' signs from x's, with no branch on it.
-    constexpr DoubleDouble kBases[] = {kZero, kPi};
     double result;
     bool decided;
     if (bits <= kHalfBits) {
@@ -508,10 +510,10 @@ double Acos(double x) {
             Combined(kPiOverTwo, WithSignOf(-1, x), InlineAsinPastHalf(magnitude)), &result);
     } else {
         const DoubleDouble root = InlineHalfAngleArgument(magnitude);
-        decided =
-            QuickDecided(InlineQuickAngle<64, true>(kQuickAsinTable, root.hi, kBases[SignBit(x)],
-                                                    WithSignOf(2, x), root.lo),
-                         &result);
+        decided = QuickDecided(InlineQuickAngle<64, true>(kQuickAsinTable, root.hi,
+                                                          kAcosBases[SignBit(x)], WithSignOf(2, x),
+                                                          root.lo),
+                               &result);
     }
     if (decided) return result;
     return LaterAcos(x, result);
