@@ -473,14 +473,16 @@ double Asin(double x) {
     const std::uint64_t bits = MagnitudeBits(x);
     const double magnitude = std::fabs(x);
     double result;
+    // The sign last, as rounding commutes with it: a product by +-1, exact,
+    // whose factor is ready long before the result.
+    const double sign = WithSignOf(1, x);
     if (bits - kTinyAngleBits <= kHalfBits - kTinyAngleBits) {
-        // The sign last, as rounding commutes with it.
         if (QuickDecided(InlineQuickAngle<64, false>(kQuickAsinTable, magnitude), &result))
-            return WithSignOf(result, x);
+            return result * sign;
     } else if (bits - kTinyAngleBits >= kOneBits - kTinyAngleBits) {
         return OutsideAsin(x);
     } else if (bits <= kAsinTableEndBits) {
-        if (QuickDecided(InlineAsinPastHalf(magnitude), &result)) return WithSignOf(result, x);
+        if (QuickDecided(InlineAsinPastHalf(magnitude), &result)) return result * sign;
     } else {
         const DoubleDouble root = InlineHalfAngleArgument(magnitude);
         if (QuickDecided(InlineQuickAngle<64, true>(kQuickAsinTable, root.hi,
