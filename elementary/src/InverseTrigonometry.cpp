@@ -19,11 +19,11 @@ namespace {
 constexpr DoubleDouble kZero = {0, 0};
 
 // The quick angles' relative error bound, 2^-63.1 in all: their kernels'
-// 2^-64.4 (asin's in 1 - v 2^-65.4 up to 1 - v = 1/8, then 2^-67: at most 2.11
-// and 3.42 times larger relative to acos v = pi/2 - asin v, for v <= 7/8 and
-// 15/16, and smaller in pi/2 - 2 asin r past 15/16, and pi/2 - asin v for v <=
-// 1/2), the sums with the bases' low parts below 2^-70 and QuickDecided's own
-// 2^-64.
+// 2^-64.4, the sums with the bases' low parts below 2^-70 and QuickDecided's
+// own 2^-64. acos v = pi/2 - asin v scales asin's error by asin v / acos v:
+// below 1 up to v = 1/2, at most 2.11 up to 7/8 (where asin's is 2^-65.4:
+// 2^-64.3) and 3.42 up to 15/16 (2^-67 there: 2^-65.2); past 15/16, 2 asin r
+// is below a third of pi/2 - 2 asin r and of pi - 2 asin r.
 constexpr double kQuickAngleError = 0x1p-63;
 
 // An angle as the quick phase leaves it: hi + lo + tail unnormalised, |lo +
@@ -167,7 +167,8 @@ constexpr DoubleDouble Joined(QuickAngle angle) {
     return {root, ((z - high * high) - low * (root + high)) * (root * halfReciprocal)};
 }
 
-// InlineAsin's end: beyond it the half angle's root is below 0.18.
+// The end of asin's table in 1 - |x|: beyond it the half angle's root is
+// below 0.18.
 constexpr double kAsinTableEnd = 0.9375;
 
 // The quick atan2 takes operands whose exponents lie from kQuickLowest to
