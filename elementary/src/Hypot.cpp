@@ -142,36 +142,35 @@ DoubleDouble QuickHypot(double x, double y) {
 double Hypot(double x, double y) {
     const double xSquare = x * x, ySquare = y * y;
     const double sum = xSquare + ySquare;
-    // s in [2^2k, 2^(2k+2)) for half = k + 512, so that r, unless a power of
-    // two, lies in (2^k, 2^(k+1)) with u = 2^(k-52). k from -256 to 255 keeps
-    // s and both squares (above 2^-8 s) normal and finite; NaNs, infinities,
-    // zeros and subnormals fail one test or the other.
+    // The smaller square above 2^-8 s and 2^-1022: s and both squares normal
+    // and finite (an infinite s fails it, and so does a NaN, as the least is
+    // then a NaN), zeros and subnormals fail it.
+    const double least = sum * 0x1p-8 < 0x1p-1022 ? 0x1p-1022 : sum * 0x1p-8;
+    if (!((xSquare < ySquare ? xSquare : ySquare) > least)) return FarHypot(x, y);
+    // s in [2^2k, 2^(2k+2)) for half = k + 512 (k from -511 to 511), so that
+    // r, unless a power of two, lies in (2^k, 2^(k+1)) with u = 2^(k-52). On
+    // the grid g = u/16 = 2^(k-56), with 2^(56-k) normal: x^2 above 2^(2k-8)
+    // (its rounding is monotone) puts |x| above 2^(k-4), its unit at least g,
+    // so that x/g is an integer, and below 2^57 as |x| <= r (r is at least the
+    // root of x^2 rounded, which is |x|); the same for y.
     const std::uint64_t half = (std::bit_cast<std::uint64_t>(sum) + (std::uint64_t{1} << 52)) >> 53;
-    if (half - 256 >= 512 || !((xSquare < ySquare ? xSquare : ySquare) > sum * 0x1p-8))
-        return FarHypot(x, y);
-    // On the grid g = u/16 = 2^(k-56): x^2 above 2^(2k-8) (its rounding is
-    // monotone) puts |x| above 2^(k-4), its unit at least g, so x/g is an
-    // integer, and below 2^57 as |x| <= r (r is at least the root of x^2
-    // rounded, which is |x|); the same for y.
     const double scale = std::bit_cast<double>((1591 - half) << 52);
     const std::uint64_t xOnGrid = static_cast<std::uint64_t>(static_cast<std::int64_t>(x * scale));
     const std::uint64_t yOnGrid = static_cast<std::uint64_t>(static_cast<std::int64_t>(y * scale));
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(std::sqrt(sum));
-    const std::uint64_t fraction = bits << 12;
-    if (fraction == 0) return FarHypot(x, y);
+    const double root = std::sqrt(sum);
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(root);
+    if (bits << 12 == 0) return FarHypot(x, y);
     // r/g = a, and (S - r^2)/g^2 = (x/g)^2 + (y/g)^2 - a^2 an integer below
     // 1.5 u (sqrt(S) + r)/g^2 < 1.5 u 2^(k+2)/g^2 = 1.5 2^62 in magnitude:
     // exact in 64 bits, though each square wraps. The midpoints (a -+ 8) g
     // lie at -+16 a + 64 from it, and a tie (S on a midpoint) goes to the
     // even significand: beyond the midpoint when r is odd.
-    const std::uint64_t a = fraction >> 8 | std::uint64_t{1} << 56;
+    const std::uint64_t a = static_cast<std::uint64_t>(static_cast<std::int64_t>(root * scale));
     const std::int64_t residual =
-        static_cast<std::int64_t>(xOnGrid * xOnGrid + yOnGrid * yOnGrid - a * a) - 64;
+        static_cast<std::int64_t>(xOnGrid * xOnGrid + yOnGrid * yOnGrid - a * a);
     const std::int64_t midpoint =
         static_cast<std::int64_t>(a << 4) - static_cast<std::int64_t>(bits & 1);
-    const std::uint64_t rounded = residual > midpoint    ? bits + 1
-                                  : residual < -midpoint ? bits - 1
-                                                         : bits;
+    const std::uint64_t rounded = bits + (residual > 64 + midpoint) - (residual < 64 - midpoint);
     return std::bit_cast<double>(rounded);
 }
 
