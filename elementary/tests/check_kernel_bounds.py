@@ -199,7 +199,7 @@ def cases():
         if x > 0:
             out.append(("quicklogphase %s" % h(x), [mpmath.log(mpf(x))], None, False, "quicklogphase"))
             out.append(("quicklog10phase %s" % h(x), [mpmath.log10(mpf(x))], None, False, "quicklogphase"))
-    for name, f, step, last, bound in (("quickasin", mpmath.asin, 128, 90, 2.0 ** -65.5),
+    for name, f, step, last, bound in (("quickasin", mpmath.asin, 64, 32, 2.0 ** -64.4),
                                        ("quickatan", mpmath.atan, 64, 64, 2.0 ** -64.5)):
         # Inside the first interval too, where d's leading part is v's.
         vs = [2.0 ** -27, 2.0 ** -20, 0.3 / step]
@@ -209,11 +209,23 @@ def cases():
         for v in vs:
             if 0 < v <= end:
                 out.append(("%s %s" % (name, h(v)), [f(mpf(v))], bound, True, name))
+    # asin past 1/2 in t = 1 - v: where t crosses its table's edges, half a
+    # unit of c's 6 significant bits either side of c (c from 1/16 to 1/2, the
+    # unit halving below a power of 2), both sides of 1/2, at 15/16.
+    vs = nearby(0.5)[2:] + nearby(0.9375)[:2]
+    for c in [1 / 16 + i / 512 for i in (0, 1, 2, 16, 31)] + [0.125 + i / 256 for i in (0, 1, 16, 31)] + [
+            0.25 + i / 128 for i in (0, 1, 16, 31, 32)]:
+        unit = 2.0 ** (math.frexp(c)[1] - 6)
+        for t in (c - (unit / 4 if c in (0.125, 0.25, 0.5) else unit / 2), c + unit / 2):
+            vs += [v for v in nearby(1 - t) if 0.5 < v <= 0.9375]
+    for v in vs:
+        bound = 2.0 ** -67 if 1 - v < 0.125 else 2.0 ** -65.4
+        out.append(("quickasin %s" % h(v), [mpmath.asin(mpf(v))], bound, True, "quickasin"))
     # asin past 1/2 through the root of (1 - v)/2: past 1/2, where the root
-    # crosses the asin table's edges (j +- 1/2)/128, next to 1.
+    # crosses the asin table's edges (j +- 1/2)/64, next to 1.
     vs = nearby(0.5)[2:] + [0.75, 0.9, float.fromhex('0x1.fffffffffffffp-1'), 1 - 2.0 ** -30]
-    for j in (1, 2, 63, 64):
-        for root in ((j - 0.5) / 128, (j + 0.5) / 128):
+    for j in (1, 2, 11, 12, 31, 32):
+        for root in ((j - 0.5) / 64, (j + 0.5) / 64):
             vs += [v for v in nearby(float(1 - 2 * mpf(root) ** 2)) if 0.5 < v < 1]
     for v in vs:
         out.append(("quickhalfangle %s" % h(v), [mpmath.asin(mpmath.sqrt((1 - mpf(v)) / 2))], 2.0 ** -65.5, True,
@@ -304,6 +316,49 @@ def cases():
     return out
 
 
+def double_root_failures():
+    """hypot's double root sqrt(x^2 + y^2 rounded), taken where the quick
+    rounding takes it (the smaller square above 2^-8 of the sum and 2^-1022,
+    the root not a power of two): within 1.5 units of the exact root, and the
+    residual on the grid of a sixteenth of a unit below 1.5 2^62. Python's
+    floats are the same IEEE doubles. Returns the failures' descriptions."""
+    ones = float.fromhex('0x1.fffffffffffffp0')
+    pairs = [(3.0, 4.0), (1.0, 1.0), (ones, ones), (0.7, -0.71), (99.99, -33.3),
+             # the largest error a search found, 1.12 units, at the top of a binade
+             (float.fromhex('0x1.8732cc58ea7dep+0'), float.fromhex('0x1.4a508e543b402p+0')),
+             # the ratio's edge, the range's ends
+             (1.0, float.fromhex('0x1.00806050463f4p-4')), (ones, float.fromhex('0x1.00806050463f4p-3')),
+             (float.fromhex('0x1.0000000000001p-511'), float.fromhex('0x1.0000000000001p-511')),
+             (float.fromhex('0x1.6a09e667f3bccp+511'), float.fromhex('0x1.0f876ccdf6cd9p+511')),
+             # roots next to a power of two, above and below
+             (float.fromhex('0x1.dd29fd4ce358bp+0'), float.fromhex('0x1.73428f5076cfap-1')),
+             (float.fromhex('0x1.71ae6f94d00f4p-1'), float.fromhex('0x1.623b292604074p-1'))]
+    # and sums of squares just below and above 1 and 4, each a few units from them
+    for target in (1.0, 4.0):
+        for y in (0.0625, 0.3, 0.7071067811865476, 1.2):
+            if y * y < target:
+                x = math.sqrt(target - y * y)
+                pairs += [(x2, y) for x2 in nearby(x, (-2, -1, 0, 1, 2)) + [math.nextafter(math.nextafter(x, 0), 0),
+                                                                       math.nextafter(math.nextafter(x, 9), 9)]]
+    failures, worst = [], 0.0
+    for x, y in pairs:
+        xs, ys = x * x, y * y
+        s = xs + ys
+        least = max(s * 2.0 ** -8, 2.0 ** -1022)
+        r = math.sqrt(s)
+        if not min(xs, ys) > least or math.frexp(r)[0] == 0.5:
+            continue
+        exact = mpmath.sqrt(mpf(x) ** 2 + mpf(y) ** 2)
+        units = float(abs(exact - mpf(r)) / math.ulp(r))
+        k = (math.frexp(s)[1] - 1) // 2
+        residual = (mpf(x) ** 2 + mpf(y) ** 2 - mpf(r) ** 2) * mpmath.ldexp(1, 2 * (56 - k))
+        worst = max(worst, units)
+        if units >= 1.5 or abs(residual) >= 1.5 * 2.0 ** 62 or residual != int(residual):
+            failures.append("doubleroot %s %s: %.3f units, residual %s" % (h(x), h(y), units, mpmath.nstr(residual, 5)))
+    print("%-10s largest error %.3f units (bound 1.5)" % ("doubleroot", worst))
+    return failures
+
+
 def main():
     program = sys.argv[1]
     items = cases()
@@ -346,6 +401,9 @@ def main():
                 failed = True
     for kind, bits in worst.items():
         print("%-10s largest error 2^-%.1f%s" % (kind, bits, " of its bound" if kind == "quicklogphase" else ""))
+    for failure in double_root_failures():
+        print(failure)
+        failed = True
     sys.exit(1 if failed else 0)
 
 
