@@ -371,9 +371,10 @@ namespace {
 // `bits` x's, as ReduceNormal takes it apart from kShortLogBase (m from 0.706
 // to 1.412), c the short table's 9-bit reciprocal for m's interval (indexed by
 // the leading 8 bits of m's significand, rounded, as x's, so that the load
-// waits for no other step) and r = m c - 1, |r| < 2^-8.4, exact: with mHigh
-// the leading 44 bits of m, mHigh c and (m - mHigh) c are exact, mHigh c - 1
-// by Sterbenz's lemma, and their sum as m c - 1 is a double. e ln 2 - log c =
+// waits for no other step) and r = m c - 1, |r| < 2^-8.4, exact: with d the
+// interval's centre (9 bits) m - d is exact by Sterbenz's lemma and, within
+// 2^43 units of m's last place, of 44 bits, so that (m - d) c is exact too;
+// d c - 1 is the table's, and their sum m c - 1 is a double. e ln 2 - log c =
 // H + L, H = e ln2[0] + (-log c).hi exact (multiples of 2^-42 below 2^10), L
 // = e ln2[1] + (-log c).lo; H + r exactly by FastTwoSum (H is 0, or above
 // |r|: by the table for e = 0, above 0.34 otherwise). log(1 + r) = r - r^2/2
@@ -397,8 +398,7 @@ struct ShortReduction {
 [[gnu::always_inline]] inline ShortReduction ReduceShort(std::uint64_t bits, int shift) {
     const LogReduction reduced = ReduceNormal(bits, kShortLogBase);
     const QuickLogEntry& entry = kShortLogTable[((bits + (std::uint64_t{1} << 43)) >> 44) & 255];
-    const double mHigh = Truncated(reduced.m, 9);
-    const double r = (mHigh * entry.reciprocal - 1) + (reduced.m - mHigh) * entry.reciprocal;
+    const double r = (reduced.m - entry.centre) * entry.reciprocal + entry.offset;
     const double e = reduced.exponent + shift;
     return {r, FastTwoSum(e * kLn2Parts[0] + entry.minusLog.hi, r),
             e * kLn2Parts[1] + entry.minusLog.lo};

@@ -116,12 +116,15 @@ def constants():
     return file(['"DoubleDouble.h"', '"Wide.h"'], "\n".join(out))
 
 
-def log_entry(r):
-    """A quick log table's entry for the reciprocal r: r and -log r, the leading
-    part a multiple of 2^-42."""
+def log_entry(r, centre):
+    """A quick log table's entry for the reciprocal r of the interval centred on
+    `centre`: r, the centre, centre r - 1 (exact: both are of 9 bits) and -log r,
+    the leading part a multiple of 2^-42."""
     minus_log = -mp.log(mpf(r))
     hi = mpmath.nint(minus_log * mpf(2) ** 42) / mpf(2) ** 42
-    return "    {%s, {%s, %s}}," % (hexd(r), hexd(hi), hexd(minus_log - hi))
+    offset = mpf(centre) * mpf(r) - 1
+    assert float(offset) == offset
+    return "    {%s, %s, %s, {%s, %s}}," % (hexd(r), hexd(centre), hexd(offset), hexd(hi), hexd(minus_log - hi))
 
 
 SHORT_LOG_BASE = 0x3FF0000000000000 - 150 * 2 ** 44 - 2 ** 43
@@ -134,7 +137,7 @@ def short_log_reach():
     def value(bits):
         return mpf(struct.unpack("<d", struct.pack("<Q", bits))[0])
 
-    reciprocals, reach = [], mpf(0)
+    reciprocals, centres, reach = [], [], mpf(0)
     for j in range(256):
         i = (j + 150) % 256
         low, high = value(SHORT_LOG_BASE + i * 2 ** 44), value(SHORT_LOG_BASE + (i + 1) * 2 ** 44 - 1)
@@ -148,7 +151,8 @@ def short_log_reach():
         assert largest < mpf(2) ** -8 and (c == 1 or head > largest)
         reach = max(reach, largest)
         reciprocals.append(float(c))
-    return float(mpmath.floor(-10 * mpmath.log(reach, 2)) / 10), reciprocals
+        centres.append(float(value(SHORT_LOG_BASE + i * 2 ** 44 + 2 ** 43)))
+    return float(mpmath.floor(-10 * mpmath.log(reach, 2)) / 10), reciprocals, centres
 
 
 def exp_log_tables():
@@ -202,20 +206,21 @@ def exp_log_tables():
         out.append("    {%s, %s}," % (hexd(r), dd_literal(-mp.log(mpf(r)))))
     out.append("};")
     out.append("")
-    bits, reciprocals = short_log_reach()
+    bits, reciprocals, centres = short_log_reach()
     out.append("// For the quick phases of log, log10 and pow, for m from kShortLogBase's value")
     out.append("// to twice it: intervals of 2^44 units in the last place (2^-9 below 1, 2^-8")
     out.append("// above), indexed by the leading 8 bits of m's significand, rounded (entry j")
     out.append("// for interval j + 150 mod 256 from the base, entry 0 centred on 1). For each,")
     out.append("// the reciprocal c of 9 significant bits that makes the largest |m c - 1| on")
-    out.append("// the interval least (1 at entry 0), and -log of it, the leading part a")
+    out.append("// the interval least (1 at entry 0), the interval's centre d (of 9 bits, so")
+    out.append("// that m - d is of 44 at most), d c - 1 (exact) and -log c, the leading part a")
     out.append("// multiple of 2^-42 (as are multiples of kLn2Parts[0]). |m c - 1| is below")
     out.append("// 2^-%.1f (so below 2^-8: m c being a multiple of 2^-61, m c - 1 is a double)," % bits)
     out.append("// and for c != 1 below |-log c|'s leading part.")
     out.append("inline constexpr std::uint64_t kShortLogBase = 0x%016X;" % SHORT_LOG_BASE)
-    out.append("struct QuickLogEntry {\n    double reciprocal;\n    DoubleDouble minusLog;\n};")
+    out.append("struct QuickLogEntry {\n    double reciprocal, centre, offset;\n    DoubleDouble minusLog;\n};")
     out.append("inline constexpr QuickLogEntry kShortLogTable[] = {")
-    out += [log_entry(r) for r in reciprocals]
+    out += [log_entry(r, d) for r, d in zip(reciprocals, centres)]
     out.append("};")
     return file(['"DoubleDouble.h"', "", "<cstdint>"], "\n".join(out))
 
