@@ -12,6 +12,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 namespace elementary {
@@ -378,7 +379,8 @@ namespace {
 // H + L, H = e ln2[0] + (-log c).hi exact (multiples of 2^-42 below 2^10), L
 // = e ln2[1] + (-log c).lo; H + r exactly by FastTwoSum (H is 0, or above
 // |r|: by the table for e = 0, above 0.34 otherwise). log(1 + r) = r - r^2/2
-// + r^3 P(r), P the series 1/3 - r/4 + ... + r^4/7 by Estrin's scheme. The
+// + r^3 P(r), P the series 1/3 - r/4 + ... + r^4/7, r^3 P as r^3 (1/3 - r/4)
+// + r^5 ((1/5 - r/6) + r^2/7), both halves known as early as r^2/2. The
 // value is hi + lo, lo = ((L + the sum's error) - r^2/2) + r^3 P,
 // unnormalised (|lo| below 2^-7.8 |hi|), the polynomial, known last, added
 // last; its errors are derived, with the rounding test's, at QuickLogPhase.
@@ -397,11 +399,12 @@ struct ShortReduction {
 
 [[gnu::always_inline]] inline ShortReduction ReduceShort(std::uint64_t bits, int shift) {
     const LogReduction reduced = ReduceNormal(bits, kShortLogBase);
-    const QuickLogEntry& entry = kShortLogTable[((bits + (std::uint64_t{1} << 43)) >> 44) & 255];
-    const double r = (reduced.m - entry.centre) * entry.reciprocal + entry.offset;
+    const std::size_t j = ((bits + (std::uint64_t{1} << 43)) >> 44) & 255;
+    const ShortLogTable& table = kShortLogTable;
+    const double r = (reduced.m - table.centre[j]) * table.reciprocal[j] + table.offset[j];
     const double e = reduced.exponent + shift;
-    return {r, FastTwoSum(e * kLn2Parts[0] + entry.minusLog.hi, r),
-            e * kLn2Parts[1] + entry.minusLog.lo};
+    return {r, FastTwoSum(e * kLn2Parts[0] + table.minusLogHigh[j], r),
+            e * kLn2Parts[1] + table.minusLogLow[j]};
 }
 
 [[gnu::always_inline]] inline ShortLog ShortLogOf(std::uint64_t bits, int shift) {
@@ -409,9 +412,11 @@ struct ShortReduction {
     const double r = reduced.r;
     const auto term = [](int k) { return kLog1pSeries[k].hi; };
     const double r2 = r * r;
-    const double p = (term(2) + r * term(3)) + r2 * (term(4) + r * term(5)) + r2 * r2 * term(6);
+    const double r3 = r * r2;
+    const double cubic =
+        r3 * (term(2) + r * term(3)) + r3 * r2 * ((term(4) + r * term(5)) + r2 * term(6));
     const double early = (reduced.low + reduced.sum.lo) + term(1) * r2;
-    return {{reduced.sum.hi, early + r * r2 * p}, r2};
+    return {{reduced.sum.hi, early + cubic}, r2};
 }
 
 // pow's log x, from the same reduction (`bits` and `shift` as there), to
@@ -459,9 +464,10 @@ struct ShortReduction {
 // The quick phase's log x, or log10 x if `ten`, and the bound of its rounding
 // test, u = 2^-53. Errors of size r^2: the truncation below r^2 |r|^6/8
 // (1 + 2^-8) < 0.71u r^2; r^2's rounding, halved, 0.5u r^2; those of r^3 P
-// (p's below 1.4u, |P| < 0.34, the two products') below 0.02u r^2; the sums'
-// with r^2/2 and with r^3 P, and Decided's own of lo +- bound, 0.51u r^2
-// each: 2.76u r^2. Of size |log x|: L's roundings and ln2[2] left out, and
+// (r^3's two, the first half's three and its product's, below 6u of
+// |r|^3/3; the second half's and the sum's below 1.1u |r|^3/3) below 0.02u
+// r^2; the sums' with r^2/2 and with r^3 P, and Decided's own of lo +-
+// bound, 0.51u r^2 each: 2.76u r^2. Of size |log x|: L's roundings and ln2[2] left out, and
 // the four roundings of sums that carry L, below |e| 2^-94.4 + 2^-92.9,
 // against |log x| > 0.34 |e| for e != 0 and > 2^-10 for e = 0 and c != 1 (for
 // c = 1 and e = 0, H = L = 0): below 2^-83 relative. log10 multiplies those

@@ -116,15 +116,20 @@ def constants():
     return file(['"DoubleDouble.h"', '"Wide.h"'], "\n".join(out))
 
 
-def log_entry(r, centre):
-    """A quick log table's entry for the reciprocal r of the interval centred on
-    `centre`: r, the centre, centre r - 1 (exact: both are of 9 bits) and -log r,
-    the leading part a multiple of 2^-42."""
-    minus_log = -mp.log(mpf(r))
-    hi = mpmath.nint(minus_log * mpf(2) ** 42) / mpf(2) ** 42
-    offset = mpf(centre) * mpf(r) - 1
-    assert float(offset) == offset
-    return "    {%s, %s, %s, {%s, %s}}," % (hexd(r), hexd(centre), hexd(offset), hexd(hi), hexd(minus_log - hi))
+def log_columns(reciprocals, centres):
+    """The quick log table's columns: for each interval the reciprocal r, the
+    centre, centre r - 1 (exact: both are of 9 bits) and -log r in two parts,
+    the leading one a multiple of 2^-42."""
+    columns = {"reciprocal": [], "centre": [], "offset": [], "minusLogHigh": [], "minusLogLow": []}
+    for r, centre in zip(reciprocals, centres):
+        minus_log = -mp.log(mpf(r))
+        hi = mpmath.nint(minus_log * mpf(2) ** 42) / mpf(2) ** 42
+        offset = mpf(centre) * mpf(r) - 1
+        assert float(offset) == offset
+        for name, v in (("reciprocal", r), ("centre", centre), ("offset", offset), ("minusLogHigh", hi),
+                        ("minusLogLow", minus_log - hi)):
+            columns[name].append(hexd(v))
+    return columns
 
 
 SHORT_LOG_BASE = 0x3FF0000000000000 - 150 * 2 ** 44 - 2 ** 43
@@ -218,10 +223,11 @@ def exp_log_tables():
     out.append("// 2^-%.1f (so below 2^-8: m c being a multiple of 2^-61, m c - 1 is a double)," % bits)
     out.append("// and for c != 1 below |-log c|'s leading part.")
     out.append("inline constexpr std::uint64_t kShortLogBase = 0x%016X;" % SHORT_LOG_BASE)
-    out.append("struct QuickLogEntry {\n    double reciprocal, centre, offset;\n    DoubleDouble minusLog;\n};")
-    out.append("inline constexpr QuickLogEntry kShortLogTable[] = {")
-    out += [log_entry(r, d) for r, d in zip(reciprocals, centres)]
-    out.append("};")
+    columns = log_columns(reciprocals, centres)
+    out.append("// A column each, so that one index reaches them all.")
+    out.append("struct ShortLogTable {\n%s};" % "".join("    double %s[256];\n" % name for name in columns))
+    out.append("inline constexpr ShortLogTable kShortLogTable = {\n%s};" % "".join(
+        "    {%s},\n" % ", ".join(values) for values in columns.values()))
     return file(['"DoubleDouble.h"', "", "<cstdint>"], "\n".join(out))
 
 
