@@ -370,9 +370,9 @@ namespace {
 
 // log(x 2^shift) = e ln 2 - log c + log(1 + r) for x = 2^(e - shift) m,
 // `bits` x's, as ReduceNormal takes it apart from kShortLogBase (m from 0.706
-// to 1.412), c the short table's 9-bit reciprocal for m's interval (indexed by
-// the leading 8 bits of m's significand, rounded, as x's, so that the load
-// waits for no other step) and r = m c - 1, |r| < 2^-8.4, exact: with d the
+// to 1.412), c the short table's 9-bit reciprocal for m's interval (the
+// interval's number in the bits of x less the base's, as in m's, so that the
+// load waits for one step only) and r = m c - 1, |r| < 2^-8.4, exact: with d the
 // interval's centre (9 bits) m - d is exact by Sterbenz's lemma and, within
 // 2^43 units of m's last place, of 44 bits, so that (m - d) c is exact too;
 // d c - 1 is the table's, and their sum m c - 1 is a double. e ln 2 - log c =
@@ -399,7 +399,7 @@ struct ShortReduction {
 
 [[gnu::always_inline]] inline ShortReduction ReduceShort(std::uint64_t bits, int shift) {
     const LogReduction reduced = ReduceNormal(bits, kShortLogBase);
-    const std::size_t j = ((bits + (std::uint64_t{1} << 43)) >> 44) & 255;
+    const std::size_t j = ((bits - kShortLogBase) >> 44) & 255;
     const ShortLogTable& table = kShortLogTable;
     const double r = (reduced.m - table.centre[j]) * table.reciprocal[j] + table.offset[j];
     const double e = reduced.exponent + shift;

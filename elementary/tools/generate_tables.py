@@ -144,7 +144,7 @@ def short_log_reach():
 
     reciprocals, centres, reach = [], [], mpf(0)
     for j in range(256):
-        i = (j + 150) % 256
+        i = j
         low, high = value(SHORT_LOG_BASE + i * 2 ** 44), value(SHORT_LOG_BASE + (i + 1) * 2 ** 44 - 1)
         centre = 2 / (low + high)
         step = mpf(2) ** (mpmath.floor(mpmath.log(centre, 2)) - 8)
@@ -214,10 +214,9 @@ def exp_log_tables():
     bits, reciprocals, centres = short_log_reach()
     out.append("// For the quick phases of log, log10 and pow, for m from kShortLogBase's value")
     out.append("// to twice it: intervals of 2^44 units in the last place (2^-9 below 1, 2^-8")
-    out.append("// above), indexed by the leading 8 bits of m's significand, rounded (entry j")
-    out.append("// for interval j + 150 mod 256 from the base, entry 0 centred on 1). For each,")
-    out.append("// the reciprocal c of 9 significant bits that makes the largest |m c - 1| on")
-    out.append("// the interval least (1 at entry 0), the interval's centre d (of 9 bits, so")
+    out.append("// above), entry i for interval i from the base (entry 150 centred on 1). For")
+    out.append("// each, the reciprocal c of 9 significant bits that makes the largest |m c - 1|")
+    out.append("// on the interval least (1 at entry 150), the interval's centre d (of 9 bits, so")
     out.append("// that m - d is of 44 at most), d c - 1 (exact) and -log c, the leading part a")
     out.append("// multiple of 2^-42 (as are multiples of kLn2Parts[0]). |m c - 1| is below")
     out.append("// 2^-%.1f (so below 2^-8: m c being a multiple of 2^-61, m c - 1 is a double)," % bits)
