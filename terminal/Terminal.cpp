@@ -97,6 +97,18 @@ void Stop() {
 
 TerminalOpening OpenTerminal() {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return TerminalOpening::NotATerminal;
+    if (pipe(wakePipe) != 0) return TerminalOpening::NotATerminal;
+    for (int end : wakePipe)
+        fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
+    // Caught before curses starts, so that it installs no handler of its own:
+    // it leaves alone only a SIGTSTP that is not at its default, and would
+    // otherwise ignore SIGTSTP during every screen update and put back what
+    // it found at the start, dropping a stop that comes meanwhile.
+    for (int signal : kEndingSignals)
+        Catch(signal);
+    Catch(SIGWINCH);
+    Catch(SIGTSTP);
+    signal(SIGPIPE, SIG_IGN);
     // The terminal's description is read once, by newterm, which unlike
     // initscr returns on an unknown type instead of ending the program.
     SCREEN* const screen = newterm(nullptr, stdout, stdin);
@@ -105,19 +117,11 @@ TerminalOpening OpenTerminal() {
         delscreen(screen);
         return TerminalOpening::NoCursorAddressing;
     }
-    if (pipe(wakePipe) != 0) return TerminalOpening::NotATerminal;
-    for (int end : wakePipe)
-        fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
     screenOpen = true;
     raw(); // Ctrl+C, Ctrl+D and Ctrl+Z reach the program as keys
     noecho();
     nonl();
     curs_set(0);
-    for (int signal : kEndingSignals)
-        Catch(signal);
-    Catch(SIGWINCH);
-    Catch(SIGTSTP);
-    signal(SIGPIPE, SIG_IGN);
     // Until the screen has once been left and resumed, curses writes out what
     // it has after every cursor move: the first screen would take some fifty
     // writes. Leaving it before anything is drawn makes it one: the first

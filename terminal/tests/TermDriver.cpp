@@ -973,6 +973,18 @@ std::string CheckStopAndContinue(const std::string& term) {
             Expect(Shown(run.screen, ID_FIELD_X) == "5.0000", "continued, it does not compute");
         run.CommandLine("clx");
     }
+    // A stop that comes while the program is busy drawing, here a long run of
+    // keys, is not lost.
+    for (int round = 0; round < 5; ++round) {
+        run.tmux.SendLiteral(std::string(3000, '1'));
+        kill(run.tmux.ProgramId(), SIGTSTP);
+        const bool stopped = WaitForFormat(run.tmux, modes, "0 1 0 0 0", value);
+        kill(run.tmux.ProgramId(), SIGCONT);
+        problems += Expect(stopped, "stopped while drawing: modes " + value);
+        if (!stopped) break;
+        problems += Expect(WaitForFormat(run.tmux, modes, "1 0 1 1 1", value),
+                           "continued after drawing: modes " + value);
+    }
     return problems + run.error;
 }
 
