@@ -143,8 +143,7 @@ def short_log_reach():
         return mpf(struct.unpack("<d", struct.pack("<Q", bits))[0])
 
     reciprocals, centres, reach = [], [], mpf(0)
-    for j in range(256):
-        i = j
+    for i in range(256):
         low, high = value(SHORT_LOG_BASE + i * 2 ** 44), value(SHORT_LOG_BASE + (i + 1) * 2 ** 44 - 1)
         centre = 2 / (low + high)
         step = mpf(2) ** (mpmath.floor(mpmath.log(centre, 2)) - 8)
@@ -155,8 +154,15 @@ def short_log_reach():
         assert (c > 1) == (high < 1) or c == 1
         assert largest < mpf(2) ** -8 and (c == 1 or head > largest)
         reach = max(reach, largest)
+        # (m - d) c exact at the interval's ends, where |m - d| is largest:
+        # m - d of 44 bits at most, c of 9.
+        d = value(SHORT_LOG_BASE + i * 2 ** 44 + 2 ** 43)
+        for m in (low, high):
+            units = (m - d) / mpf(2) ** (-53 if m < 1 else -52)
+            assert units == mpmath.nint(units) and abs(units) < 2 ** 44
+            assert abs(units) * (c / step if c != 1 else 1) < 2 ** 53
         reciprocals.append(float(c))
-        centres.append(float(value(SHORT_LOG_BASE + i * 2 ** 44 + 2 ** 43)))
+        centres.append(float(d))
     return float(mpmath.floor(-10 * mpmath.log(reach, 2)) / 10), reciprocals, centres
 
 
