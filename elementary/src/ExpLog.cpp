@@ -370,9 +370,9 @@ namespace {
 
 // log(x 2^shift) = e ln 2 - log c + log(1 + r) for x = 2^(e - shift) m,
 // `bits` x's, as ReduceNormal takes it apart from kShortLogBase (m from 0.706
-// to 1.412), c the short table's 9-bit reciprocal for m's interval (the
-// interval's number in the bits of x less the base's, as in m's, so that the
-// load waits for one step only) and r = m c - 1, |r| < 2^-8.4, exact: with d the
+// to 1.412), c the short table's 9-bit reciprocal for m's interval (its
+// number in the bits of x less the base's, as in m's, so that the load waits
+// for one step only) and r = m c - 1, |r| < 2^-8.4, exact: with d the
 // interval's centre (9 bits) m - d is exact by Sterbenz's lemma and, within
 // 2^43 units of m's last place, of 44 bits, so that (m - d) c is exact too;
 // d c - 1 is the table's, and their sum m c - 1 is a double. e ln 2 - log c =
@@ -467,16 +467,16 @@ struct ShortReduction {
 // (r^3's two, the first half's three and its product's, below 6u of
 // |r|^3/3; the second half's and the sum's below 1.1u |r|^3/3) below 0.02u
 // r^2; the sums' with r^2/2 and with r^3 P, and Decided's own of lo +-
-// bound, 0.51u r^2 each: 2.76u r^2. Of size |log x|: L's roundings and ln2[2] left out, and
-// the four roundings of sums that carry L, below |e| 2^-94.4 + 2^-92.9,
-// against |log x| > 0.34 |e| for e != 0 and > 2^-10 for e = 0 and c != 1 (for
-// c = 1 and e = 0, H = L = 0): below 2^-83 relative. log10 multiplies those
-// by 1/ln 10 (1.2u r^2) and adds the roundings of (log.hi - logHigh) / ln 10
-// (2^-78 |log10 x|) and of the sums and Decided's that carry the early part
-// (below 2^-24.7 |log10 x|: 2^-77.7 each), and those of log.lo / ln 10 (1/ln
-// 10's, the product's, the last sum's and Decided's), below 0.71u r^2: 1.91u
-// r^2 and 2^-75.8 relative. The bound, 4u r^2 + 2^-75 |hi|, holds with its
-// own roundings (below 3u of it).
+// bound, 0.51u r^2 each: 2.76u r^2. Of size |log x|: L's roundings and
+// ln2[2] left out, and the four roundings of sums that carry L, below |e|
+// 2^-94.4 + 2^-92.9, against |log x| > 0.34 |e| for e != 0 and > 2^-10 for
+// e = 0 and c != 1 (for c = 1 and e = 0, H = L = 0): below 2^-83 relative.
+// log10 multiplies those by 1/ln 10 (1.2u r^2) and adds the roundings of
+// (log.hi - logHigh) / ln 10 (2^-78 |log10 x|) and of the sums and Decided's
+// that carry the early part (below 2^-24.7 |log10 x|: 2^-77.7 each), and
+// those of log.lo / ln 10 (1/ln 10's, the product's, the last sum's and
+// Decided's), below 0.71u r^2: 1.91u r^2 and 2^-75.8 relative. The bound,
+// 4u r^2 + 2^-75 |hi|, holds with its own roundings (below 3u of it).
 [[gnu::always_inline]] inline BoundedValue QuickLogPhase(const ShortLog& log, bool ten) {
     const DoubleDouble value = ten ? QuickLog10(log.value) : log.value;
     // std::fabs clears the sign bit, with no call: one instruction on a register.
