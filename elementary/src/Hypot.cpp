@@ -1,4 +1,5 @@
-// hypot: quickly in double-double, otherwise exactly.
+// hypot: the double root rounded exactly in 64-bit integers, or for operands
+// far apart quickly in double-double, otherwise exactly.
 #include "Binary64.h"
 #include "DoubleDouble.h"
 #include "Kernels.h"
@@ -107,6 +108,18 @@ constexpr int kQuickLowest = -256;
     return ExactHypot(large, small);
 }
 
+// hypot for operands in any ratio and of any size: their exponents tested,
+// then the quick root, or ExactHypot where it is undecided.
+[[gnu::noinline]] double FarHypot(double x, double y) {
+    // The quick root takes the operands as they are, signs and order, so that
+    // only a test of their exponents (512 is a power of two) precedes it.
+    if ((ExponentAbove(x, kQuickLowest) | ExponentAbove(y, kQuickLowest)) >= 512)
+        return OutsideHypot(Magnitude(x), Magnitude(y));
+    double result;
+    if (RoundedRoot(InlineQuickHypot(x, y), &result)) return result;
+    return ExactHypot(x, y);
+}
+
 } // namespace
 
 DoubleDouble QuickHypot(double x, double y) {
@@ -115,14 +128,50 @@ DoubleDouble QuickHypot(double x, double y) {
 
 // sqrt(x^2 + y^2), +infinity if either is infinite (even when the other is a
 // NaN), +0 for two zeros.
+//
+// The root r of s = x^2 + y^2 rounded is within 1.5 units u of the root of
+// the exact sum S, for squares and sum normal: each of the three roundings
+// is within e = 2^-53/(1 + 2^-53) of its value, so s/S lies in
+// [(1 - e)^2, (1 + e)^2] and sqrt(s) within sqrt(s) e/(1 - e) = 2^-53 sqrt(s)
+// of sqrt(S), below u as sqrt(s) <= r + u/2 < 2^53 u; and sqrt(s) rounds to r
+// within u/2 when r is not a power of two. So the result is r - u, r or
+// r + u, and the signs of S - (r -+ u/2)^2, taken exactly in integers, tell
+// which. Next to a power of two, at r = 2^k + u, sqrt(s) >= 2^k + u/2 puts
+// sqrt(S) above 2^k - 2^-52 u, so that r - u = 2^k is still the nearest
+// below; r a power of two (below it the unit halves) goes to FarHypot.
 double Hypot(double x, double y) {
-    // The quick root takes the operands as they are, signs and order, so that
-    // only a test of their exponents (512 is a power of two) precedes it.
-    if ((ExponentAbove(x, kQuickLowest) | ExponentAbove(y, kQuickLowest)) >= 512)
-        return OutsideHypot(Magnitude(x), Magnitude(y));
-    double result;
-    if (RoundedRoot(InlineQuickHypot(x, y), &result)) return result;
-    return ExactHypot(x, y);
+    const double xSquare = x * x, ySquare = y * y;
+    const double sum = xSquare + ySquare;
+    // The smaller square above 2^-8 s and 2^-1022: s and both squares normal
+    // and finite (an infinite s fails it, and so does a NaN, as the least is
+    // then a NaN), zeros and subnormals fail it.
+    const double least = sum * 0x1p-8 < 0x1p-1022 ? 0x1p-1022 : sum * 0x1p-8;
+    if (!((xSquare < ySquare ? xSquare : ySquare) > least)) return FarHypot(x, y);
+    // s in [2^2k, 2^(2k+2)) for half = k + 512 (k from -511 to 511), so that
+    // r, unless a power of two, lies in (2^k, 2^(k+1)) with u = 2^(k-52). On
+    // the grid g = u/16 = 2^(k-56), with 2^(56-k) normal: x^2 above 2^(2k-8)
+    // (its rounding is monotone) puts |x| above 2^(k-4), its unit at least g,
+    // so that x/g is an integer, and below 2^57 as |x| <= r (r is at least the
+    // root of x^2 rounded, which is |x|); the same for y.
+    const std::uint64_t half = (std::bit_cast<std::uint64_t>(sum) + (std::uint64_t{1} << 52)) >> 53;
+    const double scale = std::bit_cast<double>((1591 - half) << 52);
+    const std::uint64_t xOnGrid = static_cast<std::uint64_t>(static_cast<std::int64_t>(x * scale));
+    const std::uint64_t yOnGrid = static_cast<std::uint64_t>(static_cast<std::int64_t>(y * scale));
+    const double root = std::sqrt(sum);
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(root);
+    if (bits << 12 == 0) return FarHypot(x, y);
+    // r/g = a, and (S - r^2)/g^2 = (x/g)^2 + (y/g)^2 - a^2 an integer below
+    // 1.5 u (sqrt(S) + r)/g^2 < 1.5 u 2^(k+2)/g^2 = 1.5 2^62 in magnitude:
+    // exact in 64 bits, though each square wraps. The midpoints (a -+ 8) g
+    // lie at -+16 a + 64 from it, and a tie (S on a midpoint) goes to the
+    // even significand: beyond the midpoint when r is odd.
+    const std::uint64_t a = static_cast<std::uint64_t>(static_cast<std::int64_t>(root * scale));
+    const std::int64_t residual =
+        static_cast<std::int64_t>(xOnGrid * xOnGrid + yOnGrid * yOnGrid - a * a);
+    const std::int64_t midpoint =
+        static_cast<std::int64_t>(a << 4) - static_cast<std::int64_t>(bits & 1);
+    const std::uint64_t rounded = bits + (residual > 64 + midpoint) - (residual < 64 - midpoint);
+    return std::bit_cast<double>(rounded);
 }
 
 } // namespace elementary

@@ -304,6 +304,49 @@ def cases():
     return out
 
 
+def double_root_failures():
+    """hypot's double root sqrt(x^2 + y^2 rounded), taken where the quick
+    rounding takes it (the smaller square above 2^-8 of the sum and 2^-1022,
+    the root not a power of two): within 1.5 units of the exact root, and the
+    residual on the grid of a sixteenth of a unit below 1.5 2^62. Python's
+    floats are the same IEEE doubles. Returns the failures' descriptions."""
+    ones = float.fromhex('0x1.fffffffffffffp0')
+    pairs = [(3.0, 4.0), (1.0, 1.0), (ones, ones), (0.7, -0.71), (99.99, -33.3),
+             # the largest error a search found, 1.12 units, at the top of a binade
+             (float.fromhex('0x1.8732cc58ea7dep+0'), float.fromhex('0x1.4a508e543b402p+0')),
+             # the ratio's edge, the range's ends
+             (1.0, float.fromhex('0x1.00806050463f4p-4')), (ones, float.fromhex('0x1.00806050463f4p-3')),
+             (float.fromhex('0x1.0000000000001p-511'), float.fromhex('0x1.0000000000001p-511')),
+             (float.fromhex('0x1.6a09e667f3bccp+511'), float.fromhex('0x1.0f876ccdf6cd9p+511')),
+             # roots next to a power of two, above and below
+             (float.fromhex('0x1.dd29fd4ce358bp+0'), float.fromhex('0x1.73428f5076cfap-1')),
+             (float.fromhex('0x1.71ae6f94d00f4p-1'), float.fromhex('0x1.623b292604074p-1'))]
+    # and sums of squares just below and above 1 and 4, each a few units from them
+    for target in (1.0, 4.0):
+        for y in (0.0625, 0.3, 0.7071067811865476, 1.2):
+            if y * y < target:
+                x = math.sqrt(target - y * y)
+                pairs += [(x2, y) for x2 in nearby(x, (-2, -1, 0, 1, 2)) + [math.nextafter(math.nextafter(x, 0), 0),
+                                                                       math.nextafter(math.nextafter(x, 9), 9)]]
+    failures, worst = [], 0.0
+    for x, y in pairs:
+        xs, ys = x * x, y * y
+        s = xs + ys
+        least = max(s * 2.0 ** -8, 2.0 ** -1022)
+        r = math.sqrt(s)
+        if not min(xs, ys) > least or math.frexp(r)[0] == 0.5:
+            continue
+        exact = mpmath.sqrt(mpf(x) ** 2 + mpf(y) ** 2)
+        units = float(abs(exact - mpf(r)) / math.ulp(r))
+        k = (math.frexp(s)[1] - 1) // 2
+        residual = (mpf(x) ** 2 + mpf(y) ** 2 - mpf(r) ** 2) * mpmath.ldexp(1, 2 * (56 - k))
+        worst = max(worst, units)
+        if units >= 1.5 or abs(residual) >= 1.5 * 2.0 ** 62 or residual != int(residual):
+            failures.append("doubleroot %s %s: %.3f units, residual %s" % (h(x), h(y), units, mpmath.nstr(residual, 5)))
+    print("%-10s largest error %.3f units (bound 1.5)" % ("doubleroot", worst))
+    return failures
+
+
 def main():
     program = sys.argv[1]
     items = cases()
@@ -346,6 +389,9 @@ def main():
                 failed = True
     for kind, bits in worst.items():
         print("%-10s largest error 2^-%.1f%s" % (kind, bits, " of its bound" if kind == "quicklogphase" else ""))
+    for failure in double_root_failures():
+        print(failure)
+        failed = True
     sys.exit(1 if failed else 0)
 
 
