@@ -18,10 +18,12 @@ namespace {
 
 constexpr DoubleDouble kZero = {0, 0};
 
-// The quick angles' relative error bound, 2^-63.2 in all: their kernels'
-// 2^-64.5 (asin's 2^-65.5, at most doubled in pi/2 - 2 asin r, which is at
-// least half of 2 asin r), the sums with the bases' low parts below 2^-70 and
-// QuickDecided's own 2^-64.
+// The quick angles' relative error bound, 2^-63.1 in all: their kernels'
+// 2^-64.4, the sums with the bases' low parts below 2^-70 and QuickDecided's
+// own 2^-64. acos v = pi/2 - asin v scales asin's error by asin v / acos v:
+// below 1 up to v = 1/2, at most 2.11 up to 7/8 (where asin's is 2^-65.4:
+// 2^-64.3) and 3.42 up to 15/16 (2^-67 there: 2^-65.2); past 15/16, 2 asin r
+// is below a third of pi/2 - 2 asin r and of pi - 2 asin r.
 constexpr double kQuickAngleError = 0x1p-63;
 
 // An angle as the quick phase leaves it: hi + lo + tail unnormalised, |lo +
@@ -30,43 +32,40 @@ struct QuickAngle {
     double hi, lo, tail;
 };
 
-// f(v) for f tabulated as TaylorEntry at c = j/step, asin at j/128 for v <=
-// kAsinTableEnd and atan at j/64 for v <= 1; with `withBase`, base + scale
-// f(v + vLow) for |vLow| <= 2^-52 v, scale +-1 or +-2, and base 0 or at least
-// |scale f| + 1/64 (so that the sums of the leading parts are exact). With c
-// the nearest and d = v - c (exact, |d| <= 1/(2 step)), f(c) + slope*d + d^2
-// P(d), P the table's Taylor coefficients of orders 2 to 9 in doubles
-// (truncation below 2^-69.2 of f for asin, whose singularity lies at least
-// 0.29 from c, and 2^-69 for atan, whose lie at least 1 from c: both found by
-// mpmath at the ends of every interval). The leading parts of slope and d (26
-// bits each) give the one product needed exactly; vLow enters through the
-// derivative slope + 2 a2 d. d^2 P(d) is below 2^-15 of f for asin and 2^-13.9
-// for atan, with five roundings of at most 2^-53 of it (d^2, the first
-// coefficient's sum, the Estrin sum it enters, the product and the last sum),
-// the other terms' roundings below 2^-75: so asin's relative error is below
-// 2^-65.5 and atan's below 2^-64.5. The base and the scale (a power of two)
-// add no error but the sums of the low parts, below 2^-53 of parts below 2^-12
-// of the result.
-template <int step, bool withBase>
-[[gnu::always_inline]] inline QuickAngle InlineQuickAngle(const TaylorEntry* table, double v,
-                                                          DoubleDouble base = {}, double scale = 1,
-                                                          double vLow = 0) {
-    // c is v rounded to a multiple of 1/step by the addition (the unit of
-    // kShift's last place), j its last bits. d is exact by Sterbenz's lemma
-    // for c >= 1/step, and d = v for c = 0.
-    constexpr double kShift = 0x1.8p52 / step;
-    const double shifted = v + kShift;
-    const double c = shifted - kShift;
-    const TaylorEntry& entry = table[std::bit_cast<std::uint64_t>(shifted) & 0xFF];
+// f(v) for f tabulated as TaylorEntry at c, `entry` the one for c: asin at
+// j/64 for v <= 1/2, asin(1 - t) in t at the doubles of 6 significant bits
+// for 1/16 <= v = t <= 1/2, and atan at j/64 for v <= 1; with `withBase`, base
+// + scale f(v + vLow) for |vLow| <= 2^-52 v, scale +-1 or +-2, and base 0 or
+// at least |scale f| + 1/64 (so that the sums of the leading parts are exact).
+// d = v - c is exact (|d| <= 1/128 for asin, 2^-6 c in t, 1/128 for atan),
+// and f(v) = f(c) + slope*d + d^2 P(d), P the table's Taylor coefficients of
+// orders 2 to 9 in doubles (truncation below 2^-65.8 of f for asin in v, whose
+// singularity lies at least 1/2 from c, 2^-67 in t, where it lies at least
+// 2^6 |d| from c (2^-68.6 below 1/8), and 2^-69 for atan, whose lie at least 1
+// from c: each found by mpmath at the ends of every interval). The leading
+// parts of slope and d (26 bits each) give the one product needed exactly;
+// vLow enters through the derivative slope + 2 a2 d. d^2 P(d) is below 2^-14.3
+// of f for asin in v, 2^-15.4 in t (2^-16.8 below 1/8) and 2^-13.9 for atan,
+// with five roundings of at most 2^-53 of it (d^2, the first coefficient's
+// sum, the Estrin sum it enters, the product and the last sum), the other
+// terms' roundings below 2^-75: so asin's relative error is below 2^-64.4 in
+// v, 2^-65.4 in t (2^-67 below 1/8), and atan's below 2^-64.5. The
+// base and the scale (a power of two) add no error but the sums of the low
+// parts, below 2^-53 of parts below 2^-12 of the result.
+template <bool withBase>
+[[gnu::always_inline]] inline QuickAngle TaylorAngle(const TaylorEntry& entry, double c, double v,
+                                                     DoubleDouble base = {}, double scale = 1,
+                                                     double vLow = 0) {
     const double* a = entry.series;
     const double d = v - c;
-    // d's leading part from v's 26 leading bits, without waiting for d: for c
-    // >= 1/step, v >= 1/(2 step), so that vHigh - c is exact (Sterbenz), in
-    // units of 2^-25 of v's binade and below 1/(2 step) + one unit: 26 bits.
+    // d's leading part from v's 26 leading bits, without waiting for d: vHigh
+    // - c is exact (Sterbenz: v >= c/2, or c = 0), in units of 2^-25 of v's
+    // binade and at most |d| + one unit, with |d| <= 1/(2 step) <= v for c > 0
+    // (2^-6 c in t): 26 bits.
     const double vHigh = Truncated(v, 27);
     const double dHigh = vHigh - c;
-    // |slope*dHigh| <= f(c) for c >= 1/step (and f(0) = 0), and below 1/64
-    // (with |scale| <= 2), so that the sums of the leading parts are exact.
+    // |slope*dHigh| <= f(c) for c > 0 (and f(0) = 0), and below 1/64 (with
+    // |scale| <= 2), so that the sums of the leading parts are exact.
     const double d2 = d * d;
     const double d4 = d2 * d2;
     const double low = (entry.value.lo + entry.slope.hi * (v - vHigh)) + entry.slope.lo * d;
@@ -92,6 +91,32 @@ template <int step, bool withBase>
         return {head.hi, ((first.lo + base.lo) + head.lo) + scale * (low + vLow * derivative),
                 tail};
     }
+}
+
+// TaylorAngle at the nearest c = j/step, for 0 <= v <= 255.5/step: c is v
+// rounded to a multiple of 1/step by the addition (the unit of kShift's last
+// place), j its last bits.
+template <int step, bool withBase>
+[[gnu::always_inline]] inline QuickAngle InlineQuickAngle(const TaylorEntry* table, double v,
+                                                          DoubleDouble base = {}, double scale = 1,
+                                                          double vLow = 0) {
+    constexpr double kShift = 0x1.8p52 / step;
+    const double shifted = v + kShift;
+    return TaylorAngle<withBase>(table[std::bit_cast<std::uint64_t>(shifted) & 0xFF],
+                                 shifted - kShift, v, base, scale, vLow);
+}
+
+// asin v for 1/2 < v <= 15/16 as TaylorAngle of asin(1 - t), t = 1 - v
+// (exact, Sterbenz), at c, t's significand rounded to 5 bits after the point
+// by the integer addition (c from 1/16 to 1/2, |t - c| at most 2^-6 c), whose
+// entry is kQuickAsinOneFirst + c's steps of 2^-5 from 1/16.
+[[gnu::always_inline]] inline QuickAngle InlineAsinPastHalf(double v) {
+    const double t = 1 - v;
+    constexpr std::uint64_t kUnit = std::uint64_t{1} << 47;
+    const std::uint64_t c = (std::bit_cast<std::uint64_t>(t) + kUnit / 2) & ~(kUnit - 1);
+    const std::uint64_t index = (c - std::bit_cast<std::uint64_t>(0.0625)) / kUnit;
+    return TaylorAngle<false>(kQuickAsinTable[kQuickAsinOneFirst + index], std::bit_cast<double>(c),
+                              t);
 }
 
 // base + scale angle for an angle without a low part of its argument, base
@@ -142,9 +167,9 @@ constexpr DoubleDouble Joined(QuickAngle angle) {
     return {root, ((z - high * high) - low * (root + high)) * (root * halfReciprocal)};
 }
 
-// The asin table's last interval ends at 90.5/128, just below sqrt(1/2):
-// beyond it the half angle's root is below 0.383.
-constexpr double kAsinTableEnd = 0x1.6ap-1;
+// The end of asin's table in 1 - |x|: beyond it the half angle's root is
+// below 0.18.
+constexpr double kAsinTableEnd = 0.9375;
 
 // The quick atan2 takes operands whose exponents lie from kQuickLowest to
 // kQuickLowest + 511: then the quotient's remainder and the products below
@@ -177,7 +202,8 @@ constexpr int kQuickLowest = -256;
 } // namespace
 
 DoubleDouble QuickAsinTaylor(double v) {
-    return Joined(InlineQuickAngle<128, false>(kQuickAsinTable, v));
+    return Joined(v <= 0.5 ? InlineQuickAngle<64, false>(kQuickAsinTable, v)
+                           : InlineAsinPastHalf(v));
 }
 
 DoubleDouble QuickAtanTaylor(double v) {
@@ -186,7 +212,7 @@ DoubleDouble QuickAtanTaylor(double v) {
 
 DoubleDouble QuickHalfAngle(double v) {
     const DoubleDouble root = InlineHalfAngleArgument(v);
-    return Joined(InlineQuickAngle<128, true>(kQuickAsinTable, root.hi, kZero, 1, root.lo));
+    return Joined(InlineQuickAngle<64, true>(kQuickAsinTable, root.hi, kZero, 1, root.lo));
 }
 
 DoubleDouble QuickReciprocalAngle(double x) {
@@ -431,53 +457,66 @@ constexpr std::uint64_t MagnitudeBits(double x) {
 }
 
 constexpr std::uint64_t kTinyAngleBits = MagnitudeBits(kTinyAngle);
+constexpr std::uint64_t kHalfBits = MagnitudeBits(0.5);
 constexpr std::uint64_t kAsinTableEndBits = MagnitudeBits(kAsinTableEnd);
 constexpr std::uint64_t kOneBits = MagnitudeBits(1);
 
+// acos's bases past 15/16 in |x|, 0 or pi by x's sign, and the scales' signs
+// from x's, with no branch on it.
+inline constexpr DoubleDouble kAcosBases[] = {kZero, kPi};
+
 } // namespace
 
-// asin x quickly as InlineQuickAngle, past the table's end as pi/2 - 2
-// asin(sqrt((1 - x)/2)); later phases and other arguments out of line.
+// asin x quickly as TaylorAngle: up to 1/2 in |x| (the first test takes
+// those alone), then in 1 - |x|, past 15/16 as pi/2 - 2 asin(sqrt((1 -
+// x)/2)); later phases and other arguments out of line.
 double Asin(double x) {
     const std::uint64_t bits = MagnitudeBits(x);
-    if (bits - kTinyAngleBits >= kOneBits - kTinyAngleBits) return OutsideAsin(x);
     const double magnitude = std::fabs(x);
     double result;
-    if (bits <= kAsinTableEndBits) {
-        // The sign last, as rounding commutes with it.
-        if (QuickDecided(InlineQuickAngle<128, false>(kQuickAsinTable, magnitude), &result))
-            return WithSignOf(result, x);
+    // The sign last, as rounding commutes with it: a product by +-1, exact,
+    // whose factor is ready long before the result.
+    const double sign = WithSignOf(1, x);
+    if (bits - kTinyAngleBits <= kHalfBits - kTinyAngleBits) {
+        if (QuickDecided(InlineQuickAngle<64, false>(kQuickAsinTable, magnitude), &result))
+            return result * sign;
+    } else if (bits - kTinyAngleBits >= kOneBits - kTinyAngleBits) {
+        return OutsideAsin(x);
+    } else if (bits <= kAsinTableEndBits) {
+        if (QuickDecided(InlineAsinPastHalf(magnitude), &result)) return result * sign;
     } else {
         const DoubleDouble root = InlineHalfAngleArgument(magnitude);
-        if (QuickDecided(InlineQuickAngle<128, true>(kQuickAsinTable, root.hi,
-                                                     SignedBase(kPiOverTwo, x), WithSignOf(-2, x),
-                                                     root.lo),
+        if (QuickDecided(InlineQuickAngle<64, true>(kQuickAsinTable, root.hi,
+                                                    SignedBase(kPiOverTwo, x), WithSignOf(-2, x),
+                                                    root.lo),
                          &result))
             return result;
     }
     return LaterAsin(x, Magnitude(result));
 }
 
-// acos x quickly as pi/2 - asin x, past asin's table as 2 asin(sqrt((1 -
-// x)/2)) and below minus its end as pi minus that.
+// acos x quickly as pi/2 - asin x up to 15/16 in |x| (asin as in Asin), past
+// it as 2 asin(sqrt((1 - x)/2)) and below -15/16 as pi minus that.
 double Acos(double x) {
     const std::uint64_t bits = MagnitudeBits(x);
-    if (bits >= kOneBits) return OutsideAcos(x);
     const double magnitude = std::fabs(x);
-    // pi or 0 by index, and the scales' signs from x's, with no branch on it.
-    constexpr DoubleDouble kBases[] = {kZero, kPi};
     double result;
     bool decided;
-    if (bits <= kAsinTableEndBits) {
+    if (bits <= kHalfBits) {
         decided = QuickDecided(Combined(kPiOverTwo, WithSignOf(-1, x),
-                                        InlineQuickAngle<128, false>(kQuickAsinTable, magnitude)),
+                                        InlineQuickAngle<64, false>(kQuickAsinTable, magnitude)),
                                &result);
+    } else if (bits >= kOneBits) {
+        return OutsideAcos(x);
+    } else if (bits <= kAsinTableEndBits) {
+        decided = QuickDecided(
+            Combined(kPiOverTwo, WithSignOf(-1, x), InlineAsinPastHalf(magnitude)), &result);
     } else {
         const DoubleDouble root = InlineHalfAngleArgument(magnitude);
-        decided =
-            QuickDecided(InlineQuickAngle<128, true>(kQuickAsinTable, root.hi, kBases[SignBit(x)],
-                                                     WithSignOf(2, x), root.lo),
-                         &result);
+        decided = QuickDecided(InlineQuickAngle<64, true>(kQuickAsinTable, root.hi,
+                                                          kAcosBases[SignBit(x)], WithSignOf(2, x),
+                                                          root.lo),
+                               &result);
     }
     if (decided) return result;
     return LaterAcos(x, result);

@@ -9,12 +9,12 @@ namespace elementary {
 
 // The quick kernels, for the tests of their bounds: pow's log x within 2^-67
 // relative and 2^-77 absolute, the sum left unnormalised; the Taylor
-// expansions of asin (v <= 90.5/128) and atan (v <= 1) from their tables
-// within 2^-65.5 and 2^-64.5, as are asin(sqrt((1 - v)/2)) for 1/2 < v < 1,
-// atan(small/large) for 0 < small <= large from 2^-256 to 2^256 and atan(1/x)
-// for 1 < x <= 2^60 (the root's and the quotients' low parts within the
-// expansions' precondition); sin and cos within 2^-63.4, and tan within
-// 2^-62.2, or false where the quick reduction's error could matter.
+// expansions of asin (v <= 15/16, in 1 - v past 1/2) and atan (v <= 1) from
+// their tables within 2^-64.4 and 2^-64.5, as are asin(sqrt((1 - v)/2)) for
+// 1/2 < v < 1, atan(small/large) for 0 < small <= large from 2^-256 to 2^256
+// and atan(1/x) for 1 < x <= 2^60 (the root's and the quotients' low parts
+// within the expansions' precondition); sin and cos within 2^-63.4, and tan
+// within 2^-62.2, or false where the quick reduction's error could matter.
 DoubleDouble QuickLog(double x);
 // log x, or log10 x if `ten`, as the quick phase of log and log10 forms it
 // (unnormalised) for x positive and finite, and the bound its rounding test

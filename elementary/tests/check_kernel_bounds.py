@@ -199,7 +199,7 @@ def cases():
         if x > 0:
             out.append(("quicklogphase %s" % h(x), [mpmath.log(mpf(x))], None, False, "quicklogphase"))
             out.append(("quicklog10phase %s" % h(x), [mpmath.log10(mpf(x))], None, False, "quicklogphase"))
-    for name, f, step, last, bound in (("quickasin", mpmath.asin, 128, 90, 2.0 ** -65.5),
+    for name, f, step, last, bound in (("quickasin", mpmath.asin, 64, 32, 2.0 ** -64.4),
                                        ("quickatan", mpmath.atan, 64, 64, 2.0 ** -64.5)):
         # Inside the first interval too, where d's leading part is v's.
         vs = [2.0 ** -27, 2.0 ** -20, 0.3 / step]
@@ -209,11 +209,23 @@ def cases():
         for v in vs:
             if 0 < v <= end:
                 out.append(("%s %s" % (name, h(v)), [f(mpf(v))], bound, True, name))
+    # asin past 1/2 in t = 1 - v: where t crosses its table's edges, half a
+    # unit of c's 6 significant bits either side of c (c from 1/16 to 1/2, the
+    # unit halving below a power of 2), both sides of 1/2, at 15/16.
+    vs = nearby(0.5)[2:] + nearby(0.9375)[:2]
+    for c in [1 / 16 + i / 512 for i in (0, 1, 2, 16, 31)] + [0.125 + i / 256 for i in (0, 1, 16, 31)] + [
+            0.25 + i / 128 for i in (0, 1, 16, 31, 32)]:
+        unit = 2.0 ** (math.frexp(c)[1] - 6)
+        for t in (c - (unit / 4 if c in (0.125, 0.25, 0.5) else unit / 2), c + unit / 2):
+            vs += [v for v in nearby(1 - t) if 0.5 < v <= 0.9375]
+    for v in vs:
+        bound = 2.0 ** -67 if 1 - v < 0.125 else 2.0 ** -65.4
+        out.append(("quickasin %s" % h(v), [mpmath.asin(mpf(v))], bound, True, "quickasin"))
     # asin past 1/2 through the root of (1 - v)/2: past 1/2, where the root
-    # crosses the asin table's edges (j +- 1/2)/128, next to 1.
+    # crosses the asin table's edges (j +- 1/2)/64, next to 1.
     vs = nearby(0.5)[2:] + [0.75, 0.9, float.fromhex('0x1.fffffffffffffp-1'), 1 - 2.0 ** -30]
-    for j in (1, 2, 63, 64):
-        for root in ((j - 0.5) / 128, (j + 0.5) / 128):
+    for j in (1, 2, 11, 12, 31, 32):
+        for root in ((j - 0.5) / 64, (j + 0.5) / 64):
             vs += [v for v in nearby(float(1 - 2 * mpf(root) ** 2)) if 0.5 < v < 1]
     for v in vs:
         out.append(("quickhalfangle %s" % h(v), [mpmath.asin(mpmath.sqrt((1 - mpf(v)) / 2))], 2.0 ** -65.5, True,

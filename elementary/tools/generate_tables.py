@@ -293,20 +293,27 @@ def inverse_trigonometry_tables():
            "// orders 2 to 9.",
            "struct TaylorEntry {\n    DoubleDouble value, slope;\n    double series[8];\n};"]
 
-    def taylor_table(name, function, last, step):
-        out.append("inline constexpr TaylorEntry %s[] = {" % name)
-        for j in range(last + 1):
-            c = mpmath.taylor(function, mpf(j) / step, 9)
+    def taylor_entries(function, points):
+        for point in points:
+            c = mpmath.taylor(function, point, 9)
             slope_hi = rounded(c[1], 26)
             out.append("    {%s, {%s, %s}, {%s}}," % (
                 dd_literal(c[0]), hexd(slope_hi), hexd(c[1] - slope_hi),
                 ", ".join(hexd(a) for a in c[2:10])))
-        out.append("};")
 
-    out.append("// asin at j/128, j = 0..90.")
-    taylor_table("kQuickAsinTable", mp.asin, 90, 128)
+    out.append("// asin at j/64, j = 0..32, then asin(1 - t) in t at the 97 doubles of 6")
+    out.append("// significant bits from 1/16 to 1/2 (1/16 + i/512, 1/8 + i/256, 1/4 + i/128).")
+    out.append("inline constexpr int kQuickAsinOneFirst = 33;")
+    out.append("inline constexpr TaylorEntry kQuickAsinTable[] = {")
+    taylor_entries(mp.asin, [mpf(j) / 64 for j in range(33)])
+    ts = [mpf(1) / 16 + mpf(i) / 512 for i in range(32)] + [mpf(1) / 8 + mpf(i) / 256 for i in range(32)] + [
+        mpf(1) / 4 + mpf(i) / 128 for i in range(33)]
+    taylor_entries(lambda t: mp.asin(1 - t), ts)
+    out.append("};")
     out.append("// atan at j/64, j = 0..64.")
-    taylor_table("kQuickAtanTable", mp.atan, 64, 64)
+    out.append("inline constexpr TaylorEntry kQuickAtanTable[] = {")
+    taylor_entries(mp.atan, [mpf(j) / 64 for j in range(65)])
+    out.append("};")
     return file(['"DoubleDouble.h"'], "\n".join(out))
 
 
