@@ -12,6 +12,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 namespace elementary {
@@ -369,15 +370,17 @@ namespace {
 
 // log(x 2^shift) = e ln 2 - log c + log(1 + r) for x = 2^(e - shift) m,
 // `bits` x's, as ReduceNormal takes it apart from kShortLogBase (m from 0.706
-// to 1.412), c the short table's 9-bit reciprocal for m's interval (indexed by
-// the leading 8 bits of m's significand, rounded, as x's, so that the load
-// waits for no other step) and r = m c - 1, |r| < 2^-8.4, exact: with mHigh
-// the leading 44 bits of m, mHigh c and (m - mHigh) c are exact, mHigh c - 1
-// by Sterbenz's lemma, and their sum as m c - 1 is a double. e ln 2 - log c =
+// to 1.412), c the short table's 9-bit reciprocal for m's interval (its
+// number in the bits of x less the base's, as in m's, so that the load waits
+// for one step only) and r = m c - 1, |r| < 2^-8.4, exact: with d the
+// interval's centre (9 bits) m - d is exact by Sterbenz's lemma and, within
+// 2^43 units of m's last place, of 44 bits, so that (m - d) c is exact too;
+// d c - 1 is the table's, and their sum m c - 1 is a double. e ln 2 - log c =
 // H + L, H = e ln2[0] + (-log c).hi exact (multiples of 2^-42 below 2^10), L
 // = e ln2[1] + (-log c).lo; H + r exactly by FastTwoSum (H is 0, or above
 // |r|: by the table for e = 0, above 0.34 otherwise). log(1 + r) = r - r^2/2
-// + r^3 P(r), P the series 1/3 - r/4 + ... + r^4/7 by Estrin's scheme. The
+// + r^3 P(r), P the series 1/3 - r/4 + ... + r^4/7, r^3 P as r^3 (1/3 - r/4)
+// + r^5 ((1/5 - r/6) + r^2/7), both halves known as early as r^2/2. The
 // value is hi + lo, lo = ((L + the sum's error) - r^2/2) + r^3 P,
 // unnormalised (|lo| below 2^-7.8 |hi|), the polynomial, known last, added
 // last; its errors are derived, with the rounding test's, at QuickLogPhase.
@@ -396,12 +399,12 @@ struct ShortReduction {
 
 [[gnu::always_inline]] inline ShortReduction ReduceShort(std::uint64_t bits, int shift) {
     const LogReduction reduced = ReduceNormal(bits, kShortLogBase);
-    const QuickLogEntry& entry = kShortLogTable[((bits + (std::uint64_t{1} << 43)) >> 44) & 255];
-    const double mHigh = Truncated(reduced.m, 9);
-    const double r = (mHigh * entry.reciprocal - 1) + (reduced.m - mHigh) * entry.reciprocal;
+    const std::size_t j = ((bits - kShortLogBase) >> 44) & 255;
+    const ShortLogTable& table = kShortLogTable;
+    const double r = (reduced.m - table.centre[j]) * table.reciprocal[j] + table.offset[j];
     const double e = reduced.exponent + shift;
-    return {r, FastTwoSum(e * kLn2Parts[0] + entry.minusLog.hi, r),
-            e * kLn2Parts[1] + entry.minusLog.lo};
+    return {r, FastTwoSum(e * kLn2Parts[0] + table.minusLogHigh[j], r),
+            e * kLn2Parts[1] + table.minusLogLow[j]};
 }
 
 [[gnu::always_inline]] inline ShortLog ShortLogOf(std::uint64_t bits, int shift) {
@@ -409,9 +412,11 @@ struct ShortReduction {
     const double r = reduced.r;
     const auto term = [](int k) { return kLog1pSeries[k].hi; };
     const double r2 = r * r;
-    const double p = (term(2) + r * term(3)) + r2 * (term(4) + r * term(5)) + r2 * r2 * term(6);
+    const double r3 = r * r2;
+    const double cubic =
+        r3 * (term(2) + r * term(3)) + r3 * r2 * ((term(4) + r * term(5)) + r2 * term(6));
     const double early = (reduced.low + reduced.sum.lo) + term(1) * r2;
-    return {{reduced.sum.hi, early + r * r2 * p}, r2};
+    return {{reduced.sum.hi, early + cubic}, r2};
 }
 
 // pow's log x, from the same reduction (`bits` and `shift` as there), to
@@ -459,18 +464,19 @@ struct ShortReduction {
 // The quick phase's log x, or log10 x if `ten`, and the bound of its rounding
 // test, u = 2^-53. Errors of size r^2: the truncation below r^2 |r|^6/8
 // (1 + 2^-8) < 0.71u r^2; r^2's rounding, halved, 0.5u r^2; those of r^3 P
-// (p's below 1.4u, |P| < 0.34, the two products') below 0.02u r^2; the sums'
-// with r^2/2 and with r^3 P, and Decided's own of lo +- bound, 0.51u r^2
-// each: 2.76u r^2. Of size |log x|: L's roundings and ln2[2] left out, and
-// the four roundings of sums that carry L, below |e| 2^-94.4 + 2^-92.9,
-// against |log x| > 0.34 |e| for e != 0 and > 2^-10 for e = 0 and c != 1 (for
-// c = 1 and e = 0, H = L = 0): below 2^-83 relative. log10 multiplies those
-// by 1/ln 10 (1.2u r^2) and adds the roundings of (log.hi - logHigh) / ln 10
-// (2^-78 |log10 x|) and of the sums and Decided's that carry the early part
-// (below 2^-24.7 |log10 x|: 2^-77.7 each), and those of log.lo / ln 10 (1/ln
-// 10's, the product's, the last sum's and Decided's), below 0.71u r^2: 1.91u
-// r^2 and 2^-75.8 relative. The bound, 4u r^2 + 2^-75 |hi|, holds with its
-// own roundings (below 3u of it).
+// (r^3's two, the first half's three and its product's, below 6u of
+// |r|^3/3; the second half's and the sum's below 1.1u |r|^3/3) below 0.02u
+// r^2; the sums' with r^2/2 and with r^3 P, and Decided's own of lo +-
+// bound, 0.51u r^2 each: 2.76u r^2. Of size |log x|: L's roundings and
+// ln2[2] left out, and the four roundings of sums that carry L, below |e|
+// 2^-94.4 + 2^-92.9, against |log x| > 0.34 |e| for e != 0 and > 2^-10 for
+// e = 0 and c != 1 (for c = 1 and e = 0, H = L = 0): below 2^-83 relative.
+// log10 multiplies those by 1/ln 10 (1.2u r^2) and adds the roundings of
+// (log.hi - logHigh) / ln 10 (2^-78 |log10 x|) and of the sums and Decided's
+// that carry the early part (below 2^-24.7 |log10 x|: 2^-77.7 each), and
+// those of log.lo / ln 10 (1/ln 10's, the product's, the last sum's and
+// Decided's), below 0.71u r^2: 1.91u r^2 and 2^-75.8 relative. The bound,
+// 4u r^2 + 2^-75 |hi|, holds with its own roundings (below 3u of it).
 [[gnu::always_inline]] inline BoundedValue QuickLogPhase(const ShortLog& log, bool ten) {
     const DoubleDouble value = ten ? QuickLog10(log.value) : log.value;
     // std::fabs clears the sign bit, with no call: one instruction on a register.

@@ -116,12 +116,20 @@ def constants():
     return file(['"DoubleDouble.h"', '"Wide.h"'], "\n".join(out))
 
 
-def log_entry(r):
-    """A quick log table's entry for the reciprocal r: r and -log r, the leading
-    part a multiple of 2^-42."""
-    minus_log = -mp.log(mpf(r))
-    hi = mpmath.nint(minus_log * mpf(2) ** 42) / mpf(2) ** 42
-    return "    {%s, {%s, %s}}," % (hexd(r), hexd(hi), hexd(minus_log - hi))
+def log_columns(reciprocals, centres):
+    """The quick log table's columns: for each interval the reciprocal r, the
+    centre, centre r - 1 (exact: both are of 9 bits) and -log r in two parts,
+    the leading one a multiple of 2^-42."""
+    columns = {"reciprocal": [], "centre": [], "offset": [], "minusLogHigh": [], "minusLogLow": []}
+    for r, centre in zip(reciprocals, centres):
+        minus_log = -mp.log(mpf(r))
+        hi = mpmath.nint(minus_log * mpf(2) ** 42) / mpf(2) ** 42
+        offset = mpf(centre) * mpf(r) - 1
+        assert float(offset) == offset
+        for name, v in (("reciprocal", r), ("centre", centre), ("offset", offset), ("minusLogHigh", hi),
+                        ("minusLogLow", minus_log - hi)):
+            columns[name].append(hexd(v))
+    return columns
 
 
 SHORT_LOG_BASE = 0x3FF0000000000000 - 150 * 2 ** 44 - 2 ** 43
@@ -134,9 +142,8 @@ def short_log_reach():
     def value(bits):
         return mpf(struct.unpack("<d", struct.pack("<Q", bits))[0])
 
-    reciprocals, reach = [], mpf(0)
-    for j in range(256):
-        i = (j + 150) % 256
+    reciprocals, centres, reach = [], [], mpf(0)
+    for i in range(256):
         low, high = value(SHORT_LOG_BASE + i * 2 ** 44), value(SHORT_LOG_BASE + (i + 1) * 2 ** 44 - 1)
         centre = 2 / (low + high)
         step = mpf(2) ** (mpmath.floor(mpmath.log(centre, 2)) - 8)
@@ -147,8 +154,16 @@ def short_log_reach():
         assert (c > 1) == (high < 1) or c == 1
         assert largest < mpf(2) ** -8 and (c == 1 or head > largest)
         reach = max(reach, largest)
+        # (m - d) c exact at the interval's ends, where |m - d| is largest:
+        # m - d of 44 bits at most, c of 9.
+        d = value(SHORT_LOG_BASE + i * 2 ** 44 + 2 ** 43)
+        for m in (low, high):
+            units = (m - d) / mpf(2) ** (-53 if m < 1 else -52)
+            assert units == mpmath.nint(units) and abs(units) < 2 ** 44
+            assert abs(units) * (c / step if c != 1 else 1) < 2 ** 53
         reciprocals.append(float(c))
-    return float(mpmath.floor(-10 * mpmath.log(reach, 2)) / 10), reciprocals
+        centres.append(float(d))
+    return float(mpmath.floor(-10 * mpmath.log(reach, 2)) / 10), reciprocals, centres
 
 
 def exp_log_tables():
@@ -202,21 +217,22 @@ def exp_log_tables():
         out.append("    {%s, %s}," % (hexd(r), dd_literal(-mp.log(mpf(r)))))
     out.append("};")
     out.append("")
-    bits, reciprocals = short_log_reach()
+    bits, reciprocals, centres = short_log_reach()
     out.append("// For the quick phases of log, log10 and pow, for m from kShortLogBase's value")
     out.append("// to twice it: intervals of 2^44 units in the last place (2^-9 below 1, 2^-8")
-    out.append("// above), indexed by the leading 8 bits of m's significand, rounded (entry j")
-    out.append("// for interval j + 150 mod 256 from the base, entry 0 centred on 1). For each,")
-    out.append("// the reciprocal c of 9 significant bits that makes the largest |m c - 1| on")
-    out.append("// the interval least (1 at entry 0), and -log of it, the leading part a")
+    out.append("// above), entry i for interval i from the base (entry 150 centred on 1). For")
+    out.append("// each, the reciprocal c of 9 significant bits that makes the largest |m c - 1|")
+    out.append("// on the interval least (1 at entry 150), the interval's centre d (of 9 bits, so")
+    out.append("// that m - d is of 44 at most), d c - 1 (exact) and -log c, the leading part a")
     out.append("// multiple of 2^-42 (as are multiples of kLn2Parts[0]). |m c - 1| is below")
     out.append("// 2^-%.1f (so below 2^-8: m c being a multiple of 2^-61, m c - 1 is a double)," % bits)
     out.append("// and for c != 1 below |-log c|'s leading part.")
     out.append("inline constexpr std::uint64_t kShortLogBase = 0x%016X;" % SHORT_LOG_BASE)
-    out.append("struct QuickLogEntry {\n    double reciprocal;\n    DoubleDouble minusLog;\n};")
-    out.append("inline constexpr QuickLogEntry kShortLogTable[] = {")
-    out += [log_entry(r) for r in reciprocals]
-    out.append("};")
+    columns = log_columns(reciprocals, centres)
+    out.append("// A column each, so that one index reaches them all.")
+    out.append("struct ShortLogTable {\n%s};" % "".join("    double %s[256];\n" % name for name in columns))
+    out.append("inline constexpr ShortLogTable kShortLogTable = {\n%s};" % "".join(
+        "    {%s},\n" % ", ".join(values) for values in columns.values()))
     return file(['"DoubleDouble.h"', "", "<cstdint>"], "\n".join(out))
 
 
