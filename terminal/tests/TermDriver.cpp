@@ -792,13 +792,14 @@ std::string Shown(const ScreenLines& screen, int field) {
     return text;
 }
 
-// Polls a tmux format until it reads `wanted`.
-bool WaitForFormat(Tmux& tmux, const std::string& format, const std::string& wanted,
-                   std::string& value) {
+// Polls a tmux format until it reads `wanted`, for at most 20 s; what it read
+// last.
+std::string WaitForFormat(Tmux& tmux, const std::string& format, const std::string& wanted) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::string value;
     while ((value = tmux.Format(format)) != wanted && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return value == wanted;
+    return value;
 }
 
 std::string CaptionToken(const LayoutControl& button) {
@@ -945,14 +946,20 @@ std::string CheckShrinkAndGrow(const std::string& term) {
 // shell would have got it, without markers: "1 2" is then typed as keys.
 std::string CheckStopAndContinue(const std::string& term) {
     RunningTerm run("stop", term, false);
-    const std::string modes =
-        "#{alternate_on} #{cursor_flag} #{mouse_any_flag} #{mouse_sgr_flag} #{keypad_flag}";
+    // The modes once they read `wanted`, or a problem naming what they read.
+    const auto modesRead = [&run](const std::string& wanted, const std::string& when) {
+        const std::string value = WaitForFormat(
+            run.tmux,
+            "#{alternate_on} #{cursor_flag} #{mouse_any_flag} #{mouse_sgr_flag} #{keypad_flag}",
+            wanted);
+        return Expect(value == wanted,
+                      when + ": modes (alternate cursor mouse sgr keypad) " + value);
+    };
+    const std::string kStopped = "0 1 0 0 0", kRunning = "1 0 1 1 1";
     std::string problems;
-    std::string value;
     for (int round = 0; round < 2; ++round) {
         kill(run.tmux.ProgramId(), SIGTSTP);
-        problems += Expect(WaitForFormat(run.tmux, modes, "0 1 0 0 0", value),
-                           "stopped: modes (alternate cursor mouse sgr keypad) " + value);
+        problems += modesRead(kStopped, "stopped");
         problems +=
             Expect(WaitFor(
                        run.tmux, [](const ScreenLines& s) { return ScreenHas(s, kBeforeMarker); },
@@ -961,8 +968,7 @@ std::string CheckStopAndContinue(const std::string& term) {
         run.tmux.Run({"set-buffer", "1 2"});
         run.tmux.Run({"paste-buffer", "-p", "-t", "kalvo"});
         kill(run.tmux.ProgramId(), SIGCONT);
-        problems += Expect(WaitForFormat(run.tmux, modes, "1 0 1 1 1", value),
-                           "continued: modes (alternate cursor mouse sgr keypad) " + value);
+        problems += modesRead(kRunning, "continued");
         run.CommandLine("#");
         problems += Expect(Shown(run.screen, ID_FIELD_X) == "2" &&
                                Shown(run.screen, ID_FIELD_Y) == "1.0000",
@@ -978,12 +984,11 @@ std::string CheckStopAndContinue(const std::string& term) {
     for (int round = 0; round < 5; ++round) {
         run.tmux.SendLiteral(std::string(3000, '1'));
         kill(run.tmux.ProgramId(), SIGTSTP);
-        const bool stopped = WaitForFormat(run.tmux, modes, "0 1 0 0 0", value);
+        const std::string stopped = modesRead(kStopped, "stopped while drawing");
         kill(run.tmux.ProgramId(), SIGCONT);
-        problems += Expect(stopped, "stopped while drawing: modes " + value);
-        if (!stopped) break;
-        problems += Expect(WaitForFormat(run.tmux, modes, "1 0 1 1 1", value),
-                           "continued after drawing: modes " + value);
+        problems += stopped;
+        if (!stopped.empty()) break;
+        problems += modesRead(kRunning, "continued after drawing");
     }
     return problems + run.error;
 }
